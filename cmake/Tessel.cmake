@@ -1,0 +1,85 @@
+# Shared build settings and helper functions for every target of the project.
+
+set(TESSEL_ROOT ${CMAKE_SOURCE_DIR})
+
+add_library(tessel_options INTERFACE)
+target_compile_options(tessel_options INTERFACE -Wall -Wextra)
+target_include_directories(tessel_options INTERFACE ${CMAKE_SOURCE_DIR})
+if(TESSEL_WERROR)
+  target_compile_options(tessel_options INTERFACE -Werror)
+endif()
+if(TESSEL_SANITIZE)
+  target_compile_options(tessel_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(tessel_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(TESSEL_FUZZ)
+  target_compile_options(tessel_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+  target_link_options(tessel_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
+
+# A list of every subdirectory of DIR that has a CMakeLists.txt.
+function(tessel_add_children)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# tessel_library(NAME SOURCES ... [LIBS ...])
+# A static library of the engine; every public header is included as "folder/File.h".
+function(tessel_library name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${T_SOURCES})
+  target_link_libraries(${name} PUBLIC tessel_options ${T_LIBS})
+endfunction()
+
+# tessel_test(NAME SOURCES ... [LIBS ...] [LABELS ...])
+# One GoogleTest executable, registered with CTest as one test.
+find_package(GTest REQUIRED)
+function(tessel_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE tessel_options tessel_test_support ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "TESSEL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;TESSEL_BINARY_DIR=${CMAKE_BINARY_DIR};SDL_AUDIODRIVER=dummy"
+    TIMEOUT 600)
+  if(T_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+endfunction()
+
+# tessel_bench(NAME SOURCES ... [LIBS ...])
+function(tessel_bench name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE tessel_options ${T_LIBS} benchmark::benchmark)
+  set_property(GLOBAL APPEND PROPERTY TESSEL_BENCHES ${name})
+endfunction()
+
+# tessel_fuzzer(NAME SOURCES ... [LIBS ...])
+# With TESSEL_FUZZ a libFuzzer target; otherwise the same entry point driven by a small
+# main that replays the seed corpus fuzz/corpus/NAME, registered as a test.
+function(tessel_fuzzer name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE tessel_options ${T_LIBS})
+  if(TESSEL_FUZZ)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set_property(GLOBAL APPEND PROPERTY TESSEL_FUZZERS ${name})
+  else()
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+    set(corpus ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
+    add_test(NAME ${name}_replay COMMAND ${name} ${corpus})
+    set_tests_properties(${name}_replay PROPERTIES LABELS fuzz-replay TIMEOUT 300)
+  endif()
+endfunction()

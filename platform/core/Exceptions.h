@@ -1,0 +1,38 @@
+#pragma once
+// The framework's exception family: file and archive errors are thrown as these and caught by
+// the run loop's handler as CException.
+#include "platform/core/CString.h"
+
+class CException {
+public:
+    virtual ~CException() = default;
+    virtual CString Describe() const { return "exception"; }
+};
+
+class CFileException : public CException {
+public:
+    enum Cause { none, generic, fileNotFound, badPath, accessDenied, endOfFile, diskFull, invalidFile };
+    CFileException(Cause cause, CString fileName, int osError = 0)
+        : m_cause(cause), m_strFileName(std::move(fileName)), m_lOsError(osError) {}
+    CString Describe() const override;
+
+    Cause m_cause;
+    CString m_strFileName;
+    int m_lOsError;
+};
+
+class CArchiveException : public CException {
+public:
+    enum Cause { none, generic, readOnly, endOfFile, writeOnly, badIndex, badClass, badSchema };
+    explicit CArchiveException(Cause cause, CString fileName = CString())
+        : m_cause(cause), m_strFileName(std::move(fileName)) {}
+    CString Describe() const override;
+
+    Cause m_cause;
+    CString m_strFileName;
+};
+
+class CMemoryException : public CException {
+public:
+    CString Describe() const override { return "out of memory"; }
+};

@@ -1,0 +1,20 @@
+#pragma once
+// Paths inside the game folder. Engine paths are Shift-JIS and may use "\" as separator, as the
+// game data was written for; the file system gets UTF-8 with "/" and each component is matched
+// without regard to ASCII case when the exact name does not exist.
+#include <string>
+
+#include "platform/core/CString.h"
+
+// The native (UTF-8) path for an engine path, with each existing component matched without regard to case.
+std::string ToNativePath(const char* enginePath);
+// The engine path (Shift-JIS, "/" separators) for a native path.
+CString FromNativePath(const std::string& nativePath);
+// a + b with exactly one separator between them.
+CString JoinPath(const CString& a, const CString& b);
+bool FileExists(const char* enginePath);
+bool DirectoryExists(const char* enginePath);
+// Creates one folder; TRUE when it exists afterwards.
+BOOL CreateDirectory(const char* enginePath);
+// Deletes a file, ignoring errors.
+void DeleteFileQuiet(const char* enginePath);

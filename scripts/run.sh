@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds the engine and the sample game, and plays it.
+# Without a display it runs under Xvfb and saves a screenshot to out/screenshot.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+scripts/build.sh build/release -DTESSEL_BENCH=OFF
+game=build/release/sample/game
+exe=build/release/host/tessel
+if [[ ! -x $exe ]]; then
+  echo "The engine executable is not built yet: only the libraries and tools exist so far."
+  exit 0
+fi
+if [[ -n ${DISPLAY:-} ]]; then
+  exec "$exe" "$game"
+fi
+mkdir -p out
+echo "No display: running under Xvfb for 8 seconds and saving out/screenshot.png"
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c "
+  \"$exe\" \"$game\" & pid=\$!
+  sleep 8
+  import -window root out/screenshot.png || true
+  kill \$pid 2>/dev/null || true
+  wait \$pid 2>/dev/null || true"
+echo "Screenshot: out/screenshot.png"

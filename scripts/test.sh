@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds everything and runs every test: the plain build, the build
+# with AddressSanitizer and UndefinedBehaviorSanitizer, the SDL smoke tests under Xvfb,
+# short fuzzing runs and a quick pass of every benchmark.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+jobs=$(nproc)
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+run_ctest() {  # dir, extra ctest args...
+  local dir=$1; shift
+  (cd "$dir" && ctest --output-on-failure -j"$jobs" "$@")
+}
+
+echo "== plain build"
+scripts/build.sh build/release -DTESSEL_WERROR=ON
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c "cd build/release && ctest --output-on-failure -j$jobs"
+
+echo "== sanitizer build"
+scripts/build.sh build/asan -DTESSEL_SANITIZE=ON -DTESSEL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  xvfb-run -a -s "-screen 0 1024x768x24" bash -c "cd build/asan && ctest --output-on-failure -j$jobs -LE smoke"
+
+echo "== fuzzing"
+scripts/build.sh build/fuzz -DTESSEL_FUZZ=ON -DTESSEL_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+for f in $(find build/fuzz/fuzz -type f -executable -name 'fuzz_*' | sort); do
+  name=$(basename "$f")
+  corpus=fuzz/corpus/$name
+  work=$(mktemp -d)
+  [[ -d $corpus ]] && cp -r "$corpus"/. "$work"/ 2>/dev/null || true
+  echo "fuzzing $name"
+  "$f" -max_total_time="${TESSEL_FUZZ_SECONDS:-10}" -rss_limit_mb=2048 -print_final_stats=0 "$work" >"$work.log" 2>&1 \
+    || { cat "$work.log"; exit 1; }
+  rm -rf "$work" "$work.log"
+done
+
+echo "== benchmarks (one quick pass; scripts/bench.sh gives the real figures)"
+for b in $(find build/release/bench -type f -executable -name 'bench_*' | sort); do
+  "$b" --benchmark_min_time=0.001 >/dev/null
+done
+
+echo "== all tests passed"
