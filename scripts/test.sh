@@ -24,7 +24,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   xvfb-run -a -s "-screen 0 1024x768x24" bash -c "cd build/asan && ctest --output-on-failure -j$jobs -LE smoke"
 
 echo "== fuzzing"
-scripts/build.sh build/fuzz -DTESSEL_FUZZ=ON -DTESSEL_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+scripts/build.sh build/fuzz -DTESSEL_FUZZ=ON -DTESSEL_BENCH=OFF -DTESSEL_TESTS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 for f in $(find build/fuzz/fuzz -type f -executable -name 'fuzz_*' | sort); do
   name=$(basename "$f")
   corpus=fuzz/corpus/$name
