@@ -9,8 +9,9 @@
 #include "platform/core/Types.h"
 
 enum class ClockKind { Real, Virtual };
-// Chooses the clock; call before any timer exists.
-void UseClock(ClockKind kind);
+// Chooses the clock; call before any timer exists (running timers are killed). Choosing the
+// virtual clock sets its time to startTick, so a test can start just before the 32-bit wrap.
+void UseClock(ClockKind kind, DWORD startTick = 0);
 ClockKind CurrentClock();
 
 // Milliseconds since start, wrapping as unsigned 32-bit.
@@ -43,3 +44,11 @@ MMRESULT timeKillEvent(UINT timerId);
 
 // Test hook: makes the next n timeSetEvent calls fail (returning 0).
 void FailNextTimerCreations(int n);
+
+// Virtual clock only. Moves time forward by ms, firing every timer that falls due on the way in
+// due-time order (ties by id); the same as Sleep(ms).
+void AdvanceVirtualClock(DWORD ms);
+// The due time of the next timer tick; false when no timer runs (or the clock is real).
+bool NextVirtualTimerDue(DWORD* due);
+// Number of timers that currently run.
+int RunningTimerCount();

@@ -2,9 +2,10 @@
 // Window handles and the message queue of the UI thread. A window is a CWnd; its handle (HWND) is
 // a small number that stays valid after the window is gone, so messages posted to a destroyed
 // window are dropped instead of reaching freed memory.
+#include <functional>
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "platform/core/CString.h"
 #include "platform/msg/Messages.h"
@@ -31,7 +32,8 @@ public:
     // Registers the window and gives it a handle; WM_CREATE is sent. parent may be null.
     // Returns FALSE when OnCreate refuses (-1); the window then has no handle.
     virtual BOOL CreateWnd(CWnd* parent, const char* caption, const RECT& rect);
-    // Sends WM_DESTROY, unregisters the handle (pending messages to it are then dropped).
+    // Sends WM_DESTROY to the window and then destroys its children; unregisters the handles
+    // (pending messages to them are then dropped). Nothing happens for a window without handle.
     virtual void DestroyWindow();
 
     HWND GetSafeHwnd() const { return m_hWnd; }
@@ -43,8 +45,29 @@ public:
     virtual void OnDestroy() {}
     // WM_CLOSE: the default destroys the window.
     virtual void OnClose() { DestroyWindow(); }
+    // WM_PAINT, sent once the window was invalidated and nothing else waits; already validated.
+    virtual void OnPaint() {}
+    // Input, with the point in client coordinates (flags: MK_*; key flags: the lParam's high word).
+    virtual void OnLButtonDown(UINT /*flags*/, POINT /*point*/) {}
+    virtual void OnLButtonUp(UINT /*flags*/, POINT /*point*/) {}
+    virtual void OnLButtonDblClk(UINT /*flags*/, POINT /*point*/) {}
+    virtual void OnRButtonDown(UINT /*flags*/, POINT /*point*/) {}
+    virtual void OnRButtonUp(UINT /*flags*/, POINT /*point*/) {}
+    virtual void OnRButtonDblClk(UINT /*flags*/, POINT /*point*/) {}
+    virtual void OnMouseMove(UINT /*flags*/, POINT /*point*/) {}
+    virtual void OnKeyDown(UINT /*vk*/, UINT /*repeatCount*/, UINT /*flags*/) {}
+    virtual void OnKeyUp(UINT /*vk*/, UINT /*repeatCount*/, UINT /*flags*/) {}
+    // WM_SETCURSOR (sent before each mouse move over the window); TRUE when the window set one.
+    virtual BOOL OnSetCursor(UINT /*hitTest*/, UINT /*mouseMessage*/) { return FALSE; }
+    virtual void OnTimer(UINT /*id*/) {}
 
-    void SetWindowText(const char* text) { m_strCaption = text; }
+    // Called after the caption changed (a frame passes it on to the real window).
+    virtual void OnSetText() {}
+
+    // Marks the whole window for repainting: WM_PAINT follows once no posted message waits.
+    void Invalidate();
+
+    void SetWindowText(const char* text) { m_strCaption = text ? text : ""; OnSetText(); }
     const CString& GetWindowText() const { return m_strCaption; }
     RECT GetWindowRect() const { return m_rect; }
     void MoveWindow(const RECT& rect) { m_rect = rect; }
@@ -63,7 +86,13 @@ protected:
     CString m_strCaption;
     RECT m_rect{};
     std::map<std::string, std::intptr_t> m_props;
+
+private:
+    bool m_bDestroying = false;
 };
+
+// True while hwnd names a live window (safe from any thread).
+bool IsWindow(HWND hwnd);
 
 // Every live top-level window (no parent), in creation order.
 std::vector<CWnd*> EnumTopLevelWindows();
@@ -95,3 +124,43 @@ int RunMessageLoop();
 
 // True once WM_QUIT has been posted and not yet taken by the main loop.
 bool IsQuitPending();
+
+// Mouse and keyboard messages (the ones a modal box keeps from the windows behind it).
+bool IsInputMessage(UINT message);
+
+// While one of these lives (a modal box is up), input messages taken from the queue are dropped
+// instead of returned; every other message still reaches its window.
+class ModalInputScope {
+public:
+    ModalInputScope();
+    ~ModalInputScope();
+    ModalInputScope(const ModalInputScope&) = delete;
+    ModalInputScope& operator=(const ModalInputScope&) = delete;
+};
+bool IsModalInputActive();
+
+// Hooks of the window backend. The event source is polled by PeekMessage and GetMessage and turns
+// the backend's pending input into posted messages. Returns the hook it replaces.
+using EventSource = std::function<void()>;
+EventSource SetEventSource(EventSource source);
+
+// Virtual clock: GetMessage with an empty queue calls the idle source before it moves time to
+// the next due timer; true means the source posted something (or started a timer) and the queue
+// is looked at again.
+using IdleSource = std::function<bool()>;
+IdleSource SetIdleSource(IdleSource source);
+
+// Virtual clock: once time has moved limitMs past the call, GetMessage returns FALSE as for
+// WM_QUIT (0 removes the limit). Also FALSE when nothing can ever arrive: an empty queue, no
+// timer and an idle source that posted nothing.
+void SetVirtualRunLimit(DWORD limitMs);
+enum class LoopEnd { Quit, Stalled, RunLimit };
+// Why the last GetMessage returned FALSE.
+LoopEnd LastLoopEnd();
+
+// Exit code of the last WM_QUIT.
+int LastQuitCode();
+
+// For test fixtures: empties the queue, forgets a pending quit, invalid windows, the run limit
+// and the modal state. Windows and hooks stay.
+void ResetMessageQueue();

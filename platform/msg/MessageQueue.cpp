@@ -1,0 +1,282 @@
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <set>
+
+#include "platform/msg/Clock.h"
+#include "platform/msg/ClockInternal.h"
+#include "platform/msg/Window.h"
+#include "platform/msg/WindowRegistry.h"
+
+namespace {
+
+struct Queue {
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::deque<MSG> posted;
+    std::set<HWND> invalid;  // windows waiting for WM_PAINT
+    bool quit = false;
+    int quitCode = 0;
+    int lastQuitCode = 0;
+    int modal = 0;
+    std::optional<std::uint64_t> deadline;  // virtual ms
+    LoopEnd lastEnd = LoopEnd::Quit;
+    EventSource eventSource;
+    IdleSource idleSource;
+};
+
+Queue& Q() {
+    static Queue queue;
+    return queue;
+}
+
+thread_local bool t_polling = false;
+
+void PollEventSource() {
+    if (t_polling) return;
+    EventSource source;
+    {
+        std::lock_guard lock(Q().mutex);
+        source = Q().eventSource;
+    }
+    if (!source) return;
+    t_polling = true;
+    source();
+    t_polling = false;
+}
+
+// Takes the next message as the system would: posted ones first, then a pending quit, then a
+// repaint. Input is dropped while a modal box is up. Needs the lock.
+bool Take(Queue& q, MSG* msg, bool remove) {
+    while (!q.posted.empty()) {
+        const MSG front = q.posted.front();
+        if (q.modal > 0 && IsInputMessage(front.message)) {
+            q.posted.pop_front();
+            continue;
+        }
+        if (remove) q.posted.pop_front();
+        *msg = front;
+        return true;
+    }
+    if (q.quit) {
+        *msg = MSG{0, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0, GetTickCount()};
+        if (remove) {
+            q.quit = false;
+            q.lastQuitCode = q.quitCode;
+        }
+        return true;
+    }
+    if (!q.invalid.empty()) {
+        const HWND h = *q.invalid.begin();
+        if (remove) q.invalid.erase(q.invalid.begin());
+        *msg = MSG{h, WM_PAINT, 0, 0, GetTickCount()};
+        return true;
+    }
+    return false;
+}
+
+bool Virtual() { return CurrentClock() == ClockKind::Virtual; }
+
+}  // namespace
+
+void TouchMessageQueue() { Q(); }
+
+void DropInvalidWindow(HWND hwnd) {
+    std::lock_guard lock(Q().mutex);
+    Q().invalid.erase(hwnd);
+}
+
+void CWnd::Invalidate() {
+    if (!m_hWnd) return;
+    {
+        std::lock_guard lock(Q().mutex);
+        Q().invalid.insert(m_hWnd);
+    }
+    Q().cv.notify_all();
+}
+
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!IsWindow(hwnd)) return FALSE;
+    const DWORD now = GetTickCount();
+    {
+        std::lock_guard lock(Q().mutex);
+        Q().posted.push_back(MSG{hwnd, message, wParam, lParam, now});
+    }
+    Q().cv.notify_all();
+    return TRUE;
+}
+
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    CWnd* w = CWnd::FromHandle(hwnd);
+    return w ? w->WindowProc(message, wParam, lParam) : 0;
+}
+
+void PostQuitMessage(int exitCode) {
+    {
+        std::lock_guard lock(Q().mutex);
+        Q().quit = true;
+        Q().quitCode = exitCode;
+    }
+    Q().cv.notify_all();
+}
+
+bool IsQuitPending() {
+    std::lock_guard lock(Q().mutex);
+    return Q().quit;
+}
+
+int LastQuitCode() {
+    std::lock_guard lock(Q().mutex);
+    return Q().lastQuitCode;
+}
+
+BOOL PeekMessage(MSG* msg, UINT remove) {
+    PollEventSource();
+    {
+        std::lock_guard lock(Q().mutex);
+        if (Take(Q(), msg, remove == PM_REMOVE)) return TRUE;
+    }
+    if (Virtual()) AdvanceVirtualClock(1);
+    return FALSE;
+}
+
+BOOL GetMessage(MSG* msg) {
+    auto& q = Q();
+    for (;;) {
+        PollEventSource();
+        std::unique_lock lock(q.mutex);
+        if (Take(q, msg, true)) {
+            if (msg->message != WM_QUIT) return TRUE;
+            q.lastEnd = LoopEnd::Quit;
+            return FALSE;
+        }
+        if (!Virtual()) {
+            // Posted messages wake the wait at once; backend input is polled every millisecond.
+            const auto wait = q.eventSource ? std::chrono::milliseconds(1) : std::chrono::milliseconds(50);
+            q.cv.wait_for(lock, wait, [&] { return !q.posted.empty() || q.quit || !q.invalid.empty(); });
+            continue;
+        }
+        const auto deadline = q.deadline;
+        const IdleSource idle = q.idleSource;
+        lock.unlock();
+
+        auto end = [&](LoopEnd why) {
+            *msg = MSG{0, WM_QUIT, 0, 0, GetTickCount()};
+            std::lock_guard relock(q.mutex);
+            q.lastEnd = why;
+            return FALSE;
+        };
+        const std::uint64_t now = VirtualNowMs();
+        if (deadline && now >= *deadline) return end(LoopEnd::RunLimit);
+        if (idle && idle()) continue;
+        DWORD due = 0;
+        if (!NextVirtualTimerDue(&due)) return end(LoopEnd::Stalled);
+        const DWORD step = due - static_cast<DWORD>(now);
+        if (deadline && now + step > *deadline) {
+            AdvanceVirtualClock(static_cast<DWORD>(*deadline - now));
+            return end(LoopEnd::RunLimit);
+        }
+        AdvanceVirtualClock(step);
+    }
+}
+
+void TranslateMessage(const MSG* msg) {
+    if (!msg || msg->message != WM_KEYDOWN) return;
+    WPARAM ch = 0;
+    switch (msg->wParam) {
+        case VK_BACK: case VK_TAB: case VK_RETURN: case VK_ESCAPE: case VK_SPACE: ch = msg->wParam; break;
+        default: return;
+    }
+    {
+        // The character comes before anything posted after the key.
+        std::lock_guard lock(Q().mutex);
+        Q().posted.push_front(MSG{msg->hwnd, WM_CHAR, ch, msg->lParam, msg->time});
+    }
+    Q().cv.notify_all();
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+    if (!msg) return 0;
+    return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+LRESULT PumpOneMessage() {
+    MSG msg;
+    if (!PeekMessage(&msg, PM_REMOVE)) return 0;
+    if (msg.message == WM_QUIT) {
+        // Only the main loop may end the program: hand the request back, and let time move as
+        // for an empty queue so a timed loop still reaches its end.
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        if (Virtual()) AdvanceVirtualClock(1);
+        return 0;
+    }
+    TranslateMessage(&msg);
+    return DispatchMessage(&msg);
+}
+
+int RunMessageLoop() {
+    MSG msg;
+    while (GetMessage(&msg)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+bool IsInputMessage(UINT message) {
+    return (message >= WM_KEYDOWN && message <= WM_SYSKEYUP) ||
+           (message >= WM_MOUSEMOVE && message <= WM_RBUTTONDBLCLK);
+}
+
+ModalInputScope::ModalInputScope() {
+    std::lock_guard lock(Q().mutex);
+    ++Q().modal;
+}
+ModalInputScope::~ModalInputScope() {
+    std::lock_guard lock(Q().mutex);
+    --Q().modal;
+}
+bool IsModalInputActive() {
+    std::lock_guard lock(Q().mutex);
+    return Q().modal > 0;
+}
+
+EventSource SetEventSource(EventSource source) {
+    std::lock_guard lock(Q().mutex);
+    std::swap(Q().eventSource, source);
+    return source;
+}
+
+IdleSource SetIdleSource(IdleSource source) {
+    std::lock_guard lock(Q().mutex);
+    std::swap(Q().idleSource, source);
+    return source;
+}
+
+void SetVirtualRunLimit(DWORD limitMs) {
+    const std::uint64_t now = VirtualNowMs();
+    std::lock_guard lock(Q().mutex);
+    if (limitMs == 0)
+        Q().deadline.reset();
+    else
+        Q().deadline = now + limitMs;
+}
+
+LoopEnd LastLoopEnd() {
+    std::lock_guard lock(Q().mutex);
+    return Q().lastEnd;
+}
+
+void ResetMessageQueue() {
+    std::lock_guard lock(Q().mutex);
+    auto& q = Q();
+    q.posted.clear();
+    q.invalid.clear();
+    q.quit = false;
+    q.quitCode = 0;
+    q.modal = 0;
+    q.deadline.reset();
+    q.lastEnd = LoopEnd::Quit;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The backend without a window: the last presented frame stays in memory (and can be written as
+// PNG), input is injected by the test, boxes are answered by a scripted responder.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/ui/WindowBackend.h"
+
+class CHeadlessBackend : public IWindowBackend {
+public:
+    CHeadlessBackend();
+
+    BOOL CreateMainWindow(const char* caption) override;
+    void DestroyMainWindow() override;
+    bool HasMainWindow() const override { return m_bWindow; }
+    void SetCaption(const char* caption) override { m_strCaption = caption ? caption : ""; }
+    void SetInputTarget(HWND hwnd) override { m_hTarget = hwnd; }
+    HWND GetInputTarget() const override { return m_hTarget; }
+    void Present(const std::uint32_t* pixels, int pitch, const RECT& rect) override;
+    POINT GetClientOrigin() const override { return m_ptOrigin; }
+    POINT GetCursorPos() const override { return m_ptCursor; }
+    void SetCursorPos(POINT screen) override { m_ptCursor = screen; }
+    void ShowPointer(bool show) override { m_bPointerShown = show; }
+    void ReadKeyboard(BYTE state[256]) override;
+    void PollEvents() override;
+    // Records the box and answers from Replies (front first); with none left, the default button.
+    int ShowMessageBox(const MessageBoxRequest& request) override;
+
+    // Test side.
+    const CString& Caption() const { return m_strCaption; }
+    // The presented frame, 640x480 BGRX, black until something is presented.
+    const std::vector<std::uint32_t>& Frame() const { return m_frame; }
+    int PresentCount() const { return m_nPresents; }
+    bool PointerShown() const { return m_bPointerShown; }
+    void SetClientOrigin(POINT origin) { m_ptOrigin = origin; }
+    // Writes the frame as an 8-bit RGB PNG; false when the file cannot be written.
+    bool WriteFramePng(const std::string& path) const;
+
+    // Queues input for the next poll. Mouse: WM_MOUSEMOVE / WM_[LR]BUTTON{DOWN,UP,DBLCLK} at a
+    // client point (also moves the pointer there). Keys: a virtual-key code down or up; a down
+    // while the key is held is a repeat. VK_CONTROL also sets the keyboard state of left Ctrl.
+    void InjectMouse(UINT message, int x, int y);
+    void InjectKey(UINT vk, bool down);
+    void InjectClick(int x, int y);
+
+    std::vector<MessageBoxRequest> Boxes;
+    std::deque<int> Replies;
+
+private:
+    void Post(UINT message, WPARAM wParam, LPARAM lParam);
+
+    bool m_bWindow = false;
+    CString m_strCaption;
+    HWND m_hTarget = 0;
+    std::vector<std::uint32_t> m_frame;
+    int m_nPresents = 0;
+    POINT m_ptOrigin{};
+    POINT m_ptCursor{};
+    bool m_bPointerShown = true;
+    UINT m_nButtons = 0;  // MK_ flags held
+    BYTE m_keys[256]{};   // by DIK_ code
+    bool m_vkDown[256]{};
+    std::deque<MSG> m_pending;
+};

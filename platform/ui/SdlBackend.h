@@ -1,0 +1,36 @@
+#pragma once
+// The backend with a real window through SDL2. Input of the main window becomes window messages
+// for the input target; message boxes open in their own window and stay modal: while one is up,
+// posted messages keep reaching their windows and input to the main window is dropped.
+#include <memory>
+
+#include "platform/ui/WindowBackend.h"
+
+class CSdlBackend : public IWindowBackend {
+public:
+    CSdlBackend();
+    ~CSdlBackend() override;
+
+    // Initialises SDL video; false when no display can be used.
+    static bool VideoAvailable();
+
+    BOOL CreateMainWindow(const char* caption) override;
+    void DestroyMainWindow() override;
+    bool HasMainWindow() const override;
+    void SetCaption(const char* caption) override;
+    void SetInputTarget(HWND hwnd) override;
+    HWND GetInputTarget() const override;
+    void Present(const std::uint32_t* pixels, int pitch, const RECT& rect) override;
+    POINT GetClientOrigin() const override;
+    POINT GetCursorPos() const override;
+    void SetCursorPos(POINT screen) override;
+    void ShowPointer(bool show) override;
+    void ReadKeyboard(BYTE state[256]) override;
+    void PollEvents() override;
+    int ShowMessageBox(const MessageBoxRequest& request) override;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m_p;
+};

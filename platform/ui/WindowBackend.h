@@ -1,0 +1,63 @@
+#pragma once
+// The window backend: the one real window of the program (a 640x480 client area), its input,
+// the presented frame, the pointer, the keyboard poll and message boxes. Two backends exist:
+// SDL (a real window) and headless (everything in memory, for tests). One is installed at start;
+// installing it hooks its input into the message queue and its boxes into AfxMessageBox.
+#include <cstdint>
+#include <memory>
+
+#include "platform/msg/Window.h"
+#include "platform/ui/MessageBox.h"
+
+constexpr int kClientWidth = 640;
+constexpr int kClientHeight = 480;
+
+class IWindowBackend {
+public:
+    virtual ~IWindowBackend() = default;
+
+    // Opens the main window (client area 640x480, not resizable, not maximisable, centred) with
+    // a Shift-JIS caption. FALSE when it cannot be opened.
+    virtual BOOL CreateMainWindow(const char* caption) = 0;
+    virtual void DestroyMainWindow() = 0;
+    virtual bool HasMainWindow() const = 0;
+    virtual void SetCaption(const char* caption) = 0;
+
+    // The window that receives mouse and keyboard messages (the frame's view).
+    virtual void SetInputTarget(HWND hwnd) = 0;
+    virtual HWND GetInputTarget() const = 0;
+
+    // Shows the part rect (client coordinates, clipped to the client area) of a 640x480 frame of
+    // 32-bit pixels, bytes B, G, R, X; pitch is the distance between rows in bytes. Never waits
+    // for the vertical blank.
+    virtual void Present(const std::uint32_t* pixels, int pitch, const RECT& rect) = 0;
+
+    // The client area's top-left corner in screen coordinates.
+    virtual POINT GetClientOrigin() const = 0;
+    // The mouse pointer in screen coordinates.
+    virtual POINT GetCursorPos() const = 0;
+    virtual void SetCursorPos(POINT screen) = 0;
+    // Shows or hides the mouse pointer while it is over the client area.
+    virtual void ShowPointer(bool show) = 0;
+
+    // The keyboard state: 256 bytes indexed by DIK_ scan code, bit 7 set for a key held.
+    virtual void ReadKeyboard(BYTE state[256]) = 0;
+
+    // Turns pending input into messages posted to the input target.
+    virtual void PollEvents() = 0;
+
+    // Shows a modal box and returns the button pressed.
+    virtual int ShowMessageBox(const MessageBoxRequest& request) = 0;
+};
+
+// Installs the backend (replacing and destroying the previous one) and hooks it into the message
+// queue and AfxMessageBox; null removes it.
+void SetWindowBackend(std::unique_ptr<IWindowBackend> backend);
+// The installed backend, or null.
+IWindowBackend* GetWindowBackend();
+
+// Pointer and coordinate helpers over the installed backend (screen = client + client origin).
+BOOL GetCursorPos(POINT* point);
+BOOL SetCursorPos(int x, int y);
+void ClientToScreen(POINT* point);
+void ScreenToClient(POINT* point);
