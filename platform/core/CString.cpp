@@ -13,15 +13,18 @@ int compareBytes(const std::string& a, const char* b) {
 char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// Length in bytes of the character at i: 2 for a lead byte with a byte after it, else 1.
+size_t charLength(std::string_view s, size_t i) {
+    return IsDBCSLeadByte(static_cast<BYTE>(s[i])) && i + 1 < s.size() ? 2 : 1;
+}
+
+size_t nextChar(std::string_view s, size_t i) { return i + charLength(s, i); }
+
 template <typename Map>
 void mapAscii(std::string& s, Map map) {
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (IsDBCSLeadByte(static_cast<BYTE>(s[i]))) {
-            ++i;  // the trail byte may look like an ASCII letter; leave it
-            continue;
-        }
-        s[i] = map(s[i]);
-    }
+    // The trail byte of a double-byte character may look like an ASCII letter; it is left alone.
+    for (size_t i = 0; i < s.size(); i = nextChar(s, i))
+        if (charLength(s, i) == 1) s[i] = map(s[i]);
 }
 
 }  // namespace
@@ -36,28 +39,37 @@ int CString::CompareNoCase(const char* s) const {
 
 int CString::Find(char ch, int start) const {
     if (start < 0) start = 0;
-    if (static_cast<size_t>(start) >= m_s.size()) return -1;
-    auto p = m_s.find(ch, static_cast<size_t>(start));
-    return p == std::string::npos ? -1 : static_cast<int>(p);
+    for (size_t i = static_cast<size_t>(start); i < m_s.size(); i = nextChar(m_s, i))
+        if (m_s[i] == ch && charLength(m_s, i) == 1) return static_cast<int>(i);
+    return -1;
 }
 
 int CString::Find(const char* sub, int start) const {
     if (!sub) return -1;
     if (start < 0) start = 0;
     if (static_cast<size_t>(start) > m_s.size()) return -1;
-    auto p = m_s.find(sub, static_cast<size_t>(start));
-    return p == std::string::npos ? -1 : static_cast<int>(p);
+    std::string_view needle(sub);
+    for (size_t i = static_cast<size_t>(start); i + needle.size() <= m_s.size(); i = nextChar(m_s, i))
+        if (m_s.compare(i, needle.size(), needle) == 0) return static_cast<int>(i);
+    return -1;
 }
 
 int CString::ReverseFind(char ch) const {
-    auto p = m_s.rfind(ch);
-    return p == std::string::npos ? -1 : static_cast<int>(p);
+    int found = -1;
+    for (size_t i = 0; i < m_s.size(); i = nextChar(m_s, i))
+        if (m_s[i] == ch && charLength(m_s, i) == 1) found = static_cast<int>(i);
+    return found;
 }
 
 int CString::FindOneOf(const char* set) const {
     if (!set) return -1;
-    auto p = m_s.find_first_of(set);
-    return p == std::string::npos ? -1 : static_cast<int>(p);
+    std::string_view chars(set);
+    for (size_t i = 0; i < m_s.size(); i = nextChar(m_s, i)) {
+        std::string_view c(m_s.data() + i, charLength(m_s, i));
+        for (size_t j = 0; j < chars.size(); j = nextChar(chars, j))
+            if (chars.substr(j, charLength(chars, j)) == c) return static_cast<int>(i);
+    }
+    return -1;
 }
 
 CString CString::Mid(int first) const { return Mid(first, GetLength()); }
@@ -100,21 +112,29 @@ CString& CString::TrimRight() {
 
 int CString::Replace(const char* from, const char* to) {
     if (!from || !*from) return 0;
-    std::string f(from), t(to ? to : "");
+    std::string_view f(from), t(to ? to : "");
+    std::string out;
     int count = 0;
-    size_t pos = 0;
-    while ((pos = m_s.find(f, pos)) != std::string::npos) {
-        m_s.replace(pos, f.size(), t);
-        pos += t.size();
-        ++count;
+    size_t i = 0;
+    while (i < m_s.size()) {
+        if (m_s.compare(i, f.size(), f) == 0) {
+            out += t;
+            i += f.size();
+            ++count;
+        } else {
+            size_t n = nextChar(m_s, i);
+            out.append(m_s, i, n - i);
+            i = n;
+        }
     }
+    if (count) m_s = std::move(out);
     return count;
 }
 
 int CString::Replace(char from, char to) {
     int count = 0;
-    for (auto& c : m_s)
-        if (c == from) { c = to; ++count; }
+    for (size_t i = 0; i < m_s.size(); i = nextChar(m_s, i))
+        if (m_s[i] == from && charLength(m_s, i) == 1) { m_s[i] = to; ++count; }
     return count;
 }
 
@@ -136,6 +156,7 @@ void CString::Truncate(int length) {
 }
 
 void CString::FormatV(const char* fmt, va_list args) {
+    if (!fmt) { m_s.clear(); return; }
     va_list copy;
     va_copy(copy, args);
     char small[256];

@@ -31,16 +31,19 @@ public:
     std::string& str() { return m_s; }
     const BYTE* bytes() const { return reinterpret_cast<const BYTE*>(m_s.data()); }
 
-    char GetAt(int i) const { return m_s[static_cast<size_t>(i)]; }
-    void SetAt(int i, char ch) { m_s[static_cast<size_t>(i)] = ch; }
-    char operator[](int i) const { return m_s[static_cast<size_t>(i)]; }
+    // An index outside the string reads as NUL and is ignored by SetAt.
+    char GetAt(int i) const { return i >= 0 && static_cast<size_t>(i) < m_s.size() ? m_s[static_cast<size_t>(i)] : '\0'; }
+    void SetAt(int i, char ch) { if (i >= 0 && static_cast<size_t>(i) < m_s.size()) m_s[static_cast<size_t>(i)] = ch; }
+    char operator[](int i) const { return GetAt(i); }
 
     // strcmp-like results on the bytes as unsigned.
     int Compare(const char* s) const;
     // ASCII-only case-insensitive compare (double-byte characters compared exactly).
     int CompareNoCase(const char* s) const;
 
-    // Index of the first match at or after start, -1 when there is none.
+    // Searches step over double-byte characters, so a trail byte (0x5C in "\x83\x5C", say) is
+    // never taken for the ASCII character it equals. Index of the first match at or after start,
+    // -1 when there is none.
     int Find(char ch, int start = 0) const;
     int Find(const char* sub, int start = 0) const;
     int ReverseFind(char ch) const;
@@ -57,6 +60,7 @@ public:
     CString& TrimLeft();
     CString& TrimRight();
     CString& Trim() { TrimRight(); return TrimLeft(); }
+    // Replacements match whole characters only, like the searches.
     int Replace(const char* from, const char* to);
     int Replace(char from, char to);
     int Insert(int index, const char* s);

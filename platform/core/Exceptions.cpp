@@ -1,13 +1,26 @@
 #include "platform/core/Exceptions.h"
 
+#include <iterator>
+
+namespace {
+
+template <size_t N>
+const char* nameOf(const char* const (&names)[N], int cause) {
+    return cause >= 0 && static_cast<size_t>(cause) < N ? names[cause] : "unknown";
+}
+
+}  // namespace
+
 CString CFileException::Describe() const {
-    static const char* const names[] = {"none", "generic", "file not found", "bad path",
-                                        "access denied", "end of file", "disk full", "invalid file"};
-    return CString::Formatted("file error (%s): %s", names[m_cause], m_strFileName.c_str());
+    static const char* const names[] = {"none",         "generic",     "file not found", "bad path",
+                                        "access denied", "end of file", "disk full",      "invalid file",
+                                        "too many open files", "bad seek", "hardware I/O error",
+                                        "sharing violation"};
+    return CString::Formatted("file error (%s): %s", nameOf(names, m_cause), m_strFileName.c_str());
 }
 
 CString CArchiveException::Describe() const {
     static const char* const names[] = {"none", "generic", "read only", "end of file",
                                         "write only", "bad index", "bad class", "bad schema"};
-    return CString::Formatted("archive error (%s): %s", names[m_cause], m_strFileName.c_str());
+    return CString::Formatted("archive error (%s): %s", nameOf(names, m_cause), m_strFileName.c_str());
 }

@@ -11,7 +11,10 @@ public:
 
 class CFileException : public CException {
 public:
-    enum Cause { none, generic, fileNotFound, badPath, accessDenied, endOfFile, diskFull, invalidFile };
+    enum Cause {
+        none, generic, fileNotFound, badPath, accessDenied, endOfFile, diskFull, invalidFile,
+        tooManyOpenFiles, badSeek, hardIO, sharingViolation
+    };
     CFileException(Cause cause, CString fileName, int osError = 0)
         : m_cause(cause), m_strFileName(std::move(fileName)), m_lOsError(osError) {}
     CString Describe() const override;

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/core/Paths.h"
@@ -12,12 +17,29 @@ namespace {
 CFileException::Cause causeOf(int err) {
     switch (err) {
         case ENOENT: return CFileException::fileNotFound;
-        case EACCES: case EPERM: case EROFS: return CFileException::accessDenied;
-        case ENAMETOOLONG: case ENOTDIR: case EISDIR: return CFileException::badPath;
-        case ENOSPC: return CFileException::diskFull;
+        case EACCES: case EPERM: case EROFS: case EISDIR: case EBADF: return CFileException::accessDenied;
+        case ENAMETOOLONG: case ENOTDIR: case ELOOP: return CFileException::badPath;
+        case ENOSPC: case EDQUOT: case EFBIG: return CFileException::diskFull;
+        case EMFILE: case ENFILE: return CFileException::tooManyOpenFiles;
+        case EINVAL: case ESPIPE: case EOVERFLOW: return CFileException::badSeek;
+        case EIO: return CFileException::hardIO;
         default: return CFileException::generic;
     }
 }
+
+[[noreturn]] void throwErrno(const CString& path, int err) { throw CFileException(causeOf(err), path, err); }
+
+void fillStatus(const struct stat& st, CFileStatus& status) {
+    status.m_ctime = FileTimeFromTimespec(st.st_ctim);
+    status.m_mtime = FileTimeFromTimespec(st.st_mtim);
+    status.m_atime = FileTimeFromTimespec(st.st_atim);
+    status.m_size = static_cast<long long>(st.st_size);
+    status.m_attribute = CFileStatus::normal;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) status.m_attribute |= CFileStatus::readOnly;
+    if (S_ISDIR(st.st_mode)) status.m_attribute |= CFileStatus::directory;
+}
+
+const char kMemFileName[] = "memory file";
 
 }  // namespace
 
@@ -26,41 +48,60 @@ CFile::CFile(const char* path, UINT flags) {
     if (!Open(path, flags, &e)) throw e;
 }
 
-CFile::~CFile() { Abort(); }
+CFile::~CFile() { CFile::Abort(); }
 
 BOOL CFile::Open(const char* path, UINT flags, CFileException* error) {
     Abort();
     m_strFileName = path;
     std::string native = ToNativePath(path);
-    const char* mode;
     UINT access = flags & 0x3;
-    if (flags & modeCreate) {
-        if (flags & modeNoTruncate) {
-            // Create when missing, keep the contents otherwise.
-            std::FILE* probe = std::fopen(native.c_str(), "ab");
-            if (probe) std::fclose(probe);
-            mode = access == modeRead ? "rb" : "r+b";
-        } else {
-            mode = access == modeRead ? "w+b" : (access == modeWrite ? "wb" : "w+b");
-        }
-    } else {
-        mode = access == modeRead ? "rb" : "r+b";
-    }
-    m_fp = std::fopen(native.c_str(), mode);
-    if (!m_fp) {
-        if (error) *error = CFileException(causeOf(errno), path, errno);
+    int oflags = O_CLOEXEC | (access == modeRead ? O_RDONLY : access == modeWrite ? O_WRONLY : O_RDWR);
+    if (flags & modeCreate) oflags |= (flags & modeNoTruncate) ? O_CREAT : (O_CREAT | O_TRUNC);
+    auto fail = [&](int err) {
+        if (error) *error = CFileException(causeOf(err), path, err);
         return FALSE;
+    };
+    int fd = ::open(native.c_str(), oflags, 0666);
+    if (fd < 0) return fail(errno);
+    struct stat st;
+    int statErr = ::fstat(fd, &st) != 0 ? errno : (S_ISDIR(st.st_mode) ? EISDIR : 0);
+    if (statErr) {
+        ::close(fd);
+        return fail(statErr);
     }
+    std::FILE* fp = ::fdopen(fd, access == modeRead ? "rb" : access == modeWrite ? "wb" : "r+b");
+    if (!fp) {
+        int err = errno;
+        ::close(fd);
+        return fail(err);
+    }
+    AttachStream(fp, path);
     return TRUE;
+}
+
+void CFile::AttachStream(std::FILE* fp, const char* path) {
+    // Unbuffered, as the framework's files are: a write that fails throws at once.
+    std::setvbuf(fp, nullptr, _IONBF, 0);
+    m_fp = fp;
+    m_strFileName = path;
+    m_lastOp = LastOp::none;
+}
+
+void CFile::SwitchTo(LastOp op) {
+    if (m_lastOp != LastOp::none && m_lastOp != op) fseeko(m_fp, 0, SEEK_CUR);
+    m_lastOp = op;
 }
 
 UINT CFile::Read(void* buffer, UINT count) {
     if (!m_fp) throw CFileException(CFileException::generic, m_strFileName);
     if (count == 0) return 0;
+    SwitchTo(LastOp::read);
+    errno = 0;
     size_t n = std::fread(buffer, 1, count, m_fp);
     if (n < count && std::ferror(m_fp)) {
+        int err = errno;
         std::clearerr(m_fp);
-        throw CFileException(CFileException::generic, m_strFileName, errno);
+        throwErrno(m_strFileName, err);
     }
     return static_cast<UINT>(n);
 }
@@ -68,51 +109,53 @@ UINT CFile::Read(void* buffer, UINT count) {
 void CFile::Write(const void* buffer, UINT count) {
     if (!m_fp) throw CFileException(CFileException::generic, m_strFileName);
     if (count == 0) return;
+    SwitchTo(LastOp::write);
+    errno = 0;
     if (std::fwrite(buffer, 1, count, m_fp) != count) {
         int err = errno;
         std::clearerr(m_fp);
-        throw CFileException(err == ENOSPC ? CFileException::diskFull : CFileException::generic, m_strFileName, err);
+        throwErrno(m_strFileName, err);
     }
 }
 
 long long CFile::Seek(long long offset, UINT from) {
     if (!m_fp) throw CFileException(CFileException::generic, m_strFileName);
     int whence = from == begin ? SEEK_SET : (from == current ? SEEK_CUR : SEEK_END);
-    if (fseeko(m_fp, static_cast<off_t>(offset), whence) != 0)
-        throw CFileException(CFileException::badPath, m_strFileName, errno);
+    if (fseeko(m_fp, static_cast<off_t>(offset), whence) != 0) throwErrno(m_strFileName, errno);
+    m_lastOp = LastOp::none;
     return GetPosition();
 }
 
 long long CFile::GetPosition() const {
     if (!m_fp) throw CFileException(CFileException::generic, m_strFileName);
-    return static_cast<long long>(ftello(m_fp));
+    off_t pos = ftello(m_fp);
+    if (pos < 0) throwErrno(m_strFileName, errno);
+    return static_cast<long long>(pos);
 }
 
 long long CFile::GetLength() const {
     if (!m_fp) throw CFileException(CFileException::generic, m_strFileName);
-    off_t here = ftello(m_fp);
-    fseeko(m_fp, 0, SEEK_END);
-    off_t len = ftello(m_fp);
-    fseeko(m_fp, here, SEEK_SET);
-    return static_cast<long long>(len);
+    struct stat st;
+    if (::fstat(fileno(m_fp), &st) != 0) throwErrno(m_strFileName, errno);
+    return static_cast<long long>(st.st_size);
 }
 
 void CFile::SetLength(long long length) {
     if (!m_fp) throw CFileException(CFileException::generic, m_strFileName);
+    if (length < 0) throw CFileException(CFileException::badSeek, m_strFileName, EINVAL);
     std::fflush(m_fp);
-    if (ftruncate(fileno(m_fp), static_cast<off_t>(length)) != 0)
-        throw CFileException(CFileException::generic, m_strFileName, errno);
+    if (ftruncate(fileno(m_fp), static_cast<off_t>(length)) != 0) throwErrno(m_strFileName, errno);
 }
 
 void CFile::Flush() {
-    if (m_fp && std::fflush(m_fp) != 0) throw CFileException(CFileException::diskFull, m_strFileName, errno);
+    if (m_fp && std::fflush(m_fp) != 0) throwErrno(m_strFileName, errno);
 }
 
 void CFile::Close() {
     if (!m_fp) return;
     std::FILE* fp = m_fp;
     m_fp = nullptr;
-    if (std::fclose(fp) != 0) throw CFileException(CFileException::generic, m_strFileName, errno);
+    if (std::fclose(fp) != 0) throwErrno(m_strFileName, errno);
 }
 
 void CFile::Abort() {
@@ -122,22 +165,66 @@ void CFile::Abort() {
     }
 }
 
+BOOL CFile::GetStatus(CFileStatus& status) const {
+    struct stat st;
+    if (!m_fp || ::fstat(fileno(m_fp), &st) != 0) return FALSE;
+    fillStatus(st, status);
+    status.m_szFullName = m_strFileName;
+    return TRUE;
+}
+
+BOOL CFile::GetStatus(const char* path, CFileStatus& status) {
+    struct stat st;
+    if (::stat(ToNativePath(path).c_str(), &st) != 0) return FALSE;
+    fillStatus(st, status);
+    status.m_szFullName = path;
+    return TRUE;
+}
+
+void CFile::SetStatus(const char* path, const CFileStatus& status) {
+    std::string native = ToNativePath(path);
+    struct stat st;
+    if (::stat(native.c_str(), &st) != 0) throwErrno(path, errno);
+    // A time of zero means "leave it as it is".
+    auto toTimespec = [](const FILETIME& ft) {
+        if (FileTimeToUInt64(ft) == 0) return timespec{0, UTIME_OMIT};
+        return TimespecFromFileTime(ft);
+    };
+    timespec times[2] = {toTimespec(status.m_atime), toTimespec(status.m_mtime)};
+    if (::utimensat(AT_FDCWD, native.c_str(), times, 0) != 0) throwErrno(path, errno);
+    bool wantReadOnly = (status.m_attribute & CFileStatus::readOnly) != 0;
+    bool isReadOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    if (wantReadOnly != isReadOnly) {
+        mode_t mode = st.st_mode & 07777;
+        mode = wantReadOnly ? (mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
+        if (::chmod(native.c_str(), mode) != 0) throwErrno(path, errno);
+    }
+}
+
 void CFile::Remove(const char* path) {
-    if (std::remove(ToNativePath(path).c_str()) != 0) throw CFileException(causeOf(errno), path, errno);
+    if (::unlink(ToNativePath(path).c_str()) != 0) throwErrno(path, errno);
 }
 
 void CFile::Rename(const char* from, const char* to) {
-    if (std::rename(ToNativePath(from).c_str(), ToNativePath(to).c_str()) != 0)
-        throw CFileException(causeOf(errno), from, errno);
+    if (std::rename(ToNativePath(from).c_str(), ToNativePath(to).c_str()) != 0) throwErrno(from, errno);
 }
 
 CMemFile::CMemFile(UINT growBytes) : m_nGrowBytes(growBytes ? growBytes : 1024) {}
 
-CMemFile::CMemFile(BYTE* buffer, UINT size, UINT growBytes)
-    : m_pExternal(buffer), m_nExternalCapacity(size), m_nFileSize(size), m_nGrowBytes(growBytes) {}
+CMemFile::CMemFile(BYTE* buffer, UINT size, UINT growBytes) : m_nGrowBytes(growBytes) {
+    Attach(buffer, size, growBytes);
+}
+
+void CMemFile::Attach(BYTE* buffer, UINT size, UINT growBytes) {
+    Close();
+    m_pExternal = buffer;
+    m_nExternalCapacity = buffer ? size : 0;
+    m_nFileSize = m_nExternalCapacity;
+    m_nGrowBytes = growBytes;
+}
 
 UINT CMemFile::Read(void* buffer, UINT count) {
-    if (m_nPosition >= m_nFileSize) return 0;
+    if (count == 0 || m_nPosition >= m_nFileSize) return 0;
     size_t n = std::min<size_t>(count, m_nFileSize - m_nPosition);
     std::memcpy(buffer, Data() + m_nPosition, n);
     m_nPosition += n;
@@ -148,10 +235,16 @@ void CMemFile::Write(const void* buffer, UINT count) {
     if (count == 0) return;
     size_t end = m_nPosition + count;
     if (m_pExternal) {
-        if (end > m_nExternalCapacity) throw CFileException(CFileException::diskFull, "memory file");
+        if (end > m_nExternalCapacity) throw CFileException(CFileException::diskFull, kMemFileName);
         std::memcpy(m_pExternal + m_nPosition, buffer, count);
     } else {
-        if (end > m_owned.size()) m_owned.resize(end);
+        // A memory file holds at most 4 GiB, as the counts it is written with.
+        if (end > UINT_MAX) throw CFileException(CFileException::diskFull, kMemFileName);
+        try {
+            if (end > m_owned.size()) m_owned.resize(end);
+        } catch (const std::bad_alloc&) {
+            throw CMemoryException();
+        }
         std::memcpy(m_owned.data() + m_nPosition, buffer, count);
     }
     m_nPosition = end;
@@ -161,22 +254,28 @@ void CMemFile::Write(const void* buffer, UINT count) {
 long long CMemFile::Seek(long long offset, UINT from) {
     long long base = from == begin ? 0 : (from == current ? static_cast<long long>(m_nPosition)
                                                           : static_cast<long long>(m_nFileSize));
+    if ((offset > 0 && base > LLONG_MAX - offset) || base + offset < 0)
+        throw CFileException(CFileException::badSeek, kMemFileName);
     long long target = base + offset;
-    if (target < 0) throw CFileException(CFileException::badPath, "memory file");
     m_nPosition = static_cast<size_t>(target);
     return target;
 }
 
 void CMemFile::SetLength(long long length) {
-    if (length < 0) throw CFileException(CFileException::generic, "memory file");
-    size_t n = static_cast<size_t>(length);
+    if (length < 0) throw CFileException(CFileException::badSeek, kMemFileName);
     if (m_pExternal) {
-        if (n > m_nExternalCapacity) throw CFileException(CFileException::diskFull, "memory file");
+        if (static_cast<unsigned long long>(length) > m_nExternalCapacity)
+            throw CFileException(CFileException::diskFull, kMemFileName);
     } else {
-        m_owned.resize(n);
+        if (static_cast<unsigned long long>(length) > UINT_MAX) throw CFileException(CFileException::diskFull, kMemFileName);
+        try {
+            m_owned.resize(static_cast<size_t>(length));
+        } catch (const std::bad_alloc&) {
+            throw CMemoryException();
+        }
     }
-    m_nFileSize = n;
-    if (m_nPosition > n) m_nPosition = n;
+    m_nFileSize = static_cast<size_t>(length);
+    if (m_nPosition > m_nFileSize) m_nPosition = m_nFileSize;
 }
 
 void CMemFile::Close() {
@@ -188,8 +287,12 @@ void CMemFile::Close() {
 
 std::vector<BYTE> CMemFile::Detach() {
     std::vector<BYTE> out;
-    if (m_pExternal) out.assign(m_pExternal, m_pExternal + m_nFileSize);
-    else { m_owned.resize(m_nFileSize); out = std::move(m_owned); }
+    if (m_pExternal) {
+        out.assign(m_pExternal, m_pExternal + m_nFileSize);
+    } else {
+        m_owned.resize(m_nFileSize);
+        out = std::move(m_owned);
+    }
     Close();
     return out;
 }

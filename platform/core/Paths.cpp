@@ -24,41 +24,62 @@ bool equalNoCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-// The entry of folder dir whose name equals name without regard to ASCII case, or name itself.
-std::string matchComponent(const std::string& dir, const std::string& name) {
-    std::string full = dir.empty() ? name : (dir == "/" ? "/" + name : dir + "/" + name);
-    if (name == "." || name == ".." || exists(full)) return name;
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return name;
-    std::string found = name;
+// The name under which folder prefix (empty, or ending in "/") holds name: name itself when it
+// exists, else the entry equal to it without regard to ASCII case (the first in byte order when
+// several are), else an empty string.
+std::string matchComponent(const std::string& prefix, const std::string& name) {
+    if (name == "." || name == ".." || exists(prefix + name)) return name;
+    DIR* d = ::opendir(prefix.empty() ? "." : prefix.c_str());
+    if (!d) return std::string();
+    std::string found;
     while (dirent* e = ::readdir(d)) {
-        if (equalNoCase(e->d_name, name)) { found = e->d_name; break; }
+        std::string entry = e->d_name;
+        if (equalNoCase(entry, name) && (found.empty() || entry < found)) found = std::move(entry);
     }
     ::closedir(d);
     return found;
 }
 
+// True when the last character (not the trail byte of a double-byte one) is "/" or "\".
+bool endsWithSeparator(const CString& s) {
+    const BYTE* b = s.bytes();
+    int n = s.GetLength();
+    int i = 0, last = -1;
+    while (i < n) {
+        last = i;
+        i += IsDBCSLeadByte(b[i]) && i + 1 < n ? 2 : 1;
+    }
+    return last == n - 1 && (b[last] == '/' || b[last] == '\\');
+}
+
 }  // namespace
 
 std::string ToNativePath(const char* enginePath) {
+    // Converted first, so that the trail byte 0x5C of a Shift-JIS character is not a separator.
     std::string p = Cp932ToUtf8(enginePath ? enginePath : "");
     for (auto& c : p)
         if (c == '\\') c = '/';
     if (p.empty() || exists(p)) return p;
-    // Walk the components, matching each without regard to case.
-    std::string out = p[0] == '/' ? "/" : "";
-    size_t i = p[0] == '/' ? 1 : 0;
-    while (i <= p.size()) {
+    std::string out;
+    size_t i = 0;
+    if (p[0] == '/') {
+        out = "/";
+        i = 1;
+    }
+    bool missing = false;  // below a missing folder nothing can match
+    while (i < p.size()) {
         size_t j = p.find('/', i);
         if (j == std::string::npos) j = p.size();
         std::string comp = p.substr(i, j - i);
         if (!comp.empty()) {
-            std::string dir = out.empty() ? "" : (out == "/" ? "/" : out.substr(0, out.size() - (out.back() == '/' && out.size() > 1 ? 1 : 0)));
-            comp = matchComponent(dir, comp);
-            if (!out.empty() && out.back() != '/') out += '/';
-            out += comp;
+            std::string match = missing ? std::string() : matchComponent(out, comp);
+            if (match.empty()) {
+                missing = true;
+                match = comp;
+            }
+            out += match;
         }
-        if (j < p.size() && (out.empty() || out.back() != '/')) out += '/';
+        if (j < p.size()) out += '/';
         i = j + 1;
     }
     return out;
@@ -68,9 +89,10 @@ CString FromNativePath(const std::string& nativePath) { return CString(Utf8ToCp9
 
 CString JoinPath(const CString& a, const CString& b) {
     if (a.IsEmpty()) return b;
-    char last = a[a.GetLength() - 1];
-    if (last == '/' || last == '\\') return a + b;
-    return a + "/" + b;
+    int skip = 0;
+    while (skip < b.GetLength() && (b[skip] == '/' || b[skip] == '\\')) ++skip;
+    CString rest = skip ? b.Mid(skip) : b;
+    return endsWithSeparator(a) ? a + rest : a + "/" + rest;
 }
 
 bool FileExists(const char* enginePath) {
