@@ -1,0 +1,66 @@
+#pragma once
+// Resource archives: a 24-byte header ("arc" magic, entry count, data base, packed and unpacked
+// directory sizes), the LZSS-packed directory of 38-byte records (30-byte NUL-padded name, offset
+// from the data base, size) and the entries' bytes. CArcFile keeps the directory in memory and the
+// file open; every read seeks first, since all reads share the file position.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/CString.h"
+#include "platform/core/File.h"
+
+struct ArcEntry {
+    CString strName;
+    DWORD dwOffset = 0;
+    DWORD dwSize = 0;
+};
+
+class CArcFile {
+public:
+    static constexpr int kHeaderSize = 24;
+    static constexpr int kRecordSize = 38;
+    static constexpr int kNameSize = 30;
+
+    CArcFile() = default;
+    virtual ~CArcFile();
+    CArcFile(const CArcFile&) = delete;
+    CArcFile& operator=(const CArcFile&) = delete;
+
+    // Closes what is open, then opens the archive. FALSE when the file cannot be opened (silently)
+    // or is not a well-formed archive ("arcファイルの形式が不正です" shown); it stays closed then.
+    // Read errors of the file come up as CFileException, also leaving it closed.
+    BOOL Open(const CString& strFileName);
+    void Close();
+    bool IsOpen() const { return m_pFile != nullptr; }
+
+    // 1 with the entry's offset and size, 0 when the name is not in the directory, -1 when the
+    // directory is empty. Names compare lower-cased; of equal names the first in the directory wins.
+    int Find(const CString& strName, DWORD& dwOffset, DWORD& dwSize) const;
+    // The entry's size, 0 when it is not found.
+    int GetSize(const CString& strName) const;
+    // Reads the entry into a buffer of nBufferSize bytes (at most that many); bytes read, 0 when
+    // not found.
+    int Read(const CString& strName, BYTE* pBuffer, size_t nBufferSize);
+    // Allocates the entry's size, or nCount bytes when nCount > 0, and reads that many bytes from
+    // the entry's start (also past its end); the rest of the array stays zero. Returns the bytes
+    // the file delivered, or -1 when the entry is not found (out is left empty then).
+    int ReadAlloc(const CString& strName, std::vector<BYTE>& out, int nCount = 0);
+
+    // The directory in file order.
+    int GetEntryCount() const { return static_cast<int>(m_lstEntries.size()); }
+    const ArcEntry& GetEntry(int index) const { return m_lstEntries[static_cast<size_t>(index)]; }
+    const std::vector<ArcEntry>& GetEntries() const { return m_lstEntries; }
+
+private:
+    bool ReadDirectory(CFile& file);
+    int ReadAt(DWORD dwOffset, BYTE* pBuffer, size_t nCount);
+
+    std::unique_ptr<CFile> m_pFile;
+    std::vector<ArcEntry> m_lstEntries;
+    // Lower-cased name -> index of its first entry.
+    std::unordered_map<std::string, int> m_index;
+    int m_nCount = 0;
+    DWORD m_dwDataBase = 0;
+};

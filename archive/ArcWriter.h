@@ -1,0 +1,16 @@
+#pragma once
+// Builds archive files in the form CArcFile reads: entries stored one after another in the given
+// order right after the LZSS-packed directory.
+#include <stdexcept>
+#include <vector>
+
+#include "platform/core/CString.h"
+
+struct ArcWriteEntry {
+    CString strName;  // Shift-JIS, 1 to 30 bytes, no NUL
+    std::vector<BYTE> data;
+};
+
+// The archive's bytes. Throws std::invalid_argument for a name that is empty, longer than 30
+// bytes or holds a NUL, or when the entries do not fit 32-bit offsets.
+std::vector<BYTE> BuildArchive(const std::vector<ArcWriteEntry>& entries);

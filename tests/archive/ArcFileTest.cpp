@@ -1,0 +1,283 @@
+// Archive files: reading well-formed and malformed archives, lookups and reads.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "archive/ArcFile.h"
+#include "archive/ArcWriter.h"
+#include "archive/ArchiveMessages.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+using tessel::test::MessageBoxRecorder;
+using tessel::test::TempDir;
+
+void PutU32(Bytes& b, size_t at, DWORD v) {
+    for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = static_cast<BYTE>(v >> (8 * i));
+}
+
+// LZSS of literals only, written independently of our encoder.
+Bytes StoreLiterals(const Bytes& raw) {
+    Bytes out;
+    for (size_t i = 0; i < raw.size(); i += 8) {
+        size_t n = std::min<size_t>(8, raw.size() - i);
+        out.push_back(static_cast<BYTE>((1u << n) - 1));
+        out.insert(out.end(), raw.begin() + static_cast<long>(i), raw.begin() + static_cast<long>(i + n));
+    }
+    return out;
+}
+
+struct RawEntry {
+    std::string name;  // up to 30 bytes; exactly 30 leaves no NUL
+    DWORD offset;
+    DWORD size;
+};
+
+// An archive assembled field by field, so that every field can be damaged.
+struct RawArchive {
+    char magic[8] = {'a', 'r', 'c'};
+    std::vector<RawEntry> entries;
+    Bytes data;
+    std::function<void(Bytes& header, Bytes& directory)> damage;
+
+    Bytes build() const {
+        Bytes dir(entries.size() * 38, 0);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            std::memcpy(dir.data() + i * 38, entries[i].name.data(), std::min<size_t>(30, entries[i].name.size()));
+            PutU32(dir, i * 38 + 30, entries[i].offset);
+            PutU32(dir, i * 38 + 34, entries[i].size);
+        }
+        Bytes packed = StoreLiterals(dir);
+        Bytes header(24, 0);
+        std::memcpy(header.data(), magic, 8);
+        PutU32(header, 8, static_cast<DWORD>(entries.size()));
+        PutU32(header, 12, static_cast<DWORD>(24 + packed.size()));
+        PutU32(header, 16, static_cast<DWORD>(packed.size()));
+        PutU32(header, 20, static_cast<DWORD>(dir.size()));
+        if (damage) damage(header, packed);
+        Bytes all = header;
+        all.insert(all.end(), packed.begin(), packed.end());
+        all.insert(all.end(), data.begin(), data.end());
+        return all;
+    }
+};
+
+Bytes Iota(size_t n, BYTE first = 0) {
+    Bytes b(n);
+    for (size_t i = 0; i < n; ++i) b[i] = static_cast<BYTE>(first + i);
+    return b;
+}
+
+class ArcFileTest : public ::testing::Test {
+protected:
+    std::string Write(const Bytes& bytes) { return dir.write("00", bytes); }
+
+    TempDir dir;
+    MessageBoxRecorder boxes;
+};
+
+}  // namespace
+
+TEST_F(ArcFileTest, WellFormedArchives) {
+    const std::string name30 = "abcdefghijklmnopqrstuvwxyz.gps";  // 30 bytes, no NUL
+    struct Lookup {
+        const char* name;
+        int found;
+        DWORD offset, size;
+    };
+    struct Case {
+        const char* title;
+        RawArchive archive;
+        std::vector<Lookup> lookups;
+    };
+    std::vector<Case> cases;
+    {
+        Case c{"names differing in case: the first wins", {}, {}};
+        c.archive.entries = {{"Start.acd", 0, 4}, {"START.ACD", 4, 6}, {"other", 10, 0}};
+        c.archive.data = Iota(10);
+        c.lookups = {{"start.acd", 1, 0, 4}, {"START.acd", 1, 0, 4}, {"other", 1, 10, 0}, {"start", 0, 0, 0}};
+        cases.push_back(c);
+    }
+    {
+        Case c{"30-byte name without NUL", {}, {}};
+        c.archive.entries = {{name30, 0, 3}};
+        c.archive.data = Iota(3);
+        c.lookups = {{name30.c_str(), 1, 0, 3}, {"ABCDEFGHIJKLMNOPQRSTUVWXYZ.GPS", 1, 0, 3}, {"abcdefghijklmnopqrstuvwxyz.gp", 0, 0, 0}};
+        cases.push_back(c);
+    }
+    {
+        // The trail byte 0x41 of a double-byte character is not a letter to be lowered.
+        Case c{"double-byte names", {}, {}};
+        c.archive.entries = {{"\x83\x41.wav", 0, 1}};
+        c.archive.data = Iota(1);
+        c.lookups = {{"\x83\x41.WAV", 1, 0, 1}, {"\x83\x61.wav", 0, 0, 0}};
+        cases.push_back(c);
+    }
+    {
+        Case c{"count 0", {}, {}};
+        c.lookups = {{"anything", -1, 0, 0}};
+        cases.push_back(c);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        CArcFile arc;
+        ASSERT_TRUE(arc.Open(Write(c.archive.build()).c_str()));
+        EXPECT_EQ(arc.GetEntryCount(), static_cast<int>(c.archive.entries.size()));
+        for (const auto& l : c.lookups) {
+            SCOPED_TRACE(l.name);
+            DWORD offset = 99, size = 99;
+            EXPECT_EQ(arc.Find(l.name, offset, size), l.found);
+            if (l.found == 1) {
+                EXPECT_EQ(offset, l.offset);
+                EXPECT_EQ(size, l.size);
+            }
+        }
+    }
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(ArcFileTest, MalformedArchivesAreRejected) {
+    struct Case {
+        const char* title;
+        std::function<Bytes()> bytes;
+    };
+    auto damaged = [](std::function<void(Bytes&, Bytes&)> f) {
+        return [f] {
+            RawArchive a;
+            a.entries = {{"a.gps", 0, 8}, {"b.gps", 8, 8}};
+            a.data = Iota(16);
+            a.damage = f;
+            return a.build();
+        };
+    };
+    auto withMagic = [](const char* magic) {
+        return [magic] {
+            RawArchive a;
+            std::memcpy(a.magic, magic, 8);
+            return a.build();
+        };
+    };
+    const Case cases[] = {
+        {"bad magic", withMagic("arb\0\0\0\0\0")},
+        {"magic without its NUL", withMagic("arcs\0\0\0\0")},
+        {"empty file", [] { return Bytes{}; }},
+        {"header cut after the magic", [] { return Bytes{'a', 'r', 'c', 0, 0, 0, 0, 0, 1, 0}; }},
+        {"entry beyond the end of the file", [] {
+             RawArchive a;
+             a.entries = {{"a.gps", 0, 8}, {"b.gps", 8, 9}};
+             a.data = Iota(16);
+             return a.build();
+         }},
+        {"offset near 4 GiB", [] {
+             RawArchive a;
+             a.entries = {{"a.gps", 0xFFFFFFF0u, 0x20}};
+             return a.build();
+         }},
+        {"unpacked size below count x 38", damaged([](Bytes& h, Bytes&) { PutU32(h, 20, 75); })},
+        {"directory unpacks short", damaged([](Bytes& h, Bytes& d) {
+             d.resize(d.size() - 3);
+             PutU32(h, 16, static_cast<DWORD>(d.size()));
+         })},
+        {"packed size beyond the file", damaged([](Bytes& h, Bytes&) { PutU32(h, 16, 0x7FFFFFFF); })},
+        {"huge count", damaged([](Bytes& h, Bytes&) {
+             PutU32(h, 8, 0x01000000);
+             PutU32(h, 20, 0xFFFFFFFF);
+         })},
+        {"count above int range", damaged([](Bytes& h, Bytes&) { PutU32(h, 8, 0x80000001u); })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        boxes.boxes.clear();
+        CArcFile arc;
+        EXPECT_FALSE(arc.Open(Write(c.bytes()).c_str()));
+        ASSERT_EQ(boxes.texts().size(), 1u);
+        EXPECT_EQ(boxes.texts()[0], kMsgArcBadFormat);
+        EXPECT_EQ(boxes.boxes[0].type, static_cast<UINT>(MB_OK));
+        EXPECT_FALSE(arc.IsOpen());
+        EXPECT_EQ(arc.GetEntryCount(), 0);
+        std::vector<BYTE> out;
+        EXPECT_EQ(arc.ReadAlloc("a.gps", out), -1);
+    }
+}
+
+TEST_F(ArcFileTest, MissingFileFailsSilently) {
+    CArcFile arc;
+    EXPECT_FALSE(arc.Open(dir.file("nothing-here").c_str()));
+    EXPECT_TRUE(boxes.boxes.empty());
+    DWORD offset, size;
+    EXPECT_EQ(arc.Find("a", offset, size), -1);
+    std::vector<BYTE> out{1, 2};
+    EXPECT_EQ(arc.ReadAlloc("a", out), -1);
+    EXPECT_TRUE(out.empty());
+}
+
+TEST_F(ArcFileTest, Reads) {
+    // Written by our own writer: entries one after another behind the packed directory.
+    std::vector<ArcWriteEntry> entries = {
+        {"first.bin", Iota(50, 0)}, {"second.bin", Iota(30, 100)}, {"empty.bin", {}}};
+    CArcFile arc;
+    ASSERT_TRUE(arc.Open(Write(BuildArchive(entries)).c_str()));
+    ASSERT_EQ(arc.GetEntryCount(), 3);
+    EXPECT_EQ(arc.GetEntry(1).strName, "second.bin");
+    EXPECT_EQ(arc.GetSize("SECOND.BIN"), 30);
+    EXPECT_EQ(arc.GetSize("third.bin"), 0);
+
+    std::vector<BYTE> out;
+    EXPECT_EQ(arc.ReadAlloc("second.bin", out), 30);
+    EXPECT_EQ(out, Iota(30, 100));
+    // A count reads from the entry's start, also past its end.
+    EXPECT_EQ(arc.ReadAlloc("first.bin", out, 41), 41);
+    EXPECT_EQ(out, Iota(41, 0));
+    EXPECT_EQ(arc.ReadAlloc("first.bin", out, 60), 60);
+    Bytes expected = Iota(50, 0);
+    Bytes tail = Iota(10, 100);
+    expected.insert(expected.end(), tail.begin(), tail.end());
+    EXPECT_EQ(out, expected);
+    // Past the end of the file: the bytes the file delivered, the rest of the array zero.
+    EXPECT_EQ(arc.ReadAlloc("second.bin", out, 40), 30);
+    ASSERT_EQ(out.size(), 40u);
+    EXPECT_EQ(out[39], 0);
+    EXPECT_EQ(arc.ReadAlloc("empty.bin", out), 0);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(arc.ReadAlloc("missing", out), -1);
+
+    BYTE buffer[20] = {};
+    EXPECT_EQ(arc.Read("second.bin", buffer, sizeof buffer), 20);
+    EXPECT_EQ(buffer[19], 119);
+    EXPECT_EQ(arc.Read("missing", buffer, sizeof buffer), 0);
+
+    // Reopening replaces the directory; closing empties it.
+    ASSERT_TRUE(arc.Open(Write(BuildArchive({{"only", {7}}})).c_str()));
+    EXPECT_EQ(arc.GetEntryCount(), 1);
+    EXPECT_EQ(arc.GetSize("first.bin"), 0);
+    arc.Close();
+    arc.Close();
+    EXPECT_EQ(arc.ReadAlloc("only", out), -1);
+}
+
+TEST(ArcWriter, RejectsBadNames) {
+    for (const char* name : {"", "0123456789012345678901234567890"}) {
+        EXPECT_THROW(BuildArchive({{name, {}}}), std::invalid_argument) << name;
+    }
+    EXPECT_THROW(BuildArchive({{CString("a\0b", 3), {}}}), std::invalid_argument);
+}
+
+TEST(ArcFileLookup, FirstMatchAmongManyEntries) {
+    // Enough entries that the directory packs with pairs; the index keeps the first of equals.
+    std::vector<ArcWriteEntry> entries;
+    for (int i = 0; i < 3000; ++i) entries.push_back({CString::Formatted("img%04d.gps", i % 2000), {static_cast<BYTE>(i % 251)}});
+    TempDir dir;
+    CArcFile arc;
+    ASSERT_TRUE(arc.Open(dir.write("00", BuildArchive(entries)).c_str()));
+    for (int i : {0, 999, 1500, 1999}) {
+        std::vector<BYTE> out;
+        ASSERT_EQ(arc.ReadAlloc(CString::Formatted("IMG%04d.GPS", i), out), 1);
+        EXPECT_EQ(out[0], static_cast<BYTE>(i % 251));
+    }
+}

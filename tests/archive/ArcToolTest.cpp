@@ -1,0 +1,93 @@
+// The archive tool: packing a folder, listing and extracting, and what it refuses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "archive/ArcFile.h"
+#include "archive/ArcWriter.h"
+#include "tests/support/TempDir.h"
+#include "tools/arctool/ArcTool.h"
+
+namespace fs = std::filesystem;
+using tessel::test::readFileBytes;
+using tessel::test::TempDir;
+
+TEST(ArcTool, PackListExtractRoundTrip) {
+    TempDir dir;
+    const std::string japanese = "\xe7\x94\xbb\xe5\x83\x8f.gps";  // UTF-8 on disk
+    dir.write("src/start.acd", std::string("script"));
+    dir.write("src/" + japanese, std::vector<unsigned char>{0, 1, 2, 0x5C});
+    dir.write("src/empty.wav", std::string());
+    std::ostringstream out, err;
+    const std::string archive = dir.file("01");
+    ASSERT_EQ(arctool::Pack(dir.file("src"), archive, err), 0) << err.str();
+
+    // The engine finds entries by their Shift-JIS names ("画像.gps"; 0x5C is a trail byte here).
+    CArcFile arc;
+    ASSERT_TRUE(arc.Open(archive.c_str()));
+    std::vector<BYTE> bytes;
+    EXPECT_EQ(arc.ReadAlloc("\x89\xe6\x91\x9c.GPS", bytes), 4);
+    EXPECT_EQ(arc.ReadAlloc("START.ACD", bytes), 6);
+
+    ASSERT_EQ(arctool::List(archive, out, err), 0);
+    EXPECT_EQ(out.str(), "empty.wav\t0\t0\nstart.acd\t6\t0\n" + japanese + "\t4\t6\n");
+
+    ASSERT_EQ(arctool::Extract(archive, dir.file("out/sub"), err), 0) << err.str();
+    for (const std::string name : {"start.acd", "empty.wav", japanese.c_str()})
+        EXPECT_EQ(readFileBytes(dir.file("out/sub/" + name)), readFileBytes(dir.file("src/" + name))) << name;
+}
+
+TEST(ArcTool, PackRefuses) {
+    struct Case {
+        const char* title;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {"sub-folder", {"a.gps", "sub/b.gps"}},
+        {"name over 30 bytes", {"abcdefghijklmnopqrstuvwxyz1.gps"}},
+        {"names equal but for case", {"A.gps", "a.gps"}},
+        {"name without a Shift-JIS form", {"\xf0\x9f\x98\x80.gps"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        TempDir dir;
+        for (const auto& f : c.files) dir.write("src/" + f, std::string("x"));
+        std::ostringstream err;
+        EXPECT_EQ(arctool::Pack(dir.file("src"), dir.file("00"), err), 1);
+        EXPECT_FALSE(err.str().empty());
+        EXPECT_FALSE(fs::exists(dir.file("00")));
+    }
+    TempDir dir;
+    std::ostringstream err;
+    EXPECT_EQ(arctool::Pack(dir.file("missing"), dir.file("00"), err), 1);
+}
+
+TEST(ArcTool, ExtractKeepsInsideTheFolder) {
+    TempDir dir;
+    std::vector<ArcWriteEntry> entries = {
+        {"../evil", {1}}, {"a/b", {2}}, {"..", {3}}, {"ok.bin", {4}}, {"OK.BIN", {5}}, {"c\\d", {6}}};
+    dir.write("00", BuildArchive(entries));
+    std::ostringstream err;
+    EXPECT_EQ(arctool::Extract(dir.file("00"), dir.file("out"), err), 1);
+    std::vector<std::string> written;
+    for (const auto& e : fs::recursive_directory_iterator(dir.path())) written.push_back(e.path().filename().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"00", "ok.bin", "out"}));
+    EXPECT_EQ(readFileBytes(dir.file("out/ok.bin")), std::vector<unsigned char>{4});
+}
+
+TEST(ArcTool, BadArchivesAndUsage) {
+    TempDir dir;
+    dir.write("bad", std::string("not an archive at all"));
+    std::ostringstream out, err;
+    EXPECT_EQ(arctool::List(dir.file("bad"), out, err), 1);
+    EXPECT_NE(err.str().find("arc"), std::string::npos);
+    EXPECT_EQ(arctool::List(dir.file("missing"), out, err), 1);
+    EXPECT_EQ(arctool::Extract(dir.file("bad"), dir.file("out"), err), 1);
+
+    const char* args[] = {"tessel-arctool", "unpack", "x"};
+    EXPECT_EQ(arctool::Main(3, const_cast<char**>(args), out, err), 2);
+}

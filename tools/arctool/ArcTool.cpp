@@ -1,0 +1,207 @@
+#include "tools/arctool/ArcTool.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "archive/ArcFile.h"
+#include "archive/ArcWriter.h"
+#include "platform/core/Encoding.h"
+#include "platform/core/Paths.h"
+#include "platform/ui/MessageBox.h"
+
+namespace fs = std::filesystem;
+
+namespace arctool {
+
+namespace {
+
+// Boxes the archive reader shows become lines on err.
+class BoxesToStream {
+public:
+    explicit BoxesToStream(std::ostream& err) {
+        m_previous = SetMessageBoxHandler([&err](const MessageBoxRequest& r) -> int {
+            err << "arctool: " << Cp932ToUtf8(r.text.str()) << "\n";
+            return IDOK;
+        });
+    }
+    ~BoxesToStream() { SetMessageBoxHandler(std::move(m_previous)); }
+    BoxesToStream(const BoxesToStream&) = delete;
+    BoxesToStream& operator=(const BoxesToStream&) = delete;
+
+private:
+    MessageBoxHandler m_previous;
+};
+
+bool ReadFile(const fs::path& path, std::vector<BYTE>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool WriteFile(const fs::path& path, const std::vector<BYTE>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out.flush());
+}
+
+// Written beside the target and renamed over it, so a failed run leaves no half archive.
+bool WriteFileReplacing(const fs::path& path, const std::vector<BYTE>& bytes) {
+    fs::path temp = path;
+    temp += ".tmp";
+    std::error_code ec;
+    if (!WriteFile(temp, bytes)) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    fs::rename(temp, path, ec);
+    if (ec) fs::remove(temp, ec);
+    return !ec;
+}
+
+bool OpenArchive(CArcFile& arc, const fs::path& archive, std::ostream& err) {
+    BoxesToStream boxes(err);
+    try {
+        if (arc.Open(FromNativePath(archive.string()))) return true;
+        if (!fs::exists(archive)) err << "arctool: cannot open " << archive.string() << "\n";
+    } catch (const CException& e) {
+        err << "arctool: " << archive.string() << ": " << e.Describe().str() << "\n";
+    }
+    return false;
+}
+
+// A name extraction may use: one path component, converting back to the same Shift-JIS bytes.
+bool SafeEntryName(const CString& name, std::string& utf8) {
+    utf8 = Cp932ToUtf8(name.str());
+    if (utf8.empty() || utf8 == "." || utf8 == "..") return false;
+    if (utf8.find_first_of("/\\") != std::string::npos) return false;
+    return Utf8ToCp932(utf8) == name.str();
+}
+
+}  // namespace
+
+int Pack(const fs::path& folder, const fs::path& archive, std::ostream& err) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        err << "arctool: not a folder: " << folder.string() << "\n";
+        return 1;
+    }
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        if (e.is_directory()) {
+            err << "arctool: sub-folders cannot be packed: " << e.path().string() << "\n";
+            return 1;
+        }
+        if (e.is_regular_file()) files.push_back(e.path());
+    }
+    if (ec) {
+        err << "arctool: cannot read " << folder.string() << ": " << ec.message() << "\n";
+        return 1;
+    }
+    std::sort(files.begin(), files.end());
+
+    std::vector<ArcWriteEntry> entries;
+    std::set<std::string> lowered;
+    for (const auto& file : files) {
+        const std::string utf8 = file.filename().string();
+        const std::string sjis = Utf8ToCp932(utf8);
+        if (Cp932ToUtf8(sjis) != utf8) {
+            err << "arctool: name has no Shift-JIS form: " << utf8 << "\n";
+            return 1;
+        }
+        if (sjis.size() > static_cast<size_t>(CArcFile::kNameSize)) {
+            err << "arctool: name longer than 30 bytes in Shift-JIS: " << utf8 << "\n";
+            return 1;
+        }
+        if (!lowered.insert(MakeLowerDBCS(sjis)).second) {
+            err << "arctool: names differ only in case: " << utf8 << "\n";
+            return 1;
+        }
+        ArcWriteEntry entry{CString(sjis), {}};
+        if (!ReadFile(file, entry.data)) {
+            err << "arctool: cannot read " << file.string() << "\n";
+            return 1;
+        }
+        entries.push_back(std::move(entry));
+    }
+    std::vector<BYTE> bytes;
+    try {
+        bytes = BuildArchive(entries);
+    } catch (const std::exception& e) {
+        err << "arctool: " << e.what() << "\n";
+        return 1;
+    }
+    if (!WriteFileReplacing(archive, bytes)) {
+        err << "arctool: cannot write " << archive.string() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int List(const fs::path& archive, std::ostream& out, std::ostream& err) {
+    CArcFile arc;
+    if (!OpenArchive(arc, archive, err)) return 1;
+    for (const auto& e : arc.GetEntries())
+        out << Cp932ToUtf8(e.strName.str()) << "\t" << e.dwSize << "\t" << e.dwOffset << "\n";
+    return 0;
+}
+
+int Extract(const fs::path& archive, const fs::path& folder, std::ostream& err) {
+    CArcFile arc;
+    if (!OpenArchive(arc, archive, err)) return 1;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) {
+        err << "arctool: cannot create " << folder.string() << "\n";
+        return 1;
+    }
+    int result = 0;
+    std::set<std::string> lowered;
+    for (const auto& e : arc.GetEntries()) {
+        std::string utf8;
+        if (!SafeEntryName(e.strName, utf8)) {
+            err << "arctool: skipped an entry whose name is not a plain file name: " << utf8 << "\n";
+            result = 1;
+            continue;
+        }
+        if (!lowered.insert(MakeLowerDBCS(e.strName.str())).second) {
+            err << "arctool: skipped " << utf8 << ": an earlier entry has the same name\n";
+            result = 1;
+            continue;
+        }
+        std::vector<BYTE> bytes;
+        try {
+            if (arc.ReadAlloc(e.strName, bytes) != static_cast<int>(e.dwSize)) {
+                err << "arctool: short read of " << utf8 << "\n";
+                result = 1;
+                continue;
+            }
+        } catch (const CException& ex) {
+            err << "arctool: " << utf8 << ": " << ex.Describe().str() << "\n";
+            return 1;
+        }
+        if (!WriteFile(folder / fs::path(utf8), bytes)) {
+            err << "arctool: cannot write " << (folder / fs::path(utf8)).string() << "\n";
+            return 1;
+        }
+    }
+    return result;
+}
+
+int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "pack" && argc == 4) return Pack(argv[2], argv[3], err);
+    if (command == "list" && argc == 3) return List(argv[2], out, err);
+    if (command == "extract" && argc == 4) return Extract(argv[2], argv[3], err);
+    err << "usage: tessel-arctool pack <folder> <archive>\n"
+           "       tessel-arctool list <archive>\n"
+           "       tessel-arctool extract <archive> <folder>\n";
+    return 2;
+}
+
+}  // namespace arctool

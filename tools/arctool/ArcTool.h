@@ -1,0 +1,23 @@
+#pragma once
+// The archive tool's commands: pack a folder into an archive, list one, extract one. Paths are
+// native (UTF-8); entry names are stored in Shift-JIS. Each returns 0 on success and 1 after
+// writing why to err.
+#include <filesystem>
+#include <ostream>
+
+namespace arctool {
+
+// Packs the regular files directly inside folder, in name order. Fails on a sub-folder, a name
+// that has no Shift-JIS form or is longer than 30 bytes in it, or names equal but for case.
+int Pack(const std::filesystem::path& folder, const std::filesystem::path& archive, std::ostream& err);
+// One line per entry in directory order: name (UTF-8), size, offset.
+int List(const std::filesystem::path& archive, std::ostream& out, std::ostream& err);
+// Writes every entry into folder (created when missing). Names that would leave the folder, and
+// later entries that the engine cannot reach because an earlier name is equal but for case, are
+// skipped with a message and make the result 1.
+int Extract(const std::filesystem::path& archive, const std::filesystem::path& folder, std::ostream& err);
+
+// The command line: pack <folder> <archive> | list <archive> | extract <archive> <folder>.
+int Main(int argc, char** argv, std::ostream& out, std::ostream& err);
+
+}  // namespace arctool
