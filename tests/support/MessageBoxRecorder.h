@@ -11,7 +11,7 @@ namespace tessel::test {
 class MessageBoxRecorder {
 public:
     MessageBoxRecorder() {
-        m_previous = SetMessageBoxHandler([this](const MessageBoxRequest& r) {
+        m_previous = SetMessageBoxHandler([this](const MessageBoxRequest& r) -> int {
             boxes.push_back(r);
             if (!replies.empty()) {
                 int a = replies.front();
