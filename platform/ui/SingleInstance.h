@@ -8,6 +8,28 @@
 
 class CWnd;
 
+// The lock and marker of one copy. Two objects in one process behave as two copies.
+class CInstanceLock {
+public:
+    // folder empty: $XDG_RUNTIME_DIR, else the temp folder.
+    explicit CInstanceLock(const std::string& name, const std::string& folder = "");
+    ~CInstanceLock();
+    CInstanceLock(const CInstanceLock&) = delete;
+    CInstanceLock& operator=(const CInstanceLock&) = delete;
+
+    // Takes the lock (kept until destruction); true when another copy held it already and has
+    // its frame marked.
+    bool AnotherRunning();
+    // Sets this copy's frame marker (kept until destruction).
+    void MarkFrame();
+
+private:
+    std::string m_strLockPath;
+    std::string m_strFramePath;
+    int m_fdLock = -1;
+    int m_fdFrame = -1;
+};
+
 // The executable's base name without folder and extension.
 std::string ExecutableBaseName();
 

@@ -1,0 +1,244 @@
+#include "platform/ui/SdlBackend.h"
+
+#include <algorithm>
+
+#include "platform/core/Encoding.h"
+#include "platform/msg/Clock.h"
+#include "platform/ui/FrameCopy.h"
+#include "platform/ui/SdlBackendImpl.h"
+#include "platform/ui/SdlMessageBox.h"
+
+namespace {
+
+bool InitVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+// Virtual key of the keys the engine routes; 0 for the rest.
+UINT VirtualKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
+        case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
+        case SDLK_LEFT: return VK_LEFT;
+        case SDLK_UP: return VK_UP;
+        case SDLK_RIGHT: return VK_RIGHT;
+        case SDLK_DOWN: return VK_DOWN;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+Uint32 EventWindowId(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_WINDOWEVENT: return e.window.windowID;
+        case SDL_KEYDOWN: case SDL_KEYUP: return e.key.windowID;
+        case SDL_MOUSEMOTION: return e.motion.windowID;
+        case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: return e.button.windowID;
+        case SDL_MOUSEWHEEL: return e.wheel.windowID;
+        case SDL_TEXTINPUT: return e.text.windowID;
+        default: return 0;
+    }
+}
+
+CSdlBackend::CSdlBackend() : m_p(std::make_unique<Impl>()) {
+    m_p->frame.assign(static_cast<size_t>(kClientWidth) * kClientHeight, 0);
+}
+
+CSdlBackend::~CSdlBackend() {
+    DestroyMainWindow();
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool CSdlBackend::VideoAvailable() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    if (!InitVideo()) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+BOOL CSdlBackend::CreateMainWindow(const char* caption) {
+    if (m_p->window) return TRUE;
+    if (!InitVideo()) return FALSE;
+    const std::string title = Cp932ToUtf8(caption ? caption : "");
+    m_p->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kClientWidth,
+                                   kClientHeight, SDL_WINDOW_SHOWN);
+    if (!m_p->window) return FALSE;
+    m_p->renderer = SDL_CreateRenderer(m_p->window, -1, 0);
+    if (!m_p->renderer) m_p->renderer = SDL_CreateRenderer(m_p->window, -1, SDL_RENDERER_SOFTWARE);
+    if (m_p->renderer)
+        m_p->texture = SDL_CreateTexture(m_p->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                         kClientWidth, kClientHeight);
+    if (!m_p->texture) {
+        DestroyMainWindow();
+        return FALSE;
+    }
+    m_p->ShowFrame();
+    return TRUE;
+}
+
+void CSdlBackend::DestroyMainWindow() {
+    if (m_p->texture) SDL_DestroyTexture(m_p->texture);
+    if (m_p->renderer) SDL_DestroyRenderer(m_p->renderer);
+    if (m_p->window) SDL_DestroyWindow(m_p->window);
+    m_p->texture = nullptr;
+    m_p->renderer = nullptr;
+    m_p->window = nullptr;
+}
+
+bool CSdlBackend::HasMainWindow() const { return m_p->window != nullptr; }
+
+void CSdlBackend::SetCaption(const char* caption) {
+    if (m_p->window) SDL_SetWindowTitle(m_p->window, Cp932ToUtf8(caption ? caption : "").c_str());
+}
+
+void CSdlBackend::SetInputTarget(HWND hwnd) { m_p->target = hwnd; }
+HWND CSdlBackend::GetInputTarget() const { return m_p->target; }
+
+void CSdlBackend::Present(const std::uint32_t* pixels, int pitch, const RECT& rect) {
+    CopyFrameRect(m_p->frame.data(), pixels, pitch, rect);
+    m_p->ShowFrame();
+}
+
+void CSdlBackend::Impl::ShowFrame() {
+    if (!texture) return;
+    SDL_UpdateTexture(texture, nullptr, frame.data(), kClientWidth * 4);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+}
+
+POINT CSdlBackend::GetClientOrigin() const {
+    int x = 0, y = 0;
+    if (m_p->window) SDL_GetWindowPosition(m_p->window, &x, &y);
+    return POINT{x, y};
+}
+
+POINT CSdlBackend::GetCursorPos() const {
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    return POINT{x, y};
+}
+
+void CSdlBackend::SetCursorPos(POINT screen) {
+    if (!m_p->window) return;
+    const POINT o = GetClientOrigin();
+    SDL_WarpMouseInWindow(m_p->window, screen.x - o.x, screen.y - o.y);
+}
+
+void CSdlBackend::ShowPointer(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+void CSdlBackend::ReadKeyboard(BYTE state[256]) {
+    std::fill(state, state + 256, BYTE{0});
+    if (!m_p->window || !(SDL_GetWindowFlags(m_p->window) & SDL_WINDOW_INPUT_FOCUS)) return;
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    struct Pair { SDL_Scancode sdl; BYTE dik; };
+    static constexpr Pair kMap[] = {
+        {SDL_SCANCODE_LCTRL, DIK_LCONTROL}, {SDL_SCANCODE_RCTRL, DIK_RCONTROL}, {SDL_SCANCODE_RETURN, DIK_RETURN},
+        {SDL_SCANCODE_KP_ENTER, DIK_NUMPADENTER}, {SDL_SCANCODE_ESCAPE, DIK_ESCAPE}, {SDL_SCANCODE_SPACE, DIK_SPACE},
+        {SDL_SCANCODE_LSHIFT, DIK_LSHIFT}, {SDL_SCANCODE_RSHIFT, DIK_RSHIFT}, {SDL_SCANCODE_LEFT, DIK_LEFT},
+        {SDL_SCANCODE_RIGHT, DIK_RIGHT}, {SDL_SCANCODE_UP, DIK_UP}, {SDL_SCANCODE_DOWN, DIK_DOWN},
+    };
+    for (const Pair& p : kMap)
+        if (keys[p.sdl]) state[p.dik] = 0x80;
+}
+
+void CSdlBackend::PollEvents() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    const bool modal = m_p->box != nullptr || IsModalInputActive();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        const Uint32 id = EventWindowId(e);
+        if (m_p->box && id != 0 && id == m_p->box->WindowId())
+            m_p->box->Handle(e);
+        else
+            m_p->HandleMainEvent(e, modal);
+    }
+    if (m_p->ctrlRepeat.Due(GetTickCount()) && !modal) m_p->PostKey(VK_CONTROL, true, true);
+}
+
+HWND CSdlBackend::Impl::Frame() const {
+    if (CWnd* view = CWnd::FromHandle(target))
+        if (view->GetParent()) return view->GetParent()->GetSafeHwnd();
+    auto top = EnumTopLevelWindows();
+    return top.empty() ? target : top.front()->GetSafeHwnd();
+}
+
+void CSdlBackend::Impl::Post(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (target) PostMessage(target, message, wParam, lParam);
+}
+
+void CSdlBackend::Impl::PostKey(UINT vk, bool down, bool wasDown) {
+    Post(down ? WM_KEYDOWN : WM_KEYUP, vk, KeyMessageLParam(vk, down, wasDown));
+}
+
+void CSdlBackend::Impl::HandleMainEvent(const SDL_Event& e, bool modal) {
+    const UINT ctrlFlag = ctrlKeys > 0 ? UINT{MK_CONTROL} : 0u;
+    switch (e.type) {
+        case SDL_QUIT:
+            if (!modal) PostMessage(Frame(), WM_CLOSE);
+            return;
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID != MainWindowId()) return;
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE && !modal) PostMessage(Frame(), WM_CLOSE);
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                ShowFrame();
+                if (CWnd* view = CWnd::FromHandle(target)) view->Invalidate();
+            }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && ctrlKeys > 0) {
+                ctrlKeys = 0;
+                ctrlRepeat.Release();
+                PostKey(VK_CONTROL, false, true);
+            }
+            return;
+        default: break;
+    }
+    if (modal) return;  // a box is up: the windows behind it get no input
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            if (target) SendMessage(target, WM_SETCURSOR, target, MAKELPARAM(1, WM_MOUSEMOVE));
+            Post(WM_MOUSEMOVE, buttons | ctrlFlag, MAKELPARAM(e.motion.x, e.motion.y));
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            UINT flag = 0, msgDown = 0, msgUp = 0, msgDbl = 0;
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                flag = MK_LBUTTON; msgDown = WM_LBUTTONDOWN; msgUp = WM_LBUTTONUP; msgDbl = WM_LBUTTONDBLCLK;
+            } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                flag = MK_RBUTTON; msgDown = WM_RBUTTONDOWN; msgUp = WM_RBUTTONUP; msgDbl = WM_RBUTTONDBLCLK;
+            } else {
+                return;
+            }
+            buttons = down ? (buttons | flag) : (buttons & ~flag);
+            const UINT message = !down ? msgUp : (e.button.clicks % 2 == 0 ? msgDbl : msgDown);
+            Post(message, buttons | ctrlFlag, MAKELPARAM(e.button.x, e.button.y));
+            return;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const UINT vk = VirtualKey(e.key.keysym.sym);
+            if (!vk) return;
+            const bool down = e.type == SDL_KEYDOWN;
+            if (vk != VK_CONTROL) {
+                PostKey(vk, down, down ? e.key.repeat != 0 : true);
+                return;
+            }
+            // Ctrl repeats while held, which X does not do for modifiers: the repeat is ours.
+            if (e.key.repeat) return;
+            const bool wasDown = ctrlKeys > 0;
+            ctrlKeys = std::max(0, ctrlKeys + (down ? 1 : -1));
+            if (down) {
+                ctrlRepeat.Press(GetTickCount());
+                PostKey(VK_CONTROL, true, wasDown);
+            } else if (ctrlKeys == 0) {
+                ctrlRepeat.Release();
+                PostKey(VK_CONTROL, false, true);
+            }
+            return;
+        }
+        default: return;
+    }
+}

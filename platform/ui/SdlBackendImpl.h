@@ -1,0 +1,32 @@
+#pragma once
+// State shared by the SDL backend's window code and its message boxes.
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/SdlBackend.h"
+
+class CSdlMessageBox;
+
+struct CSdlBackend::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    std::vector<std::uint32_t> frame;  // what the window shows, 640x480 BGRX
+    HWND target = 0;
+    UINT buttons = 0;           // MK_ flags held
+    int ctrlKeys = 0;           // Ctrl keys held (left and right)
+    CKeyRepeat ctrlRepeat;
+    CSdlMessageBox* box = nullptr;  // the box that is up, if any
+
+    void ShowFrame();
+    void HandleMainEvent(const SDL_Event& e, bool modal);
+    void Post(UINT message, WPARAM wParam, LPARAM lParam);
+    void PostKey(UINT vk, bool down, bool wasDown);
+    HWND Frame() const;
+    Uint32 MainWindowId() const { return window ? SDL_GetWindowID(window) : 0; }
+};
+
+// The window id an event belongs to, 0 when it has none.
+Uint32 EventWindowId(const SDL_Event& e);

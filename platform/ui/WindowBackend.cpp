@@ -1,0 +1,62 @@
+#include "platform/ui/WindowBackend.h"
+
+namespace {
+
+struct Installed {
+    std::unique_ptr<IWindowBackend> backend;
+    EventSource previousSource;
+    MessageBoxHandler previousBoxes;
+};
+
+Installed& Slot() {
+    static Installed installed;
+    return installed;
+}
+
+}  // namespace
+
+void SetWindowBackend(std::unique_ptr<IWindowBackend> backend) {
+    auto& s = Slot();
+    if (s.backend) {
+        SetEventSource(std::move(s.previousSource));
+        SetMessageBoxHandler(std::move(s.previousBoxes));
+        s.backend.reset();
+    }
+    if (!backend) return;
+    s.backend = std::move(backend);
+    IWindowBackend* b = s.backend.get();
+    s.previousSource = SetEventSource([b] { b->PollEvents(); });
+    s.previousBoxes = SetMessageBoxHandler([b](const MessageBoxRequest& r) { return b->ShowMessageBox(r); });
+}
+
+IWindowBackend* GetWindowBackend() { return Slot().backend.get(); }
+
+BOOL GetCursorPos(POINT* point) {
+    IWindowBackend* b = GetWindowBackend();
+    if (!b || !point) return FALSE;
+    *point = b->GetCursorPos();
+    return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+    IWindowBackend* b = GetWindowBackend();
+    if (!b) return FALSE;
+    b->SetCursorPos(POINT{x, y});
+    return TRUE;
+}
+
+void ClientToScreen(POINT* point) {
+    IWindowBackend* b = GetWindowBackend();
+    if (!b || !point) return;
+    const POINT o = b->GetClientOrigin();
+    point->x += o.x;
+    point->y += o.y;
+}
+
+void ScreenToClient(POINT* point) {
+    IWindowBackend* b = GetWindowBackend();
+    if (!b || !point) return;
+    const POINT o = b->GetClientOrigin();
+    point->x -= o.x;
+    point->y -= o.y;
+}

@@ -1,0 +1,56 @@
+// The real clock: a timer thread fires the callbacks. These tests check ordering guarantees
+// only, never durations.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "tests/platform/msg/MsgTestSupport.h"
+
+namespace tessel::test {
+namespace {
+
+std::atomic<int> g_calls{0};
+std::atomic<bool> g_inside{false};
+
+void SlowCallback(UINT, UINT, std::uintptr_t, std::uintptr_t, std::uintptr_t) {
+    g_inside = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ++g_calls;
+    g_inside = false;
+}
+
+TEST(RealClockTest, NoCallbackRunsAfterKillReturns) {
+    UseClock(ClockKind::Real);
+    g_calls = 0;
+    const UINT id = timeSetEvent(1, 1, SlowCallback, 0, TIME_PERIODIC);
+    ASSERT_NE(id, 0u);
+    while (!g_inside) std::this_thread::yield();
+    EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);  // waits for the running callback
+    EXPECT_FALSE(g_inside);
+    const int after = g_calls;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(g_calls, after);
+}
+
+TEST(RealClockTest, TicksPostedFromTheTimerThreadReachTheMainLoop) {
+    UseClock(ClockKind::Real);
+    ResetMessageQueue();
+    RecordingWnd wnd;
+    static UINT s_id;
+    s_id = timeSetEvent(2, 1, PostTickProc, wnd.GetSafeHwnd(), TIME_PERIODIC);
+    wnd.onMessage = [&](UINT m, WPARAM) -> LRESULT {
+        if (m == WM_TICK && wnd.log.size() == 5) {
+            timeKillEvent(s_id);
+            PostQuitMessage(9);
+        }
+        return 0;
+    };
+    std::thread other([&] { PostMessage(wnd.GetSafeHwnd(), WM_USER, 1); });
+    other.join();
+    EXPECT_EQ(RunMessageLoop(), 9);
+    ASSERT_GE(wnd.log.size(), 5u);
+    ResetMessageQueue();
+}
+
+}  // namespace
+}  // namespace tessel::test
