@@ -1,5 +1,7 @@
 #include "platform/core/Exceptions.h"
 
+#include <cerrno>
+
 #include <iterator>
 
 namespace {
@@ -17,6 +19,20 @@ CString CFileException::Describe() const {
                                         "too many open files", "bad seek", "hardware I/O error",
                                         "sharing violation"};
     return CString::Formatted("file error (%s): %s", nameOf(names, m_cause), m_strFileName.c_str());
+}
+
+CFileException::Cause CFileException::OsErrorToException(int osError) {
+    switch (osError) {
+        case 0: return none;
+        case ENOENT: return fileNotFound;
+        case EACCES: case EPERM: case EROFS: case EISDIR: case EBADF: return accessDenied;
+        case ENAMETOOLONG: case ENOTDIR: case ELOOP: return badPath;
+        case ENOSPC: case EDQUOT: case EFBIG: return diskFull;
+        case EMFILE: case ENFILE: return tooManyOpenFiles;
+        case EINVAL: case ESPIPE: case EOVERFLOW: return badSeek;
+        case EIO: return hardIO;
+        default: return generic;
+    }
 }
 
 CString CArchiveException::Describe() const {

@@ -18,6 +18,8 @@ public:
     CFileException(Cause cause, CString fileName, int osError = 0)
         : m_cause(cause), m_strFileName(std::move(fileName)), m_lOsError(osError) {}
     CString Describe() const override;
+    // The cause for an errno value.
+    static Cause OsErrorToException(int osError);
 
     Cause m_cause;
     CString m_strFileName;

@@ -14,20 +14,9 @@
 
 namespace {
 
-CFileException::Cause causeOf(int err) {
-    switch (err) {
-        case ENOENT: return CFileException::fileNotFound;
-        case EACCES: case EPERM: case EROFS: case EISDIR: case EBADF: return CFileException::accessDenied;
-        case ENAMETOOLONG: case ENOTDIR: case ELOOP: return CFileException::badPath;
-        case ENOSPC: case EDQUOT: case EFBIG: return CFileException::diskFull;
-        case EMFILE: case ENFILE: return CFileException::tooManyOpenFiles;
-        case EINVAL: case ESPIPE: case EOVERFLOW: return CFileException::badSeek;
-        case EIO: return CFileException::hardIO;
-        default: return CFileException::generic;
-    }
+[[noreturn]] void throwErrno(const CString& path, int err) {
+    throw CFileException(CFileException::OsErrorToException(err), path, err);
 }
-
-[[noreturn]] void throwErrno(const CString& path, int err) { throw CFileException(causeOf(err), path, err); }
 
 void fillStatus(const struct stat& st, CFileStatus& status) {
     status.m_ctime = FileTimeFromTimespec(st.st_ctim);
@@ -58,7 +47,7 @@ BOOL CFile::Open(const char* path, UINT flags, CFileException* error) {
     int oflags = O_CLOEXEC | (access == modeRead ? O_RDONLY : access == modeWrite ? O_WRONLY : O_RDWR);
     if (flags & modeCreate) oflags |= (flags & modeNoTruncate) ? O_CREAT : (O_CREAT | O_TRUNC);
     auto fail = [&](int err) {
-        if (error) *error = CFileException(causeOf(err), path, err);
+        if (error) *error = CFileException(CFileException::OsErrorToException(err), path, err);
         return FALSE;
     };
     int fd = ::open(native.c_str(), oflags, 0666);

@@ -1,0 +1,41 @@
+#pragma once
+// Files that must survive a crash (slot saves, the system file, settings) are written to a
+// temporary file in the same folder and renamed over the old one only once complete and on disk:
+// after a crash the old file or the new one is there, never a part of either.
+#include <cstddef>
+#include <string>
+
+#include "platform/core/File.h"
+
+class CAtomicFile : public CFile {
+public:
+    CAtomicFile() = default;
+    // Discards the temporary file unless committed.
+    ~CAtomicFile() override;
+
+    // Starts replacing path (an engine path): creates an empty temporary file next to it and opens
+    // that with the access of flags (create and truncate are implied). The target is untouched
+    // until Commit. FALSE on failure, with the cause in *error when given.
+    BOOL Open(const char* path, UINT flags = modeCreate | modeWrite, CFileException* error = nullptr) override;
+    // Same, for a path of the file system (UTF-8, "/" separators), not an engine path.
+    BOOL OpenNative(const std::string& nativePath, CFileException* error = nullptr);
+    // Writes the temporary file to disk and renames it over the target; closed afterwards. Throws
+    // CFileException when any step fails, and then the temporary file is gone and the target is
+    // as it was.
+    void Commit();
+    // The same as Commit, so that code written for a CFile finishes the replacement by closing.
+    void Close() override;
+    // Discards the temporary file; the target stays as it was.
+    void Abort() override;
+
+private:
+    BOOL OpenTemporary(const std::string& target, UINT flags, CFileException* error);
+
+    std::string m_target;     // native path of the file replaced
+    std::string m_temporary;  // native path of the temporary file, empty when none
+};
+
+// Replaces the file at an engine path by size bytes of data in the way above; throws CFileException.
+void WriteFileAtomic(const char* enginePath, const void* data, size_t size);
+// The same for a path of the file system.
+void WriteNativeFileAtomic(const std::string& nativePath, const void* data, size_t size);

@@ -1,0 +1,196 @@
+#include "platform/core/Settings.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/core/AtomicFile.h"
+
+namespace {
+
+// A settings file is a few hundred bytes; anything much larger is not one.
+constexpr size_t kMaxFileSize = 64 * 1024;
+constexpr size_t kMaxFileNameLength = 200;
+
+struct Entry {
+    std::string name;
+    DWORD value;
+};
+
+bool absolute(const char* p) { return p && p[0] == '/'; }
+
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (absolute(home)) return home;
+    std::vector<char> buf(16384);
+    passwd pw;
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && absolute(found->pw_dir))
+        return found->pw_dir;
+    return std::string();
+}
+
+// Every byte outside [a-z0-9_-] of a lower-cased component becomes %XX, so no component can be
+// "." or "..", hold a separator or collide with another one.
+std::string encodeComponent(std::string_view lowered) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : lowered) {
+        auto b = static_cast<unsigned char>(c);
+        if ((b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '_' || b == '-') {
+            out += c;
+        } else {
+            out += '%';
+            out += hex[b >> 4];
+            out += hex[b & 0xF];
+        }
+    }
+    return out;
+}
+
+bool validName(std::string_view name) {
+    if (name.empty() || name.front() == '#' || name.front() == ' ' || name.back() == ' ') return false;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '=') return false;
+    return true;
+}
+
+bool sameName(std::string_view a, std::string_view b) { return MakeLowerDBCS(a) == MakeLowerDBCS(b); }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+// A decimal number of at most 32 bits, nothing else.
+std::optional<DWORD> parseValue(std::string_view s) {
+    if (s.empty() || s.size() > 10) return std::nullopt;
+    unsigned long long v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (v > 0xFFFFFFFFull) return std::nullopt;
+    return static_cast<DWORD>(v);
+}
+
+void setEntry(std::vector<Entry>& entries, std::string_view name, DWORD value) {
+    for (auto& e : entries)
+        if (sameName(e.name, name)) {
+            e.value = value;
+            return;
+        }
+    entries.push_back(Entry{std::string(name), value});
+}
+
+// The readable entries of a file; lines that do not read are skipped, and a file that cannot be
+// read or is far too large for a settings file holds none.
+std::vector<Entry> readEntries(const std::string& path) {
+    std::vector<Entry> entries;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return entries;
+    std::string text;
+    char buf[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.append(buf, static_cast<size_t>(n));
+        if (text.size() > kMaxFileSize) break;
+    }
+    ::close(fd);
+    if (text.size() > kMaxFileSize) return entries;
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        size_t nl = rest.find('\n');
+        std::string_view line = trim(rest.substr(0, nl));
+        rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
+        size_t eq = line.find('=');
+        if (line.empty() || line.front() == '#' || eq == std::string_view::npos) continue;
+        std::string_view name = trim(line.substr(0, eq));
+        auto value = parseValue(trim(line.substr(eq + 1)));
+        if (value && validName(name)) setEntry(entries, name, *value);
+    }
+    return entries;
+}
+
+bool makeFolders(const std::string& folder) {
+    for (size_t i = 1; i <= folder.size(); ++i) {
+        if (i < folder.size() && folder[i] != '/') continue;
+        std::string part = folder.substr(0, i);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st;
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+std::string SettingsFolder() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::string base;
+    if (absolute(config)) {
+        base = config;
+    } else {
+        std::string home = homeFolder();
+        if (home.empty()) return std::string();
+        base = home + "/.config";
+    }
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    return base + "/tessel/";
+}
+
+std::string SettingsFilePath(const char* keyPath) {
+    std::string folder = SettingsFolder();
+    if (folder.empty() || !keyPath) return std::string();
+    std::string lowered = MakeLowerDBCS(keyPath);
+    std::string name;
+    size_t i = 0;
+    while (i <= lowered.size()) {
+        // The key path is split at "\" and "/" that are whole characters, not trail bytes.
+        size_t j = i;
+        while (j < lowered.size() && lowered[j] != '\\' && lowered[j] != '/')
+            j += IsDBCSLeadByte(static_cast<BYTE>(lowered[j])) && j + 1 < lowered.size() ? 2 : 1;
+        if (j > i) {
+            if (!name.empty()) name += '.';
+            name += encodeComponent(std::string_view(lowered).substr(i, j - i));
+        }
+        i = j + 1;
+    }
+    if (name.empty() || name.size() > kMaxFileNameLength) return std::string();
+    return folder + name + ".conf";
+}
+
+std::optional<DWORD> ReadSetting(const char* keyPath, const char* name) {
+    std::string path = SettingsFilePath(keyPath);
+    if (path.empty() || !name) return std::nullopt;
+    for (const auto& e : readEntries(path))
+        if (sameName(e.name, name)) return e.value;
+    return std::nullopt;
+}
+
+bool WriteSetting(const char* keyPath, const char* name, DWORD value) {
+    return WriteSettings(keyPath, {{CString(name), value}});
+}
+
+bool WriteSettings(const char* keyPath, const std::vector<std::pair<CString, DWORD>>& values) {
+    std::string path = SettingsFilePath(keyPath);
+    if (path.empty()) return false;
+    for (const auto& [name, value] : values)
+        if (!validName(name.str())) return false;
+    if (!makeFolders(SettingsFolder())) return false;
+    std::vector<Entry> entries = readEntries(path);
+    for (const auto& [name, value] : values) setEntry(entries, name.str(), value);
+    std::string text = "# Tessel settings\n";
+    for (const auto& e : entries) text += e.name + "=" + std::to_string(e.value) + "\n";
+    try {
+        WriteNativeFileAtomic(path, text.data(), text.size());
+    } catch (const CFileException&) {
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The per-user settings store that stands in for the registry: named 32-bit values under a key
+// path such as "Software\\Velkaro\\Tessel". Each key path is one small text file of
+// "name=value" lines in the folder tessel/ under $XDG_CONFIG_HOME (default ~/.config); the key
+// path becomes a file name of its own (letters, digits, "-", "_", escapes, never a folder) and
+// key paths and value names compare without regard to ASCII case, as registry names do. A file
+// is replaced whole through a temporary file. A value that is missing, or that a damaged file
+// does not hold in readable form, reads as missing, never as 0.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/CString.h"
+
+// The value, or nothing when the key or the value is missing or unreadable.
+std::optional<DWORD> ReadSetting(const char* keyPath, const char* name);
+// Sets one value, creating the key when needed. False when it cannot be stored (no settings
+// folder, an unusable key path or name, a write error); nothing is reported.
+bool WriteSetting(const char* keyPath, const char* name, DWORD value);
+// Sets several values with one replacement of the file.
+bool WriteSettings(const char* keyPath, const std::vector<std::pair<CString, DWORD>>& values);
+
+// The folder of the settings files (native path, ending in "/"); empty when there is no home.
+std::string SettingsFolder();
+// The file that holds a key path (native path); empty when the key path names nothing usable.
+std::string SettingsFilePath(const char* keyPath);

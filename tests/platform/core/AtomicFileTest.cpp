@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/core/Archive.h"
+#include "platform/core/AtomicFile.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using tessel::test::readFileBytes;
+using tessel::test::TempDir;
+
+std::string contents(const std::string& path) {
+    auto b = readFileBytes(path);
+    return std::string(b.begin(), b.end());
+}
+
+size_t entries(const TempDir& dir) {
+    size_t n = 0;
+    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path())) ++n;
+    return n;
+}
+
+TEST(CAtomicFile, ReplacesOnlyOnCommit) {
+    TempDir dir;
+    std::string path = dir.write("1.sav", "old");
+    {
+        CAtomicFile f;
+        ASSERT_TRUE(f.Open(path.c_str()));
+        CArchive ar(&f, CArchive::store);
+        ar.WriteString("SAV\n");
+        ar.Close();
+        EXPECT_EQ(contents(path), "old");  // untouched while the new file is written
+        EXPECT_EQ(entries(dir), 2u);
+        f.Commit();
+    }
+    EXPECT_EQ(contents(path), "SAV\n");
+    EXPECT_EQ(entries(dir), 1u);
+
+    {
+        CAtomicFile f;
+        ASSERT_TRUE(f.Open(path.c_str()));
+        f.Write("half", 4);
+        // destroyed without Commit, as after an exception
+    }
+    EXPECT_EQ(contents(path), "SAV\n");
+    EXPECT_EQ(entries(dir), 1u);
+
+    {
+        CFile* f = new CAtomicFile;  // through the base class: Close finishes the replacement
+        std::unique_ptr<CFile> owner(f);
+        ASSERT_TRUE(f->Open((dir.path().string() + "/1.SAV").c_str(), CFile::modeCreate | CFile::modeWrite));
+        f->Write("new", 3);
+        f->Close();
+    }
+    EXPECT_EQ(contents(path), "new");  // the existing name, found without regard to case
+    EXPECT_EQ(entries(dir), 1u);
+}
+
+TEST(CAtomicFile, FailuresLeaveTheOldFile) {
+    TempDir dir;
+    EXPECT_THROW(WriteFileAtomic(dir.file("missing/1.sav").c_str(), "x", 1), CFileException);
+
+    // A folder where the file should go: the rename fails and nothing is left behind.
+    dir.write("0.sav/inside", "keep");
+    try {
+        WriteFileAtomic(dir.file("0.sav").c_str(), "x", 1);
+        FAIL() << "replaced a folder";
+    } catch (const CFileException& e) {
+        EXPECT_NE(e.m_cause, CFileException::none);
+    }
+    EXPECT_EQ(contents(dir.file("0.sav/inside")), "keep");
+    EXPECT_EQ(entries(dir), 1u);
+
+    WriteFileAtomic(dir.file("2.sav").c_str(), "data", 4);
+    EXPECT_EQ(contents(dir.file("2.sav")), "data");
+}
+
+}  // namespace

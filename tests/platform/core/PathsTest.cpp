@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Paths.h"
+#include "platform/core/ProgramFolder.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using tessel::test::TempDir;
+
+// "ソフト" in Shift-JIS: the trail byte of its first character is 0x5C.
+const char kSoftSjis[] = "\x83\x5C\x83\x74\x83\x67";
+const char kSoftUtf8[] = "\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88";
+
+TEST(Paths, LookupIgnoresCaseComponentByComponent) {
+    TempDir dir;
+    dir.write("Data/Sub/File.GPS", "x");
+    dir.write(std::string("Save/") + kSoftUtf8 + ".Txt", "y");
+    dir.write("Twice/FILE.TXT", "1");
+    dir.write("Twice/File.txt", "2");
+    const std::string root = dir.path().string();
+    const CString base = FromNativePath(root);
+    struct Case { const char* engine; std::string native; };
+    const Case cases[] = {
+        {"/data/SUB/file.gps", root + "/Data/Sub/File.GPS"},
+        {"\\DATA\\sub\\FILE.gps", root + "/Data/Sub/File.GPS"},
+        {"/save\\" "\x83\x5C\x83\x74\x83\x67" ".TXT", root + "/Save/" + kSoftUtf8 + ".Txt"},
+        {"/DATA/new.bin", root + "/Data/new.bin"},             // a new file in an existing folder
+        {"/NoSuch/DATA/x", root + "/NoSuch/DATA/x"},           // nothing below a missing folder
+        {"/data//sub/", root + "/Data//Sub/"},
+        {"/twice/file.TXT", root + "/Twice/FILE.TXT"},         // of two matches, the first in byte order
+    };
+    for (const auto& c : cases) EXPECT_EQ(ToNativePath((base + c.engine).c_str()), c.native) << c.engine;
+
+    EXPECT_TRUE(FileExists(base + "\\DATA\\SUB\\FILE.GPS"));
+    EXPECT_FALSE(FileExists(base + "/data/sub"));
+    EXPECT_TRUE(DirectoryExists(base + "/data/SUB"));
+    EXPECT_EQ(FromNativePath(root + "/" + kSoftUtf8), base + "/" + kSoftSjis);
+}
+
+TEST(Paths, CreateAndDeleteThroughEnginePaths) {
+    TempDir dir;
+    dir.write("Save/keep.txt", "k");
+    const CString base = FromNativePath(dir.path().string());
+    EXPECT_TRUE(CreateDirectory(base + "/SAVE/" + kSoftSjis + "/"));
+    EXPECT_TRUE(DirectoryExists(base + "/Save/" + kSoftSjis));
+    EXPECT_TRUE(CreateDirectory(base + "/save"));  // already there
+    EXPECT_FALSE(CreateDirectory(base + "/missing/deeper"));
+    DeleteFileQuiet(base + "/SAVE/KEEP.TXT");
+    EXPECT_FALSE(FileExists(base + "/save/keep.txt"));
+    DeleteFileQuiet(base + "/save/keep.txt");  // errors are ignored
+}
+
+TEST(Paths, JoinPutsOneSeparatorBetween) {
+    struct Case { const char* a; const char* b; const char* joined; };
+    const Case cases[] = {
+        {"a", "b", "a/b"},
+        {"a/", "b", "a/b"},
+        {"a\\", "b", "a\\b"},
+        {"a/", "\\b", "a/b"},
+        {"", "b", "b"},
+        {"\x83\x5C", "b", "\x83\x5C/b"},  // the trail byte 0x5C is no separator
+    };
+    for (const auto& c : cases) EXPECT_EQ(JoinPath(c.a, c.b), c.joined) << c.a << " + " << c.b;
+}
+
+TEST(ProgramFolder, ExecutableFolderOrTheOneArgument) {
+    CString exeFolder = GetModuleFolder();
+    ASSERT_FALSE(exeFolder.IsEmpty());
+    EXPECT_EQ(exeFolder[exeFolder.GetLength() - 1], '/');
+    EXPECT_TRUE(FileExists(exeFolder + "test_platform_core"));
+
+    const char* none[] = {"tessel"};
+    const char* absolute[] = {"tessel", "/games/t"};
+    const char* slash[] = {"tessel", "/games/t/"};
+    const char* two[] = {"tessel", "/games/a", "/games/b"};
+    const char* relative[] = {"tessel", "game/./x/.."};
+    EXPECT_EQ(GetGameFolder(1, none), exeFolder);
+    EXPECT_EQ(GetGameFolder(2, absolute), "/games/t/");
+    EXPECT_EQ(GetGameFolder(2, slash), "/games/t/");
+    EXPECT_EQ(GetGameFolder(3, two), exeFolder);
+    CString rel = GetGameFolder(2, relative);
+    EXPECT_EQ(rel.Left(1), "/");
+    EXPECT_EQ(rel.Right(6), "/game/");
+}
+
+}  // namespace
