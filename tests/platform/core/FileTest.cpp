@@ -106,6 +106,19 @@ TEST(CFile, FailuresThrowOrReturnTheirCause) {
     EXPECT_EQ(contents(path), "data");
 }
 
+TEST(CFile, WriteErrorsThrowAtTheWrite) {
+    // Writes are not buffered, so a full disk is reported by the Write that hits it.
+    CFile f;
+    if (!f.Open("/dev/full", CFile::modeWrite)) GTEST_SKIP() << "no /dev/full";
+    try {
+        f.Write("x", 1);
+        FAIL() << "a write to a full device succeeded";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::diskFull);
+    }
+    EXPECT_NO_THROW(f.Close());
+}
+
 TEST(CFile, PermissionDeniedIsReported) {
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
     TempDir dir;
