@@ -1,0 +1,79 @@
+// Script tool: assembles the text form into .acd files, disassembles them, and builds a folder
+// of sources into a script archive.
+//
+//   tessel-acdasm asm <in.txt> <out.acd>
+//   tessel-acdasm dis <in.acd> [<out.txt>]
+//   tessel-acdasm build <folder> <archive>     every <name>.txt becomes the entry <name>.acd
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "script/AcdArchive.h"
+#include "script/AcdText.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(path + ": cannot be opened");
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const void* data, size_t size) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    out.close();
+    if (!out) throw std::runtime_error(path + ": cannot be written");
+}
+
+int Usage() {
+    std::cerr << "usage: tessel-acdasm asm <in.txt> <out.acd>\n"
+                 "       tessel-acdasm dis <in.acd> [<out.txt>]\n"
+                 "       tessel-acdasm build <folder> <archive>\n";
+    return 2;
+}
+
+int Run(const std::vector<std::string>& args) {
+    if (args.size() == 3 && args[0] == "asm") {
+        std::vector<BYTE> image;
+        AcdTextError error;
+        if (!AssembleAcd(ReadFile(args[1]), image, error)) {
+            std::cerr << args[1] << ":" << error.nLine << ": " << error.strMessage << "\n";
+            return 1;
+        }
+        WriteFile(args[2], image.data(), image.size());
+        return 0;
+    }
+    if ((args.size() == 2 || args.size() == 3) && args[0] == "dis") {
+        const std::string bytes = ReadFile(args[1]);
+        std::string text, error;
+        if (!DisassembleAcd(std::vector<BYTE>(bytes.begin(), bytes.end()), text, error)) {
+            std::cerr << args[1] << ": " << error << "\n";
+            return 1;
+        }
+        if (args.size() == 3) WriteFile(args[2], text.data(), text.size());
+        else std::cout << text;
+        return 0;
+    }
+    if (args.size() == 3 && args[0] == "build") {
+        const std::vector<BYTE> archive = BuildScriptArchive(ReadScriptSources(args[1]));
+        WriteFile(args[2], archive.data(), archive.size());
+        return 0;
+    }
+    return Usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        std::cerr << "tessel-acdasm: " << e.what() << "\n";
+        return 1;
+    }
+}
