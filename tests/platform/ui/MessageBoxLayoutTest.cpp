@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/MessageBoxLayout.h"
+#include "platform/ui/MessageBoxPainter.h"
+
+namespace tessel::test {
+namespace {
+
+SIZE FixedMeasure(const std::string& s) { return SIZE{static_cast<LONG>(s.size() * 6), 12}; }
+
+MessageBoxRequest Box(const char* text, UINT type) { return MessageBoxRequest{kAppTitle, text, type}; }
+
+TEST(MessageBoxLayout, ButtonsAndEscapeFollowTheType) {
+    struct Case { UINT type; std::vector<int> ids; int cancel; };
+    for (const Case& c : {Case{MB_OK, {IDOK}, IDOK}, Case{MB_OKCANCEL, {IDOK, IDCANCEL}, IDCANCEL},
+                          Case{MB_YESNO | MB_ICONERROR, {IDYES, IDNO}, 0}}) {
+        SCOPED_TRACE(c.type);
+        const BoxLayout l = LayoutMessageBox(Box("text", c.type), FixedMeasure);
+        std::vector<int> ids;
+        for (auto& b : l.buttons) {
+            ids.push_back(b.id);
+            EXPECT_GE(b.rect.left, 0);
+            EXPECT_LE(b.rect.right, l.size.cx);
+            EXPECT_LE(b.rect.bottom, l.size.cy);
+            const POINT centre{(b.rect.left + b.rect.right) / 2, (b.rect.top + b.rect.bottom) / 2};
+            ASSERT_NE(ButtonAt(l, centre), nullptr);
+            EXPECT_EQ(ButtonAt(l, centre)->id, b.id);
+        }
+        EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ(CancelAnswer(c.type), c.cancel);
+        EXPECT_EQ(IsRectEmpty(&l.icon), (c.type & MB_ICONMASK) != MB_ICONERROR);
+    }
+}
+
+TEST(MessageBoxLayout, LinesSplitOnNewlinesWithDoubleByteCharactersKeptWhole) {
+    // "表\n示" where the trail byte of 表 (0x95 0x5C) is a backslash.
+    const BoxLayout l = LayoutMessageBox(Box("\x95\x5c\n\x8e\xa6\r\nlast", MB_OK), FixedMeasure);
+    ASSERT_EQ(l.lines.size(), 3u);
+    EXPECT_EQ(l.lines[0], "\x95\x5c");
+    EXPECT_EQ(l.lines[1], "\x8e\xa6");
+    EXPECT_EQ(l.lines[2], "last");
+    const BoxLayout wide = LayoutMessageBox(Box(std::string(300, 'x').c_str(), MB_OK), FixedMeasure);
+    EXPECT_LE(wide.size.cx, 640);
+    EXPECT_GT(wide.size.cx, l.size.cx);
+}
+
+TEST(MessageBoxPainter, ErrorIconIsDrawnOnlyForErrorBoxes) {
+    auto font = CreateBoxFont();
+    for (UINT icon : {0u, static_cast<UINT>(MB_ICONERROR)}) {
+        const BoxLayout l = LayoutMessageBox(Box("a", MB_OK | icon), FixedMeasure);
+        const auto px = PaintMessageBox(l, BoxPaintState{}, *font);
+        ASSERT_EQ(px.size(), static_cast<size_t>(l.size.cx * l.size.cy));
+        const int x = 16 + 16, y = 16 + 6;  // inside the icon, off its cross
+        EXPECT_EQ(px[y * l.size.cx + x] == 0xE81123u, icon != 0);
+    }
+}
+
+}  // namespace
+}  // namespace tessel::test

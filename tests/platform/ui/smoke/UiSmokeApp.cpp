@@ -1,0 +1,101 @@
+// A small program on the SDL backend for the smoke test: opens the frame, presents a known
+// picture (also written as expected.png into the folder given as argument), shows a box on the
+// first click and ends after the box is answered. A second copy ends at once with code 3.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/core/Encoding.h"
+#include "platform/msg/Clock.h"
+#include "platform/ui/FramePng.h"
+#include "platform/ui/Framework.h"
+#include "platform/ui/SdlBackend.h"
+#include "platform/ui/SingleInstance.h"
+
+namespace {
+
+constexpr UINT WM_TICK = WM_USER + 10;
+
+void Say(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+void PostTick(UINT id, UINT, std::uintptr_t user, std::uintptr_t, std::uintptr_t) {
+    PostMessage(static_cast<HWND>(user), WM_TICK, id);
+}
+
+class SmokeView : public CView {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_TICK && m_bInBox) ++m_nTicksInBox;
+        return CView::WindowProc(message, wParam, lParam);
+    }
+    void OnLButtonDown(UINT, POINT) override {
+        if (m_bInBox) {
+            ++m_nClicksInBox;
+            return;
+        }
+        m_bInBox = true;
+        Say("box-open");
+        const std::string text = Utf8ToCp932("タイトルに戻ります。\nよろしいですか？");
+        const int answer = AfxMessageBox(text.c_str(), MB_OKCANCEL);
+        m_bInBox = false;
+        Say("box-result " + std::to_string(answer));
+        Say("ticks-during-box " + std::to_string(m_nTicksInBox));
+        Say("clicks-during-box " + std::to_string(m_nClicksInBox));
+        PostMessage(GetParentFrame()->GetSafeHwnd(), WM_CLOSE);
+    }
+
+private:
+    bool m_bInBox = false;
+    int m_nTicksInBox = 0;
+    int m_nClicksInBox = 0;
+};
+
+class SmokeApp : public CWinApp {
+public:
+    BOOL InitInstance() override {
+        if (AnotherInstanceRunning(m_strExeName)) {
+            m_nCode = 3;
+            return FALSE;
+        }
+        SetWindowBackend(std::make_unique<CSdlBackend>());
+        if (!m_frame.Create("Tessel")) {
+            m_nCode = 2;
+            return FALSE;
+        }
+        MarkInstanceFrame(m_frame, m_strExeName);
+        m_pMainWnd = &m_frame;
+        m_view.Create(&m_frame);
+        std::vector<std::uint32_t> picture(640 * 480);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                picture[y * 640 + x] = static_cast<std::uint32_t>((x * 255 / 639) | ((y * 255 / 479) << 8) |
+                                                                  (((x + y) & 0xFF) << 16));
+        GetWindowBackend()->Present(picture.data(), 640 * 4, RECT{0, 0, 640, 480});
+        if (!m_args.empty()) WriteBgrxPng(m_args[0] + "/expected.png", picture.data(), 640, 480);
+        m_nTimer = timeSetEvent(10, 1, PostTick, m_view.GetSafeHwnd(), TIME_PERIODIC);
+        const POINT o = GetWindowBackend()->GetClientOrigin();
+        Say("ready " + std::to_string(o.x) + " " + std::to_string(o.y));
+        return TRUE;
+    }
+    int ExitInstance() override {
+        if (m_nTimer) timeKillEvent(m_nTimer);
+        SetWindowBackend(nullptr);
+        return m_nCode;
+    }
+
+private:
+    int m_nCode = 0;
+    UINT m_nTimer = 0;
+    CFrameWnd m_frame;
+    SmokeView m_view;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SmokeApp app;
+    return app.Main(argc, argv);
+}

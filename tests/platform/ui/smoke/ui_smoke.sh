@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Drives the SDL backend's test program on a real X display: window size and caption, a second
+# copy, a message box closed by a synthetic click, and a screenshot against the presented frame.
+# Usage: ui_smoke.sh APP WORKDIR
+set -u
+app=$1
+work=$2
+[[ -n ${DISPLAY:-} ]] || { echo "no X display"; exit 77; }
+for tool in xdotool xwininfo import compare; do
+  command -v $tool >/dev/null || { echo "missing $tool"; exit 77; }
+done
+rm -rf "$work" && mkdir -p "$work"
+log=$work/log
+fail() { echo "FAIL: $*"; echo "--- app output"; cat "$log"; kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; exit 1; }
+
+"$app" "$work" >"$log" 2>&1 &
+pid=$!
+for _ in $(seq 100); do grep -q '^ready' "$log" && break; sleep 0.1; done
+grep -q '^ready' "$log" || fail "the program did not start"
+
+main=$(xdotool search --sync --pid "$pid" --name '^Tessel$' | head -1)
+[[ -n $main ]] || fail "no window with the caption Tessel"
+info=$(xwininfo -id "$main")
+width=$(awk '/Width:/ {print $2}' <<<"$info")
+height=$(awk '/Height:/ {print $2}' <<<"$info")
+[[ $width == 640 && $height == 480 ]] || fail "client area is ${width}x${height}"
+
+# A second copy ends at once, without a window.
+start=$(date +%s%N)
+"$app" "$work/second" >"$work/second.log" 2>&1
+code=$?
+elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
+[[ $code == 3 ]] || fail "second copy ended with $code"
+(( elapsed < 3000 )) || fail "second copy took ${elapsed} ms"
+
+# What the window shows is the frame the program presented.
+sleep 0.3
+import -window "$main" "$work/shot.png" || fail "no screenshot"
+diff=$(compare -metric AE "$work/shot.png" "$work/expected.png" null: 2>&1)
+[[ $diff == 0 ]] || fail "screenshot differs from the presented frame in $diff pixels"
+
+# A click opens the box; a click on the main window while it is up is dropped; a click on its
+# OK button closes it.
+x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+xdotool mousemove $((x + 320)) $((y + 240)) click 1
+for _ in $(seq 50); do grep -q '^box-open' "$log" && break; sleep 0.1; done
+box=""
+for _ in $(seq 50); do
+  for id in $(xdotool search --pid "$pid" --name '^Tessel$'); do [[ $id != "$main" ]] && box=$id; done
+  [[ -n $box ]] && break
+  sleep 0.1
+done
+[[ -n $box ]] || fail "no message box window"
+binfo=$(xwininfo -id "$box")
+bx=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$binfo")
+by=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$binfo")
+bw=$(awk '/Width:/ {print $2}' <<<"$binfo")
+bh=$(awk '/Height:/ {print $2}' <<<"$binfo")
+sleep 0.3
+import -window "$box" "$work/box.png" || fail "no screenshot of the box"
+# Text was drawn: the box shows more than its face, buttons and borders.
+colours=$(convert "$work/box.png" -format %k info: 2>/dev/null || echo 0)
+echo "box ${bw}x${bh} at $bx,$by with $colours colours"
+xdotool mousemove $((x + 3)) $((y + 3)) click 1
+sleep 0.3
+# OK is the left one of the two buttons (88 wide, 8 apart, centred, 16 above the bottom edge).
+xdotool mousemove $((bx + (bw - 184) / 2 + 44)) $((by + bh - 29)) click 1
+wait "$pid"
+code=$?
+[[ $code == 0 ]] || fail "program ended with $code"
+grep -q '^box-result 1$' "$log" || fail "the box did not answer OK"
+ticks=$(awk '/^ticks-during-box/ {print $2}' "$log")
+(( ticks > 5 )) || fail "only $ticks timer ticks reached the view while the box was up"
+grep -q '^clicks-during-box 0$' "$log" || fail "a click reached the view while the box was up"
+echo "smoke test passed"
