@@ -9,8 +9,10 @@
 #include "platform/msg/Clock.h"
 #include "platform/ui/FramePng.h"
 #include "platform/ui/Framework.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/SdlBackend.h"
 #include "platform/ui/SingleInstance.h"
+#include "platform/ui/WindowBackend.h"
 
 namespace {
 
@@ -31,6 +33,26 @@ public:
         if (message == WM_TICK && m_bInBox) ++m_nTicksInBox;
         return CView::WindowProc(message, wParam, lParam);
     }
+    // Ctrl held: the first press and its repeats, and the keyboard poll while it is down. On the
+    // release the pointer is warped to (10, 10) of the client area.
+    void OnKeyDown(UINT vk, UINT, UINT flags) override {
+        if (vk != VK_CONTROL) return;
+        ++(flags & 0x4000 ? m_nCtrlRepeats : m_nCtrlPresses);
+        BYTE state[256] = {};
+        m_keyboard.Acquire();
+        if (m_keyboard.GetDeviceState(256, state) && (state[DIK_LCONTROL] & 0x80)) m_bPollSawCtrl = true;
+    }
+    void OnKeyUp(UINT vk, UINT, UINT) override {
+        if (vk != VK_CONTROL) return;
+        Say("ctrl presses " + std::to_string(m_nCtrlPresses) + " repeats " + std::to_string(m_nCtrlRepeats) +
+            " polled " + std::to_string(m_bPollSawCtrl ? 1 : 0));
+        POINT p{10, 10};
+        ClientToScreen(&p);
+        SetCursorPos(p.x, p.y);
+        POINT back;
+        GetCursorPos(&back);
+        Say("pointer " + std::to_string(back.x) + " " + std::to_string(back.y));
+    }
     void OnLButtonDown(UINT, POINT) override {
         if (m_bInBox) {
             ++m_nClicksInBox;
@@ -48,6 +70,10 @@ public:
     }
 
 private:
+    CKeyboardDevice m_keyboard;
+    int m_nCtrlPresses = 0;
+    int m_nCtrlRepeats = 0;
+    bool m_bPollSawCtrl = false;
     bool m_bInBox = false;
     int m_nTicksInBox = 0;
     int m_nClicksInBox = 0;

@@ -39,10 +39,27 @@ import -window "$main" "$work/shot.png" || fail "no screenshot"
 diff=$(compare -metric AE "$work/shot.png" "$work/expected.png" null: 2>&1)
 [[ $diff == 0 ]] || fail "screenshot differs from the presented frame in $diff pixels"
 
-# A click opens the box; a click on the main window while it is up is dropped; a click on its
-# OK button closes it.
+# Ctrl held for a second repeats its key-down, the keyboard poll sees it, and the pointer is
+# warped where the program puts it.
 x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
 y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+xdotool mousemove $((x + 200)) $((y + 200))
+sleep 0.2
+xdotool keydown Control_L
+sleep 1
+xdotool keyup Control_L
+for _ in $(seq 30); do grep -q '^pointer' "$log" && break; sleep 0.1; done
+read -r _ _ presses _ repeats _ polled < <(grep '^ctrl presses' "$log")
+[[ ${presses:-0} == 1 ]] || fail "Ctrl gave ${presses:-no} first presses"
+(( ${repeats:-0} >= 10 )) || fail "Ctrl repeated ${repeats:-0} times in a second"
+[[ ${polled:-0} == 1 ]] || fail "the keyboard poll did not see Ctrl"
+read -r _ px py < <(grep '^pointer' "$log")
+[[ "$px $py" == "$((x + 10)) $((y + 10))" ]] || fail "pointer read back at $px,$py"
+eval "$(xdotool getmouselocation --shell)"
+[[ "$X $Y" == "$((x + 10)) $((y + 10))" ]] || fail "pointer is at $X,$Y"
+
+# A click opens the box; a click on the main window while it is up is dropped; a click on its
+# OK button closes it.
 xdotool mousemove $((x + 320)) $((y + 240)) click 1
 for _ in $(seq 50); do grep -q '^box-open' "$log" && break; sleep 0.1; done
 box=""
