@@ -137,6 +137,18 @@ TEST(Lzss, DecodesStreamsItDoesNotWrite) {
     EXPECT_EQ(LzssUnpack({0x01, 'q', 0xEF, 0xF0}, 8), (Bytes{'q', 0, 0, 0}));
     // Ring positions 4078-4095 read as zero on the first pass too.
     EXPECT_EQ(LzssUnpack({0x00, 0xF0, 0xFF}, 32), Bytes(18, 0));
+
+    // After a full ring of literals, a pair at the write position copies from 4096 bytes back.
+    Bytes ring;
+    Bytes ringExpected;
+    for (int i = 0; i < 4096; ++i) {
+        if (i % 8 == 0) ring.push_back(0xFF);
+        ring.push_back(static_cast<BYTE>(i % 251));
+        ringExpected.push_back(static_cast<BYTE>(i % 251));
+    }
+    ring.insert(ring.end(), {0x00, 0xEE, 0xF7});
+    for (int k = 0; k < 10; ++k) ringExpected.push_back(ringExpected[static_cast<size_t>(k)]);
+    EXPECT_EQ(LzssUnpack(ring, 5000), ringExpected);
 }
 
 TEST(Lzss, TruncatedInputAndShortOutput) {
