@@ -67,9 +67,11 @@ void CScriptSet::BuildIndex() {
     m_bLabelListsValid = true;
     for (int s = 0; s < m_nScriptCount; ++s) {
         const CScript& script = m_pScripts[static_cast<size_t>(s)];
-        if (!script.HasValidLabelList()) m_bLabelListsValid = false;
         for (DWORD n : script.m_lstLabels) {
-            if (n >= script.m_pLines.size() || script.m_pLines[n].m_nOpcode != 0) continue;
+            if (n >= script.m_pLines.size() || script.m_pLines[n].m_nOpcode != 0) {
+                m_bLabelListsValid = false;
+                continue;
+            }
             m_labels[script.m_pLines[n].m_astrArg[0].str()].push_back(LabelMatch{s, static_cast<int>(n)});
         }
         auto [it, added] = m_scriptsByName.try_emplace(script.m_strName.str(), ScriptRange{s, s});

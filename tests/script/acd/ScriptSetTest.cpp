@@ -205,12 +205,12 @@ TEST_F(LabelSearchTest, OneScriptAndScriptNames) {
 
 TEST_F(LabelSearchTest, ALabelListNamingAnotherLineIsReported) {
     set[2].m_lstLabels.push_back(1);  // the message line
-    set[2].BuildIndex();
     set.BuildIndex();
     LabelMatch m;
+    EXPECT_EQ(set.FindLabel("once", 0, m), LabelSearch::badLabelList);
+    set[2].BuildIndex();
     EXPECT_FALSE(set[2].HasValidLabelList());
     EXPECT_TRUE(set[1].HasValidLabelList());
-    EXPECT_EQ(set.FindLabel("once", 0, m), LabelSearch::badLabelList);
 }
 
 }  // namespace
