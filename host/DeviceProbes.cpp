@@ -1,0 +1,39 @@
+#include "host/DeviceProbes.h"
+
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/SdlBackend.h"
+#include "platform/ui/WindowBackend.h"
+
+namespace {
+
+DeviceProbeHook& hookSlot() {
+    static DeviceProbeHook hook;
+    return hook;
+}
+
+}  // namespace
+
+bool ProbeDeviceAvailable(ProbeDevice device) {
+    if (auto& hook = hookSlot()) return hook(device);
+    switch (device) {
+        case ProbeDevice::Video:
+            // A backend chosen up front (headless) always has its display.
+            return GetWindowBackend() != nullptr || CSdlBackend::VideoAvailable();
+        case ProbeDevice::Audio:
+            // Asked of the audio layer once the sound device exists; mixing into memory always works.
+            return true;
+        case ProbeDevice::Keyboard: {
+            CKeyboardDevice keyboard;
+            const bool ok = keyboard.Acquire() != FALSE;
+            keyboard.Unacquire();
+            return ok;
+        }
+    }
+    return false;
+}
+
+DeviceProbeHook SetDeviceProbeHook(DeviceProbeHook hook) {
+    DeviceProbeHook old = std::move(hookSlot());
+    hookSlot() = std::move(hook);
+    return old;
+}

@@ -1,0 +1,5 @@
+#include "host/EngineArchives.h"
+
+CArcFile g_arcImage;
+CArcFile g_arcClickMap;
+CArcFile g_arcAnim;

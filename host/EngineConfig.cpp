@@ -1,0 +1,134 @@
+#include "host/EngineConfig.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/HostMessages.h"
+#include "platform/core/File.h"
+#include "platform/ui/MessageBox.h"
+
+CString g_strExeDir;
+CString g_strScriptDir;
+CString g_strDataDir;
+CString g_strSoundDir;
+CString g_strSaveDir;
+int g_nScreenWidth = 640;
+int g_nScreenHeight = 480;
+BOOL g_bCdAudio = FALSE;
+int g_nSceneCount = 0;
+
+namespace {
+
+constexpr size_t kMagicField = 8;
+constexpr size_t kWidthOffset = 8;
+constexpr size_t kHeightOffset = 12;
+constexpr size_t kFolderOffset = 16;
+constexpr size_t kCdOffset = 96;
+constexpr size_t kSceneCountOffset = 100;
+
+INT32 readInt32(const BYTE* p) {
+    return static_cast<INT32>(static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) |
+                              (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24));
+}
+
+void writeInt32(BYTE* p, INT32 v) {
+    DWORD u = static_cast<DWORD>(v);
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<BYTE>(u >> (8 * i));
+}
+
+// A NUL-terminated field of n bytes; nothing when the NUL is missing.
+std::optional<CString> readName(const BYTE* p, size_t n) {
+    const void* nul = std::memchr(p, 0, n);
+    if (!nul) return std::nullopt;
+    return CString(reinterpret_cast<const char*>(p), static_cast<int>(static_cast<const BYTE*>(nul) - p));
+}
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+// A folder name must name a folder inside the game folder: saves are written there.
+// Shift-JIS trail bytes may equal '\' and are skipped.
+bool staysInsideGameFolder(const CString& name) {
+    if (name.IsEmpty()) return true;
+    if (isSeparator(name[0]) || name.Find(':') >= 0) return false;
+    std::string component;
+    const int n = name.GetLength();
+    for (int i = 0; i <= n; ++i) {
+        if (i == n || isSeparator(name[i])) {
+            if (component == "..") return false;
+            component.clear();
+            continue;
+        }
+        component += name[i];
+        if (IsDBCSLeadByte(static_cast<BYTE>(name[i])) && i + 1 < n) component += name[++i];
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<EngineConfig> DecodeEngineConfig(const BYTE* data, size_t size) {
+    if (!data || size < kEngineConfigSize) return std::nullopt;
+    auto magic = readName(data, kMagicField);
+    if (!magic || *magic != "cfg") return std::nullopt;
+
+    EngineConfig cfg;
+    cfg.nScreenWidth = readInt32(data + kWidthOffset);
+    cfg.nScreenHeight = readInt32(data + kHeightOffset);
+    CString* folders[] = {&cfg.strScriptDir, &cfg.strDataDir, &cfg.strSoundDir, &cfg.strSaveDir};
+    for (size_t i = 0; i < 4; ++i) {
+        auto name = readName(data + kFolderOffset + i * kEngineConfigNameField, kEngineConfigNameField);
+        if (!name || !staysInsideGameFolder(*name)) return std::nullopt;
+        *folders[i] = *name;
+    }
+    cfg.bCdAudio = readInt32(data + kCdOffset);
+    cfg.nSceneCount = readInt32(data + kSceneCountOffset);
+    if (cfg.nSceneCount < 1 || cfg.nSceneCount > kMaxSceneCount) return std::nullopt;
+    return cfg;
+}
+
+std::vector<BYTE> EncodeEngineConfig(const EngineConfig& cfg) {
+    std::vector<BYTE> out(kEngineConfigSize, 0);
+    std::memcpy(out.data(), "cfg", 3);
+    writeInt32(out.data() + kWidthOffset, cfg.nScreenWidth);
+    writeInt32(out.data() + kHeightOffset, cfg.nScreenHeight);
+    const CString* folders[] = {&cfg.strScriptDir, &cfg.strDataDir, &cfg.strSoundDir, &cfg.strSaveDir};
+    for (size_t i = 0; i < 4; ++i) {
+        size_t n = std::min(static_cast<size_t>(folders[i]->GetLength()), kEngineConfigNameField - 1);
+        std::memcpy(out.data() + kFolderOffset + i * kEngineConfigNameField, folders[i]->c_str(), n);
+    }
+    writeInt32(out.data() + kCdOffset, cfg.bCdAudio);
+    writeInt32(out.data() + kSceneCountOffset, cfg.nSceneCount);
+    return out;
+}
+
+BOOL ReadConfigFile() {
+    BYTE image[kEngineConfigSize] = {};
+    size_t got = 0;
+    CFile file;
+    if (file.Open(g_strExeDir + "aecfg", CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) {
+        try {
+            while (got < kEngineConfigSize) {
+                UINT n = file.Read(image + got, static_cast<UINT>(kEngineConfigSize - got));
+                if (n == 0) break;
+                got += n;
+            }
+        } catch (const CException&) {
+            got = 0;
+        }
+        file.Abort();
+    }
+    auto cfg = DecodeEngineConfig(image, got);
+    if (!cfg) {
+        AfxMessageBox(kMsgConfigUnreadable, MB_OK);
+        return FALSE;
+    }
+    g_nScreenWidth = cfg->nScreenWidth;
+    g_nScreenHeight = cfg->nScreenHeight;
+    g_strScriptDir = g_strExeDir + cfg->strScriptDir + "\\";
+    g_strDataDir = g_strExeDir + cfg->strDataDir + "\\";
+    g_strSoundDir = g_strExeDir + cfg->strSoundDir + "\\";
+    g_strSaveDir = g_strExeDir + cfg->strSaveDir + "\\";
+    g_bCdAudio = cfg->bCdAudio;
+    g_nSceneCount = cfg->nSceneCount;
+    return TRUE;
+}

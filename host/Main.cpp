@@ -1,0 +1,3 @@
+#include "host/TesselMain.h"
+
+int main(int argc, char** argv) { return TesselMain(argc, argv, RunOptionsFromEnvironment()); }

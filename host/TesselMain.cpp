@@ -1,0 +1,56 @@
+#include "host/TesselMain.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "host/EngineConfig.h"
+#include "host/EngineGlobals.h"
+#include "host/GameFolder.h"
+#include "host/VornithApp.h"
+#include "platform/ui/HeadlessBackend.h"
+#include "platform/ui/WindowBackend.h"
+
+namespace {
+
+bool envIs(const char* name, const char* value) {
+    const char* v = std::getenv(name);
+    return v && std::strcmp(v, value) == 0;
+}
+
+// Each run starts from the state a fresh process has.
+void ResetEngineGlobals(const CString& gameFolder) {
+    g_nGameState = GS_RUN;
+    g_bShutdown = FALSE;
+    g_bFullScreen = FALSE;
+    g_strExeDir = gameFolder;
+    g_strScriptDir.Empty();
+    g_strDataDir.Empty();
+    g_strSoundDir.Empty();
+    g_strSaveDir.Empty();
+    g_nSceneCount = 0;
+    g_bCdAudio = FALSE;
+}
+
+}  // namespace
+
+TesselRunOptions RunOptionsFromEnvironment() {
+    TesselRunOptions options;
+    options.useSdl = !envIs("TESSEL_BACKEND", "headless");
+    options.clock = envIs("TESSEL_CLOCK", "virtual") ? ClockKind::Virtual : ClockKind::Real;
+    return options;
+}
+
+int TesselMain(int argc, char** argv, const TesselRunOptions& options) {
+    UseClock(options.clock);
+    ResetEngineGlobals(GameFolderFromArgs(argc, argv));
+    const bool ownBackend = !options.useSdl && !GetWindowBackend();
+    if (ownBackend) SetWindowBackend(std::make_unique<CHeadlessBackend>());
+    int code = 0;
+    {
+        CVornithApp app(options.useSdl);
+        app.m_onStarted = options.onStarted;
+        code = app.Main(argc, argv);
+    }
+    if (ownBackend) SetWindowBackend(nullptr);
+    return code;
+}

@@ -1,0 +1,111 @@
+#include "host/VornithApp.h"
+
+#include "host/DeviceProbes.h"
+#include "host/EngineConfig.h"
+#include "host/HostMessages.h"
+#include "host/StepTrace.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/SdlBackend.h"
+#include "platform/ui/SingleInstance.h"
+#include "platform/ui/WindowBackend.h"
+
+namespace {
+
+// The frame's first title: the first field of the document string.
+CString documentTitle() {
+    CString s(kDocumentString);
+    int nl = s.Find('\n');
+    return nl < 0 ? s : s.Left(nl);
+}
+
+}  // namespace
+
+CVornithApp::~CVornithApp() { DeleteDocumentAndViews(); }
+
+BOOL CVornithApp::InitInstance() {
+    TraceStep("SingleInstance");
+    if (IsAnotherCopyRunning()) return FALSE;
+    m_bStartFailed = true;
+    if (!ProbeDevices()) return FALSE;
+    g_bFullScreen = FALSE;
+    // The engine's own settings live in the per-user settings store; nothing to load here.
+    TraceStep("CreateDocument");
+    if (!CreateDocumentAndViews()) return FALSE;
+    m_bStartFailed = false;
+    TraceStep("ShowFrame");
+    m_pFrame->Invalidate();
+    if (m_onStarted) m_onStarted(*this);
+    return TRUE;
+}
+
+BOOL CVornithApp::IsAnotherCopyRunning() {
+    return AnotherInstanceRunning(m_strExeName) ? TRUE : FALSE;
+}
+
+BOOL CVornithApp::ProbeDevices() {
+    TraceStep("ProbeVideo");
+    if (!ProbeDeviceAvailable(ProbeDevice::Video)) {
+        AfxMessageBox(kMsgDirectDrawInitFailed, MB_OK);
+        return FALSE;
+    }
+    if (m_bUseSdl && !GetWindowBackend()) {
+        SetWindowBackend(std::make_unique<CSdlBackend>());
+        m_bInstalledBackend = true;
+    }
+    TraceStep("ProbeAudio");
+    if (!ProbeDeviceAvailable(ProbeDevice::Audio)) {
+        AfxMessageBox(kMsgDirectSoundInitFailed, MB_OK);
+        return FALSE;
+    }
+    TraceStep("ProbeKeyboard");
+    if (!ProbeDeviceAvailable(ProbeDevice::Keyboard)) {
+        AfxMessageBox(kMsgDirectInputInitFailed, MB_OK);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CVornithApp::CreateDocumentAndViews() {
+    m_pDoc = std::make_unique<CVornithDoc>();
+    if (!m_pDoc->OnNewDocument()) return FALSE;
+    // The view is built before any window opens: a settings file that cannot be read ends
+    // start-up without a window.
+    m_pView = std::make_unique<CVornithView>();
+    if (!m_pView->IsConfigured()) return FALSE;
+    m_pFrame = std::make_unique<CMainFrame>(m_strExeName);
+    m_pFrame->PreCreateWindow();
+    if (!m_pFrame->Create(documentTitle())) return FALSE;
+    m_pMainWnd = m_pFrame.get();
+    m_pFrame->SetEngineView(m_pView.get());
+    TraceStep("ViewCreate");
+    if (!m_pView->Create(m_pFrame.get(), m_pDoc.get())) return FALSE;
+    TraceStep("OnInitialUpdate");
+    m_pView->OnInitialUpdate();
+    return TRUE;
+}
+
+int CVornithApp::ExitInstance() {
+    const int code = m_bStartFailed ? 1 : CWinApp::ExitInstance();
+    DeleteDocumentAndViews();
+    if (m_bInstalledBackend) {
+        SetWindowBackend(nullptr);
+        m_bInstalledBackend = false;
+    }
+    return code;
+}
+
+void CVornithApp::DeleteDocumentAndViews() {
+    // A loop that ended without a close (nothing left to wait for) still shuts the view down in order.
+    if (m_pFrame && m_pFrame->GetSafeHwnd()) m_pFrame->DestroyWindow();
+    if (m_pFrame) m_pFrame->SetEngineView(nullptr);
+    m_pView.reset();
+    m_pMainWnd = nullptr;
+    m_pFrame.reset();
+    m_pDoc.reset();
+}
+
+void CVornithApp::OnAppAbout() {
+    // The about box (caption kAboutCaption, kAboutVersion and kAboutSecondLine) is shown here once
+    // modal dialogs exist; no menu of the game reaches it.
+    TraceStep("OnAppAbout");
+}

@@ -1,0 +1,182 @@
+// The whole program run in-process on fixture game folders: headless backend, virtual clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "host/DeviceProbes.h"
+#include "host/HostMessages.h"
+#include "host/TesselMain.h"
+#include "platform/core/Paths.h"
+#include "tests/host/HostFixture.h"
+
+namespace tessel::test {
+namespace {
+
+class EngineRun : public ::testing::Test {
+protected:
+    EngineRun() : platform(dir) {}
+
+    // Runs the program on the folder; the loop ends when the engine closes or stalls.
+    int Run(TesselRunOptions options = {}) {
+        options.useSdl = false;
+        options.clock = ClockKind::Virtual;
+        std::string exe = "tessel";
+        std::string folder = dir.path().string();
+        char* argv[] = {exe.data(), folder.data(), nullptr};
+        return TesselMain(2, argv, options);
+    }
+    // Closes the main frame as the close box does, once the start-up load has run.
+    void CloseAfterStartupLoad() {
+        platform.onStep = [](const std::string& step) {
+            if (step == "LoadScripts")
+                if (CWnd* frame = AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr)
+                    PostMessage(frame->GetSafeHwnd(), WM_CLOSE);
+        };
+    }
+    std::vector<CString> BoxTexts() const {
+        std::vector<CString> texts;
+        for (auto& b : platform.headless->Boxes) texts.push_back(b.text);
+        return texts;
+    }
+    bool Traced(const char* step) const {
+        return std::find(platform.steps.begin(), platform.steps.end(), step) != platform.steps.end();
+    }
+
+    TempDir dir;
+    PlatformForTest platform;
+};
+
+TEST_F(EngineRun, StartsAndShutsDownInOrderWithEveryTimerKilled) {
+    WriteGameFolder(dir, EncodeEngineConfig(SampleConfig()));
+    CloseAfterStartupLoad();
+    int runningAtStart = -1;
+    TesselRunOptions options;
+    options.onStarted = [&](CVornithApp& app) {
+        // Slots the script's kill leaves alone must be stopped by the view's destructor.
+        app.GetEngineView()->StartTimer(TMR_CD_LOOP, 60000);
+        app.GetEngineView()->StartTimer(TMR_MOVIE_POLL, 1000);
+        runningAtStart = RunningTimerCount();
+        EXPECT_EQ(platform.headless->Caption(), kAppTitle);
+        EXPECT_TRUE(platform.headless->HasMainWindow());
+    };
+    EXPECT_EQ(Run(options), 0);
+
+    const std::vector<std::string> expected = {
+        "SingleInstance", "ProbeVideo", "ProbeAudio", "ProbeKeyboard", "CreateDocument",
+        "ViewConstruct", "ReadConfigFile", "OpenArchives", "timeBeginPeriod", "FrameCreate",
+        "ViewCreate", "OnInitialUpdate", "CreateSoundDevice", "CreateKeyboard", "BuildTileOrder",
+        "SaveFolder", "SystemSave", "LoadCursors", "FontSmoothing", "LoadSettings", "CreateFonts",
+        "CreateScenes", "InitDisplay", "StartTimer40", "ShowFrame", "LoadScripts", "OnDestroy",
+        "RestoreFontSmoothing", "ViewDestruct", "ReleaseKeyboard", "CloseArchives", "ReleaseDisplay",
+        "ReleaseEngine", "RestoreCdVolume"};
+    EXPECT_EQ(platform.steps, expected);
+    EXPECT_EQ(runningAtStart, 3);  // slot 40 and the two above
+    EXPECT_EQ(RunningTimerCount(), 0);
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_TRUE(DirectoryExists((g_strExeDir + "save").c_str()));
+    EXPECT_FALSE(platform.headless->HasMainWindow());
+}
+
+TEST_F(EngineRun, CdAudioSettingOpensAndClosesTheCd) {
+    auto cfg = SampleConfig();
+    cfg.bCdAudio = 1;
+    WriteGameFolder(dir, EncodeEngineConfig(cfg));
+    CloseAfterStartupLoad();
+    EXPECT_EQ(Run(), 0);
+    auto at = [&](const char* s) { return std::find(platform.steps.begin(), platform.steps.end(), s); };
+    EXPECT_LT(at("LoadSettings"), at("OpenCdAudio"));
+    EXPECT_LT(at("OpenCdAudio"), at("CreateFonts"));
+    EXPECT_LT(at("ReleaseEngine"), at("CloseCdAudio"));
+}
+
+struct BadConfigCase {
+    const char* name;
+    std::function<std::vector<BYTE>()> image;
+};
+
+std::vector<BYTE> edited(std::function<void(std::vector<BYTE>&)> edit) {
+    auto img = EncodeEngineConfig(SampleConfig());
+    edit(img);
+    return img;
+}
+
+const BadConfigCase kBadConfigs[] = {
+    {"Missing", [] { return std::vector<BYTE>{}; }},
+    {"Short", [] { return edited([](auto& img) { img.resize(103); }); }},
+    {"BadMagic", [] { return edited([](auto& img) { img[0] = 'C'; }); }},
+    {"SceneCountZero", [] { return edited([](auto& img) { img[100] = 0; }); }},
+    {"SceneCount21", [] { return edited([](auto& img) { img[100] = 21; }); }},
+    {"FolderWithoutNul", [] { return edited([](auto& img) { std::fill(img.begin() + 16, img.begin() + 36, 'a'); }); }},
+};
+
+class BadConfigRun : public EngineRun, public ::testing::WithParamInterface<BadConfigCase> {};
+
+TEST_P(BadConfigRun, ShowsItsMessageAndExitsWithoutAWindow) {
+    WriteGameFolder(dir, GetParam().image());
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(BoxTexts(), std::vector<CString>{kMsgConfigUnreadable});
+    EXPECT_FALSE(Traced("FrameCreate"));
+    EXPECT_FALSE(Traced("OnInitialUpdate"));
+    EXPECT_FALSE(platform.headless->HasMainWindow());
+    EXPECT_EQ(RunningTimerCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadConfigRun, ::testing::ValuesIn(kBadConfigs),
+                         [](const auto& info) { return info.param.name; });
+
+struct ProbeCase {
+    const char* name;
+    ProbeDevice missing;
+    const char* message;
+};
+
+const ProbeCase kProbes[] = {
+    {"Video", ProbeDevice::Video, kMsgDirectDrawInitFailed},
+    {"Audio", ProbeDevice::Audio, kMsgDirectSoundInitFailed},
+    {"Keyboard", ProbeDevice::Keyboard, kMsgDirectInputInitFailed},
+};
+
+class ProbeRun : public EngineRun, public ::testing::WithParamInterface<ProbeCase> {};
+
+TEST_P(ProbeRun, MissingDeviceShowsItsMessageAndEndsStartUp) {
+    WriteGameFolder(dir, EncodeEngineConfig(SampleConfig()));
+    const ProbeDevice missing = GetParam().missing;
+    auto old = SetDeviceProbeHook([missing](ProbeDevice d) { return d != missing; });
+    EXPECT_EQ(Run(), 1);
+    SetDeviceProbeHook(std::move(old));
+    ASSERT_EQ(platform.headless->Boxes.size(), 1u);
+    EXPECT_EQ(platform.headless->Boxes[0].text, GetParam().message);
+    EXPECT_EQ(platform.headless->Boxes[0].type, static_cast<UINT>(MB_OK));
+    EXPECT_EQ(platform.headless->Boxes[0].caption, kAppTitle);
+    EXPECT_FALSE(Traced("CreateDocument"));
+    EXPECT_FALSE(platform.headless->HasMainWindow());
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, ProbeRun, ::testing::ValuesIn(kProbes),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(EngineRun, CloseTakenByANestedPumpWaitsForTheHandlerAndStillEndsTheProgram) {
+    WriteGameFolder(dir, EncodeEngineConfig(SampleConfig()));
+    bool viewAliveAfterNestedPump = false;
+    bool shutdownSeenByHandler = false;
+    platform.onStep = [&](const std::string& step) {
+        if (step != "LoadScripts") return;
+        // Inside the start-up tick's handler: a close arrives and a timed loop pumps it.
+        CWnd* frame = AfxGetApp()->m_pMainWnd;
+        PostMessage(frame->GetSafeHwnd(), WM_CLOSE);
+        for (int i = 0; i < 5 && !g_bShutdown; ++i) PumpOneMessage();
+        shutdownSeenByHandler = g_bShutdown;
+        auto* app = static_cast<CVornithApp*>(AfxGetApp());
+        viewAliveAfterNestedPump = app->GetEngineView() && app->GetEngineView()->GetSafeHwnd() != 0;
+    };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(shutdownSeenByHandler);
+    EXPECT_TRUE(viewAliveAfterNestedPump);
+    auto at = [&](const char* s) { return std::find(platform.steps.begin(), platform.steps.end(), s); };
+    EXPECT_LT(at("CloseDeferred"), at("OnDestroy"));
+    EXPECT_NE(at("ViewDestruct"), platform.steps.end());
+    EXPECT_EQ(RunningTimerCount(), 0);
+}
+
+}  // namespace
+}  // namespace tessel::test

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# A second copy of the game, started while the first shows its window, ends at once without a
+# window or a message; the first copy's client area is 640x480 and its caption "Tessel".
+set -euo pipefail
+exe=$1 cfgtool=$2
+if [[ -z ${DISPLAY:-} ]]; then echo "no display: run under xvfb-run"; exit 1; fi
+
+game=$(mktemp -d)
+first=""
+cleanup() {
+  if [[ -n $first ]]; then kill "$first" 2>/dev/null || true; wait "$first" 2>/dev/null || true; fi
+  rm -rf "$game"
+}
+trap cleanup EXIT
+"$cfgtool" "$game/aecfg"
+export XDG_RUNTIME_DIR=$game/run
+mkdir -p "$XDG_RUNTIME_DIR"
+
+"$exe" "$game" >"$game/first.log" 2>&1 &
+first=$!
+
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^Tessel$' 2>/dev/null | head -n1 || true)
+  [[ -n $window ]] && break
+  kill -0 "$first" 2>/dev/null || { echo "first copy ended early"; cat "$game/first.log"; exit 1; }
+  sleep 0.1
+done
+[[ -n $window ]] || { echo "no window named Tessel appeared"; exit 1; }
+
+geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+[[ $geometry == 640x480 ]] || { echo "client area is $geometry, not 640x480"; exit 1; }
+
+start=$(date +%s%N)
+set +e
+timeout 10 "$exe" "$game" >"$game/second.log" 2>&1
+rc=$?
+set -e
+elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+[[ $rc -eq 0 ]] || { echo "second copy exited with $rc"; cat "$game/second.log"; exit 1; }
+(( elapsed_ms < 5000 )) || { echo "second copy took ${elapsed_ms} ms"; exit 1; }
+[[ ! -s $game/second.log ]] || { echo "second copy said something:"; cat "$game/second.log"; exit 1; }
+count=$(xdotool search --name '^Tessel$' 2>/dev/null | wc -l)
+[[ $count -eq 1 ]] || { echo "$count windows named Tessel"; exit 1; }
+kill -0 "$first" 2>/dev/null || { echo "first copy is gone"; exit 1; }
+echo "second copy ended after ${elapsed_ms} ms; first copy's client area $geometry"

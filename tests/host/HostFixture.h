@@ -1,0 +1,117 @@
+#pragma once
+// A started engine on a small game folder: headless backend, virtual clock, the step trace
+// recorded. Shared by the host unit tests and the end-to-end tests.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/EngineConfig.h"
+#include "host/StepTrace.h"
+#include "host/VornithApp.h"
+#include "platform/msg/Clock.h"
+#include "platform/msg/Window.h"
+#include "platform/ui/HeadlessBackend.h"
+#include "platform/ui/SingleInstance.h"
+#include "platform/ui/WindowBackend.h"
+#include "tests/support/TempDir.h"
+
+namespace tessel::test {
+
+inline EngineConfig SampleConfig() {
+    EngineConfig cfg;
+    cfg.strScriptDir = "script";
+    cfg.strDataDir = "data";
+    cfg.strSoundDir = "sound";
+    cfg.strSaveDir = "save";
+    cfg.nSceneCount = 4;
+    return cfg;
+}
+
+// Writes a game folder with the given "aecfg" image (none when empty).
+inline void WriteGameFolder(const TempDir& dir, const std::vector<BYTE>& aecfg) {
+    if (!aecfg.empty()) dir.write("aecfg", std::vector<unsigned char>(aecfg.begin(), aecfg.end()));
+}
+
+// The platform layer set up for one in-process run, undone afterwards.
+class PlatformForTest {
+public:
+    explicit PlatformForTest(const TempDir& dir) {
+        UseClock(ClockKind::Virtual);
+        ResetMessageQueue();
+        auto backend = std::make_unique<CHeadlessBackend>();
+        headless = backend.get();
+        SetWindowBackend(std::move(backend));
+        SetInstanceLockFolder((dir.path() / "locks").string());
+        std::filesystem::create_directories(dir.path() / "locks");
+        m_oldSink = SetStepTraceSink([this](const char* step) {
+            steps.emplace_back(step);
+            if (onStep) onStep(steps.back());
+        });
+    }
+    ~PlatformForTest() {
+        SetStepTraceSink(std::move(m_oldSink));
+        ReleaseInstanceLock();
+        SetInstanceLockFolder("");
+        SetWindowBackend(nullptr);
+        ResetMessageQueue();
+        SetVirtualRunLimit(0);
+    }
+    PlatformForTest(const PlatformForTest&) = delete;
+    PlatformForTest& operator=(const PlatformForTest&) = delete;
+
+    CHeadlessBackend* headless = nullptr;
+    std::vector<std::string> steps;
+    std::function<void(const std::string&)> onStep;
+
+private:
+    StepTraceSink m_oldSink;
+};
+
+// Runs the message loop for ms of virtual time (or until it has nothing left to wait for).
+inline void RunFor(DWORD ms) {
+    SetVirtualRunLimit(ms);
+    MSG msg;
+    while (GetMessage(&msg)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    SetVirtualRunLimit(0);
+}
+
+// An engine started in-process on a folder with a valid "aecfg"; the first tick (the start-up
+// load) has run.
+class StartedEngine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteGameFolder(dir, EncodeEngineConfig(SampleConfig()));
+        platform = std::make_unique<PlatformForTest>(dir);
+        g_strExeDir = CString((dir.path().string() + "/").c_str());
+        g_nGameState = GS_RUN;
+        g_bShutdown = FALSE;
+        app = std::make_unique<CVornithApp>(false);
+        app->m_strExeName = "test_host";
+        ASSERT_TRUE(app->InitInstance());
+        view = app->GetEngineView();
+        RunFor(2);
+        platform->steps.clear();
+    }
+    void TearDown() override {
+        if (app) app->ExitInstance();
+        app.reset();
+        platform.reset();
+    }
+    int Count(const std::string& step) const {
+        int n = 0;
+        for (auto& s : platform->steps) n += s == step;
+        return n;
+    }
+
+    TempDir dir;
+    std::unique_ptr<PlatformForTest> platform;
+    std::unique_ptr<CVornithApp> app;
+    CVornithView* view = nullptr;
+};
+
+}  // namespace tessel::test

@@ -1,0 +1,249 @@
+// The timer table as one table of cases: each arranges slots on a started engine, runs the
+// virtual clock and checks what the jobs did.
+#include <algorithm>
+#include <functional>
+
+#include "tests/host/HostFixture.h"
+
+namespace tessel::test {
+namespace {
+
+struct TimerCase {
+    const char* name;
+    std::function<void(CVornithView&)> arrange;
+    DWORD runMs;
+    std::function<void(CVornithView&, const std::vector<std::string>& steps)> check;
+};
+
+int count(const std::vector<std::string>& steps, const char* step) {
+    int n = 0;
+    for (auto& s : steps) n += s == step;
+    return n;
+}
+
+const TimerCase kCases[] = {
+    {"StoppedSlotsPostedTickIsDropped",
+     [](CVornithView& v) {
+         v.m_bPaused = TRUE;
+         v.StartTimer(TMR_WAIT, 5);
+         AdvanceVirtualClock(5);  // the tick is posted, not yet dispatched
+         v.StopTimer(TMR_WAIT);
+     },
+     20,
+     [](CVornithView& v, auto& steps) {
+         EXPECT_TRUE(v.m_bPaused);
+         EXPECT_EQ(count(steps, "RunScript"), 0);
+     }},
+    {"StartingARunningSlotLeavesOneTimer",
+     [](CVornithView& v) {
+         g_nGameState = GS_WAIT_TIMER;
+         v.StartTimer(TMR_SE_WAIT, 300);
+         v.StartTimer(TMR_SE_WAIT, 300);
+         EXPECT_EQ(RunningTimerCount(), 1);
+     },
+     350,
+     [](CVornithView& v, auto& steps) {
+         EXPECT_EQ(count(steps, "RunScript"), 1);  // one job, one resume
+         EXPECT_EQ(g_nGameState, GS_RUN);
+         EXPECT_FALSE(v.IsTimerRunning(TMR_SE_WAIT));
+     }},
+    {"PeriodZeroRunsAtOneMillisecond",
+     [](CVornithView& v) {
+         v.m_bPaused = TRUE;
+         v.m_nPC = 7;
+         v.StartTimer(TMR_WAIT, 0);
+     },
+     1,
+     [](CVornithView& v, auto& steps) {
+         EXPECT_FALSE(v.m_bPaused);
+         EXPECT_EQ(v.m_nPC, 8);
+         EXPECT_EQ(count(steps, "RunScript"), 1);
+     }},
+    {"TimerThatCannotBeCreatedStillEndsItsWait",
+     [](CVornithView& v) {
+         v.m_bPaused = TRUE;
+         FailNextTimerCreations(1);
+         v.StartTimer(TMR_WAIT, 50);
+     },
+     100,
+     [](CVornithView& v, auto& steps) {
+         EXPECT_FALSE(v.m_bPaused);
+         EXPECT_EQ(count(steps, "RunScript"), 1);
+         EXPECT_FALSE(v.IsTimerRunning(TMR_WAIT));
+         EXPECT_EQ(RunningTimerCount(), 0);
+     }},
+    {"MusicFadeThatCannotCreateItsTimerStillEnds",
+     [](CVornithView& v) {
+         g_nGameState = GS_WAIT_TIMER;
+         v.m_dBGMFade = 1.0;
+         v.m_nLevelFades = 1;
+         FailNextTimerCreations(1);
+         v.StartTimer(TMR_BGM_FADE_OUT_WAIT, 5);
+     },
+     2000,
+     [](CVornithView& v, auto& steps) {
+         EXPECT_EQ(g_nGameState, GS_RUN);
+         EXPECT_EQ(v.m_dBGMFade, 0.0);
+         EXPECT_EQ(v.m_nLevelFades, 0);
+         EXPECT_EQ(count(steps, "RunScript"), 1);
+     }},
+    {"LevelFadeTakesThirtyTicksToItsTarget",
+     [](CVornithView& v) {
+         v.m_dSELevel = 10.0;
+         v.m_nLevelFadeStart = 10;
+         v.m_nLevelFadeTarget = 4;
+         v.m_nLevelFades = 1;
+         v.StartTimer(TMR_SE_LEVEL_FADE, 11);
+         RunFor(29 * 11 + 5);
+         EXPECT_TRUE(v.IsTimerRunning(TMR_SE_LEVEL_FADE));
+         EXPECT_NEAR(v.m_dSELevel, 4.2, 1e-9);
+     },
+     11,
+     [](CVornithView& v, auto& steps) {
+         EXPECT_EQ(v.m_dSELevel, 4.0);
+         EXPECT_EQ(v.m_nLevelFades, 0);
+         EXPECT_FALSE(v.IsTimerRunning(TMR_SE_LEVEL_FADE));
+         EXPECT_EQ(count(steps, "UpdateVolumes"), 1);  // the thirtieth tick
+     }},
+    {"LevelFadesShareStartAndTargetAndEndTogether",
+     [](CVornithView& v) {
+         v.m_dBGMLevel = 0.0;
+         v.m_dSELevel = 0.0;
+         v.m_nLevelFadeStart = 0;
+         v.m_nLevelFadeTarget = 6;
+         v.m_nLevelFades = 2;
+         v.StartTimer(TMR_BGM_LEVEL_FADE, 2);
+         v.StartTimer(TMR_SE_LEVEL_FADE, 11);
+     },
+     200,
+     [](CVornithView& v, auto&) {
+         // The music fade (2 ms) reaches 6 first and stops both slots; the count drops once.
+         EXPECT_EQ(v.m_dBGMLevel, 6.0);
+         EXPECT_GT(v.m_dSELevel, 0.0);
+         EXPECT_LT(v.m_dSELevel, 6.0);
+         EXPECT_FALSE(v.IsTimerRunning(TMR_BGM_LEVEL_FADE));
+         EXPECT_FALSE(v.IsTimerRunning(TMR_SE_LEVEL_FADE));
+         EXPECT_EQ(v.m_nLevelFades, 1);
+     }},
+    {"LevelFadeFromAFractionalLevelStopsAtItsTarget",
+     [](CVornithView& v) {
+         // Start is the level truncated (9); steps of 4/30 from 9.5 never land near 5.
+         v.m_dBGMLevel = 9.5;
+         v.m_nLevelFadeStart = 9;
+         v.m_nLevelFadeTarget = 5;
+         v.m_nLevelFades = 1;
+         v.StartTimer(TMR_BGM_LEVEL_FADE, 2);
+     },
+     200,
+     [](CVornithView& v, auto&) {
+         EXPECT_EQ(v.m_dBGMLevel, 5.0);
+         EXPECT_EQ(v.m_nLevelFades, 0);
+         EXPECT_FALSE(v.IsTimerRunning(TMR_BGM_LEVEL_FADE));
+     }},
+    {"LevelFadeWithEqualStartAndTargetEndsOnFirstTickAndCountStaysAtZero",
+     [](CVornithView& v) {
+         v.m_dSELevel = 7.003;
+         v.m_nLevelFadeStart = 7;
+         v.m_nLevelFadeTarget = 7;
+         v.m_nLevelFades = 0;
+         v.StartTimer(TMR_SE_LEVEL_FADE, 11);
+     },
+     12,
+     [](CVornithView& v, auto& steps) {
+         EXPECT_EQ(v.m_dSELevel, 7.0);
+         EXPECT_EQ(v.m_nLevelFades, 0);
+         EXPECT_EQ(count(steps, "UpdateVolumes"), 1);
+         EXPECT_FALSE(v.IsTimerRunning(TMR_SE_LEVEL_FADE));
+     }},
+    {"MusicFadeOutWithWaitResumesOnTick133",
+     [](CVornithView& v) {
+         g_nGameState = GS_WAIT_TIMER;
+         v.m_dBGMFade = 1.0;
+         v.m_nLevelFades = 1;
+         v.m_nPC = 3;
+         v.StartTimer(TMR_BGM_FADE_OUT_WAIT, 10);
+         RunFor(1325);
+         EXPECT_EQ(g_nGameState, GS_WAIT_TIMER);
+         EXPECT_NEAR(v.m_dBGMFade, 0.01, 1e-9);
+     },
+     10,
+     [](CVornithView& v, auto& steps) {
+         EXPECT_EQ(g_nGameState, GS_RUN);
+         EXPECT_EQ(v.m_nPC, 4);
+         EXPECT_EQ(v.m_dBGMFade, 0.0);
+         EXPECT_EQ(v.m_nLevelFades, 0);
+         EXPECT_EQ(count(steps, "RunScript"), 1);
+         EXPECT_FALSE(v.IsTimerRunning(TMR_BGM_FADE_OUT_WAIT));
+         EXPECT_FALSE(v.IsTimerRunning(TMR_BGM_FADE_OUT));
+     }},
+    {"MusicFadeInEndsAtOneWithoutResuming",
+     [](CVornithView& v) {
+         v.m_dBGMFade = 0.0;
+         v.m_nLevelFades = 0;
+         v.StartTimer(TMR_BGM_FADE_IN, 1);
+     },
+     300,
+     [](CVornithView& v, auto& steps) {
+         EXPECT_EQ(v.m_dBGMFade, 1.0);
+         EXPECT_EQ(v.m_nLevelFades, 0);
+         EXPECT_EQ(count(steps, "UpdateVolumes"), 133);
+         EXPECT_EQ(count(steps, "RunScript"), 0);
+         EXPECT_FALSE(v.IsTimerRunning(TMR_BGM_FADE_IN));
+     }},
+    {"NoJobRunsAfterShutdown",
+     [](CVornithView& v) {
+         v.m_bPaused = TRUE;
+         v.m_dBGMFade = 1.0;
+         v.StartTimer(TMR_WAIT, 1);
+         v.StartTimer(TMR_BGM_FADE_OUT, 1);
+         g_bShutdown = TRUE;
+     },
+     50,
+     [](CVornithView& v, auto& steps) {
+         EXPECT_TRUE(v.m_bPaused);
+         EXPECT_EQ(v.m_dBGMFade, 1.0);
+         EXPECT_TRUE(steps.empty());
+         g_bShutdown = FALSE;
+     }},
+    {"VoicePollStopsTheTalkAnimationWhenTheVoiceHasEnded",
+     [](CVornithView& v) {
+         v.m_bTalkAnimating = FALSE;
+         v.StartTimer(TMR_VOICE_POLL, 200);
+     },
+     450,
+     [](CVornithView& v, auto&) {
+         // First tick: not animating yet, so it polls again; second: voice silent, stops.
+         EXPECT_FALSE(v.IsTimerRunning(TMR_VOICE_POLL));
+         EXPECT_FALSE(v.IsTimerRunning(TMR_TALK_ANIM));
+     }},
+};
+
+class TimerTable : public StartedEngine, public ::testing::WithParamInterface<TimerCase> {};
+
+TEST_P(TimerTable, Case) {
+    const TimerCase& c = GetParam();
+    c.arrange(*view);
+    platform->steps.clear();
+    RunFor(c.runMs);
+    c.check(*view, platform->steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, TimerTable, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<TimerCase>& info) { return info.param.name; });
+
+TEST_F(StartedEngine, KillScriptTimersStopsExactlyItsSetAndLeaves46To49) {
+    for (int slot = 0; slot < kTimerSlotCount; ++slot) view->StartTimer(slot, 100000);
+    view->KillScriptTimers();
+    const std::vector<int> killed = {2, 4, 6, 7, 8, 9, 10, 11, 12, 14, 20, 21, 22, 23, 24, 25, 26,
+                                     27, 28, 29, 30, 31, 40, 41, 42, 43, 44};
+    for (int slot = 0; slot < kTimerSlotCount; ++slot) {
+        const bool shouldStop = std::find(killed.begin(), killed.end(), slot) != killed.end();
+        EXPECT_EQ(view->IsTimerRunning(slot), !shouldStop) << "slot " << slot;
+    }
+    EXPECT_EQ(RunningTimerCount(), kTimerSlotCount - static_cast<int>(killed.size()));
+    view->StopAllTimers();
+    EXPECT_EQ(RunningTimerCount(), 0);
+}
+
+}  // namespace
+}  // namespace tessel::test
