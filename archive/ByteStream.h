@@ -15,14 +15,15 @@ struct ByteStream {
 
     // The next byte (0 to 255), or -1 at the end.
     int GetByte() {
-        if (pos >= size) return -1;
+        if (pos < 0 || pos >= size) return -1;
         return data[pos++];
     }
     // Stores the byte and advances; false (nothing stored) when the array is full.
     bool PutByte(BYTE b) {
-        if (pos >= size) return false;
+        if (pos < 0 || pos >= size) return false;
         data[pos++] = b;
         return true;
     }
-    int Remaining() const { return pos < size ? size - pos : 0; }
+    // Bytes left to read or room left to write; 0 for a cursor outside its array.
+    int Remaining() const { return pos >= 0 && pos < size && data ? size - pos : 0; }
 };

@@ -47,15 +47,15 @@ inline void CopyMatch(BYTE* dst, int distance, int len) {
 // The ring is the output itself: positions before the first output byte are the zero pre-fill,
 // so a pair's source is either earlier output or zeros.
 void LzssDecode(ByteStream& in, ByteStream& out) {
-    if (!in.data || !out.data) {
-        if (in.pos < in.size) in.pos = in.size;
+    if (in.Remaining() == 0 || out.Remaining() == 0) {
+        if (in.pos >= 0 && in.pos < in.size) in.pos = in.size;
         return;
     }
     const BYTE* ip = in.data + in.pos;
-    const BYTE* const iend = in.data + (in.size > in.pos ? in.size : in.pos);
+    const BYTE* const iend = in.data + in.size;
     BYTE* const obase = out.data + out.pos;
     BYTE* op = obase;
-    BYTE* const oend = out.data + (out.size > out.pos ? out.size : out.pos);
+    BYTE* const oend = out.data + out.size;
 
     // Whole units where neither end can be reached: 17 input bytes, 144 output bytes at most.
     while (iend - ip >= 17 && oend - op >= 8 * F) {
@@ -102,7 +102,7 @@ void LzssDecode(ByteStream& in, ByteStream& out) {
         // Once the output is full nothing more can be produced.
         if (op >= oend) break;
     }
-    in.pos = in.size > in.pos ? in.size : in.pos;
+    in.pos = in.size;
     out.pos = static_cast<int>(op - out.data);
 }
 

@@ -30,7 +30,7 @@ void RleDecode(ByteStream& in, ByteStream& out, int width) {
     BYTE value[3];
     for (;;) {
         if (in.Remaining() < width + 1) {
-            in.pos = in.size > in.pos ? in.size : in.pos;
+            if (in.pos >= 0 && in.pos < in.size) in.pos = in.size;
             return;
         }
         std::memcpy(value, in.data + in.pos, static_cast<size_t>(width));
