@@ -1,0 +1,190 @@
+#include "display/CrossFadePixels.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "display/PixelFormat.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+struct Area {
+    int width = 0;
+    int height = 0;
+    int bpp = 0;
+};
+
+Area SharedArea(const PixelView& d, const PixelView& a, const PixelView& b) {
+    if (!d.Valid() || !a.Valid() || !b.Valid()) return {};
+    int bpp = d.BytesPerPixel();
+    if (bpp < 2 || bpp > 4 || a.BytesPerPixel() != bpp || b.BytesPerPixel() != bpp) return {};
+    return {std::min({d.width, a.width, b.width}), std::min({d.height, a.height, b.height}), bpp};
+}
+
+// a + floor((b - a) * l / 256), as a * (256 - l) + b * l never goes below 0.
+inline unsigned MixFloor(unsigned a, unsigned b, unsigned l) { return (a * (256 - l) + b * l) >> 8; }
+
+// a + trunc((b - a) * l / 256).
+inline unsigned MixTrunc(unsigned a, unsigned b, unsigned l) {
+    return b >= a ? a + (((b - a) * l) >> 8) : a - (((a - b) * l) >> 8);
+}
+
+struct Channel16 {
+    DWORD mask;
+    int shift;
+};
+
+inline WORD Mix16(WORD pa, WORD pb, const Channel16* ch, unsigned l) {
+    unsigned out = 0;
+    for (int i = 0; i < 3; ++i) {
+        unsigned ca = (pa & ch[i].mask) >> ch[i].shift;
+        unsigned cb = (pb & ch[i].mask) >> ch[i].shift;
+        out |= (MixFloor(ca, cb, l) << ch[i].shift) & ch[i].mask;
+    }
+    return static_cast<WORD>(out);
+}
+
+// An empty mask is a channel that stays 0.
+void Channels16(const PixelView& v, Channel16* ch) {
+    const DWORD masks[3] = {v.rMask & 0xFFFF, v.gMask & 0xFFFF, v.bMask & 0xFFFF};
+    for (int i = 0; i < 3; ++i) ch[i] = {masks[i], masks[i] ? MaskShift(masks[i]) : 0};
+}
+
+void Row16Scalar(WORD* d, const WORD* a, const WORD* b, int n, const Channel16* ch, unsigned l) {
+    for (int x = 0; x < n; ++x) {
+        WORD pa, pb;
+        std::memcpy(&pa, a + x, 2);
+        std::memcpy(&pb, b + x, 2);
+        WORD r = Mix16(pa, pb, ch, l);
+        std::memcpy(d + x, &r, 2);
+    }
+}
+
+void RowBytesFloor(BYTE* d, const BYTE* a, const BYTE* b, int n, unsigned l) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i la = _mm_set1_epi16(static_cast<short>(256 - l));
+    const __m128i lb = _mm_set1_epi16(static_cast<short>(l));
+    for (; i + 16 <= n; i += 16) {
+        __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(va, zero), la),
+                                   _mm_mullo_epi16(_mm_unpacklo_epi8(vb, zero), lb));
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(va, zero), la),
+                                   _mm_mullo_epi16(_mm_unpackhi_epi8(vb, zero), lb));
+        lo = _mm_srli_epi16(lo, 8);
+        hi = _mm_srli_epi16(hi, 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) d[i] = static_cast<BYTE>(MixFloor(a[i], b[i], l));
+}
+
+void Row16Fast(WORD* d, const WORD* a, const WORD* b, int n, const Channel16* ch, unsigned l) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Channels wider than 8 bits would overflow the 16-bit lanes; such formats take the scalar loop.
+    bool lanesFit = true;
+    for (int i = 0; i < 3; ++i) lanesFit = lanesFit && (ch[i].mask >> ch[i].shift) <= 0xFF;
+    if (lanesFit) {
+        const __m128i la = _mm_set1_epi16(static_cast<short>(256 - l));
+        const __m128i lb = _mm_set1_epi16(static_cast<short>(l));
+        __m128i shift[3], low[3];
+        for (int i = 0; i < 3; ++i) {
+            shift[i] = _mm_cvtsi32_si128(ch[i].shift);
+            low[i] = _mm_set1_epi16(static_cast<short>(ch[i].mask >> ch[i].shift));
+        }
+        for (; x + 8 <= n; x += 8) {
+            __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+            __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+            __m128i out = _mm_setzero_si128();
+            for (int i = 0; i < 3; ++i) {
+                __m128i ca = _mm_and_si128(_mm_srl_epi16(va, shift[i]), low[i]);
+                __m128i cb = _mm_and_si128(_mm_srl_epi16(vb, shift[i]), low[i]);
+                __m128i m = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(ca, la), _mm_mullo_epi16(cb, lb)), 8);
+                out = _mm_or_si128(out, _mm_sll_epi16(m, shift[i]));
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), out);
+        }
+    }
+#endif
+    Row16Scalar(d + x, a + x, b + x, n - x, ch, l);
+}
+
+void Row24Trunc(BYTE* d, const BYTE* a, const BYTE* b, int nBytes, unsigned l) {
+    for (int i = 0; i < nBytes; ++i) d[i] = static_cast<BYTE>(MixTrunc(a[i], b[i], l));
+}
+
+void Row32Trunc(BYTE* d, const BYTE* a, const BYTE* b, int n, const PixelView& dst, unsigned l) {
+    const DWORD masks[3] = {dst.rMask, dst.gMask, dst.bMask};
+    const bool standard = masks[0] == 0xFF0000u && masks[1] == 0xFF00u && masks[2] == 0xFFu;
+    if (standard || (masks[0] | masks[1] | masks[2]) == 0) {
+        for (int x = 0; x < n; ++x, d += 4, a += 4, b += 4) {
+            d[0] = static_cast<BYTE>(MixTrunc(a[0], b[0], l));
+            d[1] = static_cast<BYTE>(MixTrunc(a[1], b[1], l));
+            d[2] = static_cast<BYTE>(MixTrunc(a[2], b[2], l));
+            d[3] = 0;
+        }
+        return;
+    }
+    // Other masks: each channel shifted down, mixed and shifted back; bits outside them become 0.
+    int shifts[3];
+    DWORD lows[3];
+    for (int i = 0; i < 3; ++i) {
+        shifts[i] = masks[i] ? MaskShift(masks[i]) : 0;
+        lows[i] = masks[i] >> shifts[i];
+    }
+    for (int x = 0; x < n; ++x, d += 4, a += 4, b += 4) {
+        DWORD pa, pb, out = 0;
+        std::memcpy(&pa, a, 4);
+        std::memcpy(&pb, b, 4);
+        for (int i = 0; i < 3; ++i) {
+            DWORD ca = (pa >> shifts[i]) & lows[i], cb = (pb >> shifts[i]) & lows[i];
+            out |= (static_cast<DWORD>(MixTrunc(ca, cb, l)) & lows[i]) << shifts[i];
+        }
+        std::memcpy(d, &out, 4);
+    }
+}
+
+// Runs rowFn(d, a, b, area, channels, level) over the rows the three pictures share.
+template <typename RowFn>
+void EachRow(const PixelView& dst, const PixelView& a, const PixelView& b, int nLevel, RowFn rowFn) {
+    const Area ar = SharedArea(dst, a, b);
+    if (ar.bpp == 0) return;
+    const unsigned l = static_cast<unsigned>(std::clamp(nLevel, 0, 256));
+    Channel16 ch[3];
+    Channels16(dst, ch);
+    for (int y = 0; y < ar.height; ++y) rowFn(dst.Row(y), a.Row(y), b.Row(y), ar, ch, l);
+}
+
+WORD* Words(BYTE* p) { return reinterpret_cast<WORD*>(p); }
+const WORD* Words(const BYTE* p) { return reinterpret_cast<const WORD*>(p); }
+
+}  // namespace
+
+void CrossFadePixelsPlain(const PixelView& dst, const PixelView& a, const PixelView& b, int nLevel) {
+    EachRow(dst, a, b, nLevel,
+            [&dst](BYTE* d, const BYTE* pa, const BYTE* pb, const Area& ar, const Channel16* ch, unsigned l) {
+                switch (ar.bpp) {
+                    case 2: Row16Scalar(Words(d), Words(pa), Words(pb), ar.width, ch, l); break;
+                    case 3: Row24Trunc(d, pa, pb, ar.width * 3, l); break;
+                    default: Row32Trunc(d, pa, pb, ar.width, dst, l); break;
+                }
+            });
+}
+
+void CrossFadePixelsFast(const PixelView& dst, const PixelView& a, const PixelView& b, int nLevel) {
+    EachRow(dst, a, b, nLevel,
+            [](BYTE* d, const BYTE* pa, const BYTE* pb, const Area& ar, const Channel16* ch, unsigned l) {
+                if (ar.bpp == 2) {
+                    Row16Fast(Words(d), Words(pa), Words(pb), ar.width, ch, l);
+                } else {
+                    // Every byte of the row, the fourth byte of 32-bit pixels included.
+                    RowBytesFloor(d, pa, pb, ar.width * ar.bpp, l);
+                }
+            });
+}

@@ -1,0 +1,28 @@
+#include "display/SurfaceLock.h"
+
+#include "display/PixelFormat.h"
+
+SurfaceLock::SurfaceLock(CDDSurface* pSurface, DWORD dwFlags) : m_pSurface(pSurface) {
+    if (!pSurface) return;
+    DDSURFACEDESC2 ddsd;
+    if (pSurface->Lock(nullptr, &ddsd, dwFlags | DDLOCK_WAIT) != DD_OK) return;
+    m_bLocked = true;
+    m_view.bits = static_cast<BYTE*>(ddsd.lpSurface);
+    m_view.width = static_cast<int>(ddsd.dwWidth);
+    m_view.height = static_cast<int>(ddsd.dwHeight);
+    m_view.pitch = ddsd.lPitch;
+    m_view.bitCount = static_cast<int>(ddsd.ddpfPixelFormat.dwRGBBitCount);
+    if (m_view.bitCount == 16) {
+        m_view.rMask = g_dwRMask;
+        m_view.gMask = g_dwGMask;
+        m_view.bMask = g_dwBMask;
+    } else {
+        m_view.rMask = ddsd.ddpfPixelFormat.dwRBitMask;
+        m_view.gMask = ddsd.ddpfPixelFormat.dwGBitMask;
+        m_view.bMask = ddsd.ddpfPixelFormat.dwBBitMask;
+    }
+}
+
+SurfaceLock::~SurfaceLock() {
+    if (m_bLocked) m_pSurface->Unlock(nullptr);
+}

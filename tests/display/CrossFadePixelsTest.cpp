@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "display/CrossFadePixels.h"
+#include "tests/display/TestPicture.h"
+
+using namespace tessel::test;
+
+namespace {
+
+int FloorMix(int a, int b, int l) { return a + static_cast<int>(std::floor((b - a) * l / 256.0)); }
+int TruncMix(int a, int b, int l) { return a + (b - a) * l / 256; }
+
+// The expected raw pixel of a cross-fade, channel by channel, from the definition.
+DWORD Model(const FmtInfo& f, DWORD a, DWORD b, int l, bool fast) {
+    if (f.bits == 16) {
+        DWORD out = 0;
+        for (DWORD m : {f.r, f.g, f.b}) {
+            int s = MaskShift(m);
+            int ca = static_cast<int>((a & m) >> s), cb = static_cast<int>((b & m) >> s);
+            out |= static_cast<DWORD>(FloorMix(ca, cb, l)) << s;
+        }
+        return out;
+    }
+    DWORD out = 0;
+    const int bytes = f.bits == 32 && fast ? 4 : 3;  // the plain 32-bit form writes X = 0
+    for (int i = 0; i < bytes; ++i) {
+        int ca = (a >> (8 * i)) & 0xFF, cb = (b >> (8 * i)) & 0xFF;
+        out |= static_cast<DWORD>(fast ? FloorMix(ca, cb, l) : TruncMix(ca, cb, l)) << (8 * i);
+    }
+    return out;
+}
+
+}  // namespace
+
+// Random pictures whose rows are not whole 8 or 16-byte units, in every format, both forms.
+TEST(CrossFadePixels, BothFormsMatchTheirRoundingOnEveryPixel) {
+    std::mt19937 rng(7);
+    for (Fmt f : kAllFormats) {
+        for (bool fast : {false, true}) {
+            for (int level : {1, 77, 128, 200, 255}) {
+                SCOPED_TRACE(testing::Message() << InfoOf(f).name << (fast ? " fast" : " plain") << " level " << level);
+                TestPicture a(f, 13, 3), b(f, 13, 3), d(f, 13, 3);
+                a.FillRandom(rng);
+                b.FillRandom(rng);
+                (fast ? CrossFadePixelsFast : CrossFadePixelsPlain)(d.View(), a.View(), b.View(), level);
+                for (int y = 0; y < 3; ++y)
+                    for (int x = 0; x < 13; ++x)
+                        ASSERT_EQ(d.Raw(x, y), Model(a.Info(), a.Raw(x, y), b.Raw(x, y), level, fast)) << x << "," << y;
+                EXPECT_TRUE(d.GuardsIntact());
+            }
+        }
+    }
+}
+
+TEST(CrossFadePixels, RoundingCases) {
+    // a, b, level -> plain, fast (24-bit bytes).
+    struct Case { int a, b, level, plain, fast; } cases[] = {
+        {0, 255, 128, 127, 127}, {255, 0, 1, 255, 254}, {255, 0, 255, 1, 0}, {10, 9, 128, 10, 9}, {7, 7, 99, 7, 7},
+    };
+    for (const auto& c : cases) {
+        for (bool fast : {false, true}) {
+            TestPicture a(Fmt::BGR24, 1, 1), b(Fmt::BGR24, 1, 1), d(Fmt::BGR24, 1, 1);
+            a.Fill(0x010101u * static_cast<DWORD>(c.a));
+            b.Fill(0x010101u * static_cast<DWORD>(c.b));
+            (fast ? CrossFadePixelsFast : CrossFadePixelsPlain)(d.View(), a.View(), b.View(), c.level);
+            EXPECT_EQ(*d.At(0, 0), fast ? c.fast : c.plain) << c.a << " " << c.b << " " << c.level << " " << fast;
+        }
+    }
+}
+
+TEST(CrossFadePixels, WritesOnlyTheSharedArea) {
+    for (Fmt f : kAllFormats) {
+        TestPicture a(f, 20, 6), b(f, 9, 4), d(f, 12, 5);
+        a.Fill(a.FromRGB(255, 255, 255));
+        d.Fill(1);
+        for (bool fast : {false, true}) {
+            (fast ? CrossFadePixelsFast : CrossFadePixelsPlain)(d.View(), a.View(), b.View(), 128);
+            EXPECT_TRUE(d.GuardsIntact());
+            EXPECT_EQ(d.Raw(9, 0), 1u);   // right of b
+            EXPECT_EQ(d.Raw(0, 4), 1u);   // below b
+            EXPECT_NE(d.Raw(8, 3), 1u);
+        }
+    }
+}
+
+TEST(CrossFadePixels, EmptyMasksStayZero) {
+    TestPicture a(Fmt::R565, 10, 1), b(Fmt::R565, 10, 1), d(Fmt::R565, 10, 1);
+    a.Fill(0xFFFF);
+    PixelView va = a.View(), vb = b.View(), vd = d.View();
+    va.rMask = vb.rMask = vd.rMask = 0;
+    CrossFadePixelsFast(vd, va, vb, 255);
+    EXPECT_EQ(d.Raw(9, 0), Model(InfoOf(Fmt::R565), 0x07FF, 0, 255, true));
+    CrossFadePixelsPlain(vd, va, vb, 255);
+    EXPECT_EQ(d.Raw(0, 0), Model(InfoOf(Fmt::R565), 0x07FF, 0, 255, true));
+}
