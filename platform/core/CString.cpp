@@ -32,9 +32,20 @@ void mapAscii(std::string& s, Map map) {
 int CString::Compare(const char* s) const { return compareBytes(m_s, s); }
 
 int CString::CompareNoCase(const char* s) const {
-    std::string a = MakeLowerDBCS(m_s);
-    std::string b = MakeLowerDBCS(s ? s : "");
-    return compareBytes(a, b.c_str());
+    // The same as comparing both lower-cased, without making the copies (archive lookups compare
+    // every directory name).
+    const auto* a = reinterpret_cast<const unsigned char*>(m_s.c_str());
+    const auto* b = reinterpret_cast<const unsigned char*>(s ? s : "");
+    bool trailA = false, trailB = false;
+    for (size_t i = 0;; ++i) {
+        unsigned char x = a[i], y = b[i];
+        if (!trailA) x = static_cast<unsigned char>(asciiLower(static_cast<char>(x)));
+        if (!trailB) y = static_cast<unsigned char>(asciiLower(static_cast<char>(y)));
+        if (x != y) return x < y ? -1 : 1;
+        if (x == 0) return 0;
+        trailA = !trailA && IsDBCSLeadByte(a[i]) && a[i + 1] != 0;
+        trailB = !trailB && IsDBCSLeadByte(b[i]) && b[i + 1] != 0;
+    }
 }
 
 int CString::Find(char ch, int start) const {
