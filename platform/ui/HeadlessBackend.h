@@ -22,6 +22,10 @@ public:
     POINT GetCursorPos() const override { return m_ptCursor; }
     void SetCursorPos(POINT screen) override { m_ptCursor = screen; }
     void ShowPointer(bool show) override { m_bPointerShown = show; }
+    void SetPointerShape(const CursorShape* shape) override {
+        m_pShape = shape;
+        m_bPointerShown = shape != nullptr;
+    }
     void ReadKeyboard(BYTE state[256]) override;
     void PollEvents() override;
     // Records the box and answers from Replies (front first); with none left, the default button.
@@ -33,6 +37,7 @@ public:
     const std::vector<std::uint32_t>& Frame() const { return m_frame; }
     int PresentCount() const { return m_nPresents; }
     bool PointerShown() const { return m_bPointerShown; }
+    const CursorShape* PointerShape() const { return m_pShape; }
     void SetClientOrigin(POINT origin) { m_ptOrigin = origin; }
     // Writes the frame as an 8-bit RGB PNG; false when the file cannot be written.
     bool WriteFramePng(const std::string& path) const;
@@ -58,6 +63,7 @@ private:
     POINT m_ptOrigin{};
     POINT m_ptCursor{};
     bool m_bPointerShown = true;
+    const CursorShape* m_pShape = nullptr;
     UINT m_nButtons = 0;  // MK_ flags held
     BYTE m_keys[256]{};   // by DIK_ code
     bool m_vkDown[256]{};

@@ -130,6 +130,11 @@ void CSdlBackend::SetCursorPos(POINT screen) {
 
 void CSdlBackend::ShowPointer(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
+void CSdlBackend::SetPointerShape(const CursorShape* shape) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    m_p->pointer.Set(shape, GetTickCount());
+}
+
 void CSdlBackend::ReadKeyboard(BYTE state[256]) {
     std::fill(state, state + 256, BYTE{0});
     if (!m_p->window || !(SDL_GetWindowFlags(m_p->window) & SDL_WINDOW_INPUT_FOCUS)) return;
@@ -156,7 +161,9 @@ void CSdlBackend::PollEvents() {
         else
             m_p->HandleMainEvent(e, modal);
     }
-    if (m_p->ctrlRepeat.Due(GetTickCount()) && !modal) m_p->PostKey(VK_CONTROL, true, true);
+    const DWORD now = GetTickCount();
+    if (m_p->ctrlRepeat.Due(now) && !modal) m_p->PostKey(VK_CONTROL, true, true);
+    m_p->pointer.Step(now);
 }
 
 HWND CSdlBackend::Impl::Frame() const {

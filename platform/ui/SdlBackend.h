@@ -25,6 +25,7 @@ public:
     POINT GetCursorPos() const override;
     void SetCursorPos(POINT screen) override;
     void ShowPointer(bool show) override;
+    void SetPointerShape(const CursorShape* shape) override;
     void ReadKeyboard(BYTE state[256]) override;
     void PollEvents() override;
     int ShowMessageBox(const MessageBoxRequest& request) override;

@@ -8,6 +8,23 @@
 #include "platform/ui/SdlBackend.h"
 
 class CSdlMessageBox;
+struct CursorShape;
+
+// The pointer's look: one SDL cursor per frame of the shape, stepped by the shape's times.
+class CSdlPointer {
+public:
+    ~CSdlPointer() { Clear(); }
+    void Set(const CursorShape* shape, DWORD now);
+    void Step(DWORD now);
+
+private:
+    void Clear();
+    void Show(size_t step);
+    const CursorShape* m_pShape = nullptr;
+    std::vector<SDL_Cursor*> m_cursors;
+    size_t m_step = 0;
+    DWORD m_nextStep = 0;
+};
 
 struct CSdlBackend::Impl {
     SDL_Window* window = nullptr;
@@ -19,6 +36,7 @@ struct CSdlBackend::Impl {
     int ctrlKeys = 0;           // Ctrl keys held (left and right)
     CKeyRepeat ctrlRepeat;
     CSdlMessageBox* box = nullptr;  // the box that is up, if any
+    CSdlPointer pointer;
 
     void ShowFrame();
     void HandleMainEvent(const SDL_Event& e, bool modal);

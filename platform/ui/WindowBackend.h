@@ -9,6 +9,8 @@
 #include "platform/msg/Window.h"
 #include "platform/ui/MessageBox.h"
 
+struct CursorShape;
+
 constexpr int kClientWidth = 640;
 constexpr int kClientHeight = 480;
 
@@ -39,6 +41,9 @@ public:
     virtual void SetCursorPos(POINT screen) = 0;
     // Shows or hides the mouse pointer while it is over the client area.
     virtual void ShowPointer(bool show) = 0;
+    // The pointer's look over the client area (an animated shape steps by its own times); null
+    // hides the pointer. The shape stays valid until it is replaced.
+    virtual void SetPointerShape(const CursorShape* shape) { ShowPointer(shape != nullptr); }
 
     // The keyboard state: 256 bytes indexed by DIK_ scan code, bit 7 set for a key held.
     virtual void ReadKeyboard(BYTE state[256]) = 0;
