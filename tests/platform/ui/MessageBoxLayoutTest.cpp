@@ -55,5 +55,26 @@ TEST(MessageBoxPainter, ErrorIconIsDrawnOnlyForErrorBoxes) {
     }
 }
 
+TEST(MessageBoxPainter, JapaneseTextAndButtonLabelsAreDrawnDark) {
+    auto font = CreateBoxFont();
+    // "タイトルに戻ります。" on the first line.
+    const MessageBoxRequest r = Box("\x83\x5e\x83\x43\x83\x67\x83\x8b\x82\xc9\x96\xdf\x82\xe8\x82\xdc\x82\xb7\x81\x42", MB_OKCANCEL);
+    const BoxLayout l = LayoutMessageBox(r, [&](const std::string& s) { return font->Measure(s); });
+    EXPECT_GT(l.size.cx, 10 * 10);  // ten full-width characters
+    const auto px = PaintMessageBox(l, BoxPaintState{}, *font);
+    auto darkIn = [&](const RECT& area) {
+        int dark = 0;
+        for (LONG y = area.top; y < area.bottom; ++y)
+            for (LONG x = area.left; x < area.right; ++x)
+                if ((px[y * l.size.cx + x] & 0xFF) < 0x60) ++dark;
+        return dark;
+    };
+    const RECT text{l.textOrigin.x, l.textOrigin.y, l.size.cx, l.textOrigin.y + l.lineHeight};
+    EXPECT_GT(darkIn(text), 40);
+    const RECT inner{l.buttons[1].rect.left + 3, l.buttons[1].rect.top + 3, l.buttons[1].rect.right - 3,
+                     l.buttons[1].rect.bottom - 3};
+    EXPECT_GT(darkIn(inner), 20);  // "キャンセル"
+}
+
 }  // namespace
 }  // namespace tessel::test

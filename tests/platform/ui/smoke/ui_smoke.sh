@@ -79,6 +79,7 @@ import -window "$box" "$work/box.png" || fail "no screenshot of the box"
 # Text was drawn: the box shows more than its face, buttons and borders.
 colours=$(convert "$work/box.png" -format %k info: 2>/dev/null || echo 0)
 echo "box ${bw}x${bh} at $bx,$by with $colours colours"
+(( colours > 8 )) || fail "the box shows no text ($colours colours)"
 xdotool mousemove $((x + 3)) $((y + 3)) click 1
 sleep 0.3
 # OK is the left one of the two buttons (88 wide, 8 apart, centred, 16 above the bottom edge).
