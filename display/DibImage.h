@@ -62,7 +62,11 @@ public:
     // whole 8-byte units as the fast form does (CrossFadeMMX).
     void CrossFade(const CDibImage& a, const CDibImage& b, int nLevel);
     void CrossFadeMMX(const CDibImage& a, const CDibImage& b, int nLevel);
-    // Whether the pixel at (x, y) from the top is the key colour.
+    // The region of every pixel that is not the key colour, built from runs of such pixels or
+    // as the whole picture less the runs of key pixels; the caller owns it.
+    HRGN CreateRgnFromRuns(COLORREF crKey) const;
+    HRGN CreateRgnByExclusion(COLORREF crKey) const;
+    // Whether the pixel at (x, y) from the top is the key colour (16 bits: its 5-5-5 form).
     bool IsKeyPixel(int x, int y, COLORREF crKey) const;
 
     bool IsEmpty() const { return m_pBits == nullptr; }
