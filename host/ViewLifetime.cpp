@@ -3,6 +3,7 @@
 
 #include "host/EngineArchives.h"
 #include "host/EngineConfig.h"
+#include "host/EngineKeyboard.h"
 #include "host/GameFolder.h"
 #include "host/HostMessages.h"
 #include "host/StepTrace.h"
@@ -51,16 +52,36 @@ void CVornithView::OpenDataArchives() {
     open(g_arcAnim, "05");
 }
 
+void CVornithView::CreateKeyboard() {
+    g_pKeyboard = std::make_unique<CKeyboardDevice>();
+    g_pKeyboard->Acquire();
+    if (!g_pKeyboard->GetDeviceState(sizeof(g_keyState), g_keyState))
+        AfxMessageBox(kMsgKeyboardInitFailed, MB_OK);
+}
+
+void CVornithView::LoadCursors() {
+    // A cursor found neither as ".ani" nor as ".cur" stays empty: the pointer is hidden while it
+    // is the current one.
+    for (int n = 0; n < kCursorCount; ++n) {
+        const CString base = g_strDataDir + CString::Formatted("cursor%02d", n);
+        if (m_hCursor[n]) DestroyCursor(m_hCursor[n]);
+        m_hCursor[n] = LoadCursorFromFile(base + ".ani");
+        if (!m_hCursor[n]) m_hCursor[n] = LoadCursorFromFile(base + ".cur");
+    }
+}
+
 void CVornithView::OnInitialUpdate() {
     TraceStep("CreateSoundDevice");  // the sound device on this window at 22050 Hz
-    TraceStep("CreateKeyboard");     // the keyboard poll; its first read fails with kMsgKeyboardInitFailed
+    TraceStep("CreateKeyboard");
+    CreateKeyboard();
     SetStartValues();
     TraceStep("BuildTileOrder");
     TraceStep("SaveFolder");
     CreateDirectory(g_strSaveDir);
     // "0.sav": StoreSystemSave when missing, else LoadSystemSave into the seen-image list.
     TraceStep("SystemSave");
-    TraceStep("LoadCursors");  // "cursor%02d.ani", else ".cur", from the data folder
+    TraceStep("LoadCursors");
+    LoadCursors();
     m_nCursorIndex = 0;
     m_nTalkLayer = 0;
     TraceStep("FontSmoothing");
@@ -135,6 +156,10 @@ CVornithView::~CVornithView() {
     if (m_bTimerPeriodHeld && timeEndPeriod(kTimerPeriodMs) != TIMERR_NOERROR)
         AfxMessageBox(kMsgTimerPeriodReleaseFailed, MB_OK);
     TraceStep("ReleaseKeyboard");
+    if (g_pKeyboard) {
+        g_pKeyboard->Unacquire();
+        g_pKeyboard.reset();
+    }
     TraceStep("CloseArchives");
     g_arcImage.Close();
     g_arcClickMap.Close();
@@ -142,6 +167,10 @@ CVornithView::~CVornithView() {
     TraceStep("ReleaseDisplay");
     ReleaseEngine();
     TraceStep("RestoreCdVolume");
+    for (HCURSOR& cursor : m_hCursor) {
+        if (cursor) DestroyCursor(cursor);
+        cursor = nullptr;
+    }
 }
 
 void CVornithView::ReleaseEngine() {

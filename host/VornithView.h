@@ -9,6 +9,7 @@
 #include "platform/core/CString.h"
 #include "platform/msg/Clock.h"
 #include "platform/msg/Window.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/Framework.h"
 
 class CVornithView : public CView {
@@ -105,7 +106,9 @@ public:
     int m_nChoiceKeySel = -1;
     int m_nSysMenuHover = -1;
     int m_nSysMenuItemState[16] = {};
+    static constexpr int kCursorCount = 16;
     int m_nCursorIndex = 0;
+    HCURSOR m_hCursor[kCursorCount] = {};
     BOOL m_bSkipping = FALSE;
     BOOL m_bModalBusy = FALSE;
     BOOL m_bWindowHidden = FALSE;
@@ -180,6 +183,8 @@ public:
 
 private:
     void OpenDataArchives();
+    void CreateKeyboard();
+    void LoadCursors();
     // Start values of the fields OnInitialUpdate sets.
     void SetStartValues();
 

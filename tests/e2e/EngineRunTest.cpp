@@ -174,8 +174,27 @@ TEST_F(EngineRun, CloseTakenByANestedPumpWaitsForTheHandlerAndStillEndsTheProgra
     EXPECT_TRUE(viewAliveAfterNestedPump);
     auto at = [&](const char* s) { return std::find(platform.steps.begin(), platform.steps.end(), s); };
     EXPECT_LT(at("CloseDeferred"), at("OnDestroy"));
+    EXPECT_LT(at("OnDestroy"), at("ViewDestruct"));
     EXPECT_NE(at("ViewDestruct"), platform.steps.end());
     EXPECT_EQ(RunningTimerCount(), 0);
+}
+
+TEST_F(EngineRun, QuitTakenByANestedPumpStillEndsTheProgramInOrder) {
+    WriteGameFolder(dir, EncodeEngineConfig(SampleConfig()));
+    bool quitStillPending = false;
+    platform.onStep = [&](const std::string& step) {
+        if (step != "LoadScripts") return;
+        PostQuitMessage(0);
+        for (int i = 0; i < 5; ++i) PumpOneMessage();
+        quitStillPending = IsQuitPending();
+    };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(quitStillPending);
+    auto at = [&](const char* s) { return std::find(platform.steps.begin(), platform.steps.end(), s); };
+    EXPECT_NE(at("OnDestroy"), platform.steps.end());
+    EXPECT_LT(at("OnDestroy"), at("ViewDestruct"));
+    EXPECT_EQ(RunningTimerCount(), 0);
+    EXPECT_FALSE(platform.headless->HasMainWindow());
 }
 
 }  // namespace
