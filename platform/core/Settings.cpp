@@ -15,11 +15,6 @@ namespace {
 constexpr size_t kMaxFileSize = 64 * 1024;
 constexpr size_t kMaxFileNameLength = 200;
 
-struct Entry {
-    std::string name;
-    DWORD value;
-};
-
 bool absolute(const char* p) { return p && p[0] == '/'; }
 
 std::string homeFolder() {
@@ -78,21 +73,20 @@ std::optional<DWORD> parseValue(std::string_view s) {
     return static_cast<DWORD>(v);
 }
 
-void setEntry(std::vector<Entry>& entries, std::string_view name, DWORD value) {
-    for (auto& e : entries)
-        if (sameName(e.name, name)) {
-            e.value = value;
+void setEntry(SettingValues& entries, std::string_view name, DWORD value) {
+    for (auto& [n, v] : entries)
+        if (sameName(n.str(), name)) {
+            v = value;
             return;
         }
-    entries.push_back(Entry{std::string(name), value});
+    entries.emplace_back(CString(name), value);
 }
 
-// The readable entries of a file; lines that do not read are skipped, and a file that cannot be
-// read or is far too large for a settings file holds none.
-std::vector<Entry> readEntries(const std::string& path) {
-    std::vector<Entry> entries;
+// The readable entries of a file; a file that cannot be read or is far too large for a settings
+// file holds none.
+SettingValues readEntries(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return entries;
+    if (fd < 0) return {};
     std::string text;
     char buf[4096];
     for (;;) {
@@ -103,7 +97,24 @@ std::vector<Entry> readEntries(const std::string& path) {
         if (text.size() > kMaxFileSize) break;
     }
     ::close(fd);
-    if (text.size() > kMaxFileSize) return entries;
+    if (text.size() > kMaxFileSize) return {};
+    return ParseSettingsText(text);
+}
+
+bool makeFolders(const std::string& folder) {
+    for (size_t i = 1; i <= folder.size(); ++i) {
+        if (i < folder.size() && folder[i] != '/') continue;
+        std::string part = folder.substr(0, i);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st;
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+SettingValues ParseSettingsText(std::string_view text) {
+    SettingValues entries;
     std::string_view rest(text);
     while (!rest.empty()) {
         size_t nl = rest.find('\n');
@@ -118,17 +129,11 @@ std::vector<Entry> readEntries(const std::string& path) {
     return entries;
 }
 
-bool makeFolders(const std::string& folder) {
-    for (size_t i = 1; i <= folder.size(); ++i) {
-        if (i < folder.size() && folder[i] != '/') continue;
-        std::string part = folder.substr(0, i);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    struct stat st;
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+std::string FormatSettingsText(const SettingValues& values) {
+    std::string text = "# Tessel settings\n";
+    for (const auto& [name, value] : values) text += name.str() + "=" + std::to_string(value) + "\n";
+    return text;
 }
-
-}  // namespace
 
 std::string SettingsFolder() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -168,8 +173,8 @@ std::string SettingsFilePath(const char* keyPath) {
 std::optional<DWORD> ReadSetting(const char* keyPath, const char* name) {
     std::string path = SettingsFilePath(keyPath);
     if (path.empty() || !name) return std::nullopt;
-    for (const auto& e : readEntries(path))
-        if (sameName(e.name, name)) return e.value;
+    for (const auto& [n, v] : readEntries(path))
+        if (sameName(n.str(), name)) return v;
     return std::nullopt;
 }
 
@@ -177,16 +182,15 @@ bool WriteSetting(const char* keyPath, const char* name, DWORD value) {
     return WriteSettings(keyPath, {{CString(name), value}});
 }
 
-bool WriteSettings(const char* keyPath, const std::vector<std::pair<CString, DWORD>>& values) {
+bool WriteSettings(const char* keyPath, const SettingValues& values) {
     std::string path = SettingsFilePath(keyPath);
     if (path.empty()) return false;
     for (const auto& [name, value] : values)
         if (!validName(name.str())) return false;
     if (!makeFolders(SettingsFolder())) return false;
-    std::vector<Entry> entries = readEntries(path);
+    SettingValues entries = readEntries(path);
     for (const auto& [name, value] : values) setEntry(entries, name.str(), value);
-    std::string text = "# Tessel settings\n";
-    for (const auto& e : entries) text += e.name + "=" + std::to_string(e.value) + "\n";
+    std::string text = FormatSettingsText(entries);
     try {
         WriteNativeFileAtomic(path, text.data(), text.size());
     } catch (const CFileException&) {

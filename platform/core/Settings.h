@@ -8,10 +8,14 @@
 // does not hold in readable form, reads as missing, never as 0.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/core/CString.h"
+
+// Named values in file order.
+using SettingValues = std::vector<std::pair<CString, DWORD>>;
 
 // The value, or nothing when the key or the value is missing or unreadable.
 std::optional<DWORD> ReadSetting(const char* keyPath, const char* name);
@@ -19,7 +23,13 @@ std::optional<DWORD> ReadSetting(const char* keyPath, const char* name);
 // folder, an unusable key path or name, a write error); nothing is reported.
 bool WriteSetting(const char* keyPath, const char* name, DWORD value);
 // Sets several values with one replacement of the file.
-bool WriteSettings(const char* keyPath, const std::vector<std::pair<CString, DWORD>>& values);
+bool WriteSettings(const char* keyPath, const SettingValues& values);
+
+// The values a settings file's text holds: "name=value" lines with a decimal value of at most
+// 32 bits; other lines are skipped, and of names repeated (in any letter case) the last value counts.
+SettingValues ParseSettingsText(std::string_view text);
+// The text of a settings file holding values.
+std::string FormatSettingsText(const SettingValues& values);
 
 // The folder of the settings files (native path, ending in "/"); empty when there is no home.
 std::string SettingsFolder();
