@@ -24,19 +24,32 @@ constexpr FaceAlias kAliases[] = {
 
 constexpr const char* kFallbackFamily = "IPAGothic";
 
+// The process's fontconfig configuration, loaded on first use and freed at exit.
+FcConfig* Config() {
+    struct Holder {
+        FcConfig* config = FcInitLoadConfigAndFonts();
+        ~Holder() {
+            if (config) FcConfigDestroy(config);
+            FcFini();
+        }
+    };
+    static Holder holder;
+    return holder.config;
+}
+
 std::string MatchFamily(const std::string& family) {
-    static std::once_flag once;
-    std::call_once(once, [] { FcInit(); });
     std::string file;
+    FcConfig* config = Config();
+    if (!config) return file;
     FcPattern* pat = FcPatternCreate();
     if (!pat) return file;
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
     FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcConfigSubstitute(config, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
+    if (FcPattern* match = FcFontMatch(config, pat, &result)) {
         FcChar8* path = nullptr;
         if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
             file = reinterpret_cast<const char*>(path);
