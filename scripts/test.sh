@@ -16,7 +16,8 @@ run_ctest() {  # dir, extra ctest args...
 
 echo "== plain build"
 scripts/build.sh build/release -DTESSEL_WERROR=ON
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c "cd build/release && ctest --output-on-failure -j$jobs"
+# Smoke tests look for their windows on one X display, so they run one after another.
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c "cd build/release && ctest --output-on-failure -j$jobs -LE smoke && ctest --output-on-failure -L smoke"
 
 echo "== sanitizer build"
 scripts/build.sh build/asan -DTESSEL_SANITIZE=ON -DTESSEL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
