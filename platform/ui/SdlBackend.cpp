@@ -8,13 +8,21 @@
 #include "platform/ui/SdlBackendImpl.h"
 #include "platform/ui/SdlMessageBox.h"
 
-namespace {
-
-bool InitVideo() {
+bool InitSdlVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Mouse messages come only while the pointer is over the client area, so their points stay
+    // inside it (no capture while a button is held).
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+namespace {
+
+// A client point as mouse messages carry it: always inside the client area.
+LPARAM ClientPoint(int x, int y) {
+    return MAKELPARAM(std::clamp(x, 0, kClientWidth - 1), std::clamp(y, 0, kClientHeight - 1));
 }
 
 // Virtual key of the keys the engine routes; 0 for the rest.
@@ -49,20 +57,21 @@ CSdlBackend::CSdlBackend() : m_p(std::make_unique<Impl>()) {
 }
 
 CSdlBackend::~CSdlBackend() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) m_p->pointer.Set(nullptr, 0);  // its cursors go before video does
     DestroyMainWindow();
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool CSdlBackend::VideoAvailable() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    if (!InitVideo()) return false;
+    if (!InitSdlVideo()) return false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
 }
 
 BOOL CSdlBackend::CreateMainWindow(const char* caption) {
     if (m_p->window) return TRUE;
-    if (!InitVideo()) return FALSE;
+    if (!InitSdlVideo()) return FALSE;
     const std::string title = Cp932ToUtf8(caption ? caption : "");
     m_p->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kClientWidth,
                                    kClientHeight, SDL_WINDOW_SHOWN);
@@ -206,7 +215,7 @@ void CSdlBackend::Impl::HandleMainEvent(const SDL_Event& e, bool modal) {
     switch (e.type) {
         case SDL_MOUSEMOTION:
             if (target) SendMessage(target, WM_SETCURSOR, target, MAKELPARAM(1, WM_MOUSEMOVE));
-            Post(WM_MOUSEMOVE, buttons | ctrlFlag, MAKELPARAM(e.motion.x, e.motion.y));
+            Post(WM_MOUSEMOVE, buttons | ctrlFlag, ClientPoint(e.motion.x, e.motion.y));
             return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -221,7 +230,7 @@ void CSdlBackend::Impl::HandleMainEvent(const SDL_Event& e, bool modal) {
             }
             buttons = down ? (buttons | flag) : (buttons & ~flag);
             const UINT message = !down ? msgUp : (e.button.clicks % 2 == 0 ? msgDbl : msgDown);
-            Post(message, buttons | ctrlFlag, MAKELPARAM(e.button.x, e.button.y));
+            Post(message, buttons | ctrlFlag, ClientPoint(e.button.x, e.button.y));
             return;
         }
         case SDL_KEYDOWN:

@@ -46,5 +46,8 @@ struct CSdlBackend::Impl {
     Uint32 MainWindowId() const { return window ? SDL_GetWindowID(window) : 0; }
 };
 
+// Initialises SDL video once, with the hints the backend relies on; false without a display.
+bool InitSdlVideo();
+
 // The window id an event belongs to, 0 when it has none.
 Uint32 EventWindowId(const SDL_Event& e);

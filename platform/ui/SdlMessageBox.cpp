@@ -90,6 +90,21 @@ void CSdlMessageBox::Handle(const SDL_Event& e) {
 }
 
 int CSdlBackend::ShowMessageBox(const MessageBoxRequest& request) {
+    // A box may come before the main window (a start-up error).
+    InitSdlVideo();
+    // The engine's cursor may be empty (a hidden pointer): the box shows the system arrow.
+    const int shown = SDL_ShowCursor(SDL_QUERY);
+    SDL_Cursor* cursor = SDL_GetCursor();
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    SDL_ShowCursor(SDL_ENABLE);
+    struct Restore {
+        int shown;
+        SDL_Cursor* cursor;
+        ~Restore() {
+            SDL_SetCursor(cursor);
+            SDL_ShowCursor(shown);
+        }
+    } restore{shown, cursor};
     CSdlMessageBox box(request, m_p->window);
     if (!box.IsOpen()) {
         // No window for the box: the text goes to stderr and the default button answers.
