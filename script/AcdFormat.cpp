@@ -58,10 +58,14 @@ private:
     size_t m_nPos = 0;
 };
 
-bool ReadArgs(BodyReader& in, std::array<CString, kMaxScriptArgs>& args, BYTE& count) {
+bool ReadArgs(BodyReader& in, CScriptArgs& args, BYTE& count) {
     if (!in.Byte(count) || count > kMaxScriptArgs) return false;
-    for (int i = 0; i < count; ++i)
-        if (!in.String(args[i])) return false;
+    args.Reserve(count);
+    for (int i = 0; i < count; ++i) {
+        CString value;
+        if (!in.String(value)) return false;
+        args.Set(i, std::move(value));
+    }
     return true;
 }
 
@@ -72,7 +76,7 @@ bool ReadRecord(BodyReader& in, CScriptLine& line) {
     return ReadArgs(in, line.m_astrExpr, line.m_nExprCount) && ReadArgs(in, line.m_astrArg, line.m_nArgCount);
 }
 
-void WriteArgs(CArchive& ar, const std::array<CString, kMaxScriptArgs>& args, BYTE count) {
+void WriteArgs(CArchive& ar, const CScriptArgs& args, BYTE count) {
     const BYTE n = count < kMaxScriptArgs ? count : static_cast<BYTE>(kMaxScriptArgs);
     ar << n;
     for (int i = 0; i < n; ++i) ar << args[i];

@@ -185,7 +185,7 @@ bool ParseLine(std::string_view text, int nTextLine, CScriptLine& line, bool& ha
         }
         std::string value;
         if (!in.Value(value, error)) return false;
-        (isString ? line.m_astrArg : line.m_astrExpr)[count++] = CString(std::move(value));
+        (isString ? line.m_astrArg : line.m_astrExpr).Set(count++, CString(std::move(value)));
     }
     return true;
 }

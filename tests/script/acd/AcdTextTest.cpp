@@ -140,8 +140,8 @@ TEST(AcdText, RandomLinesSurviveTheTextForm) {
         line.m_nSrcLine = static_cast<INT32>(rng());
         line.m_nArgCount = static_cast<BYTE>(rng() % 21);
         line.m_nExprCount = static_cast<BYTE>(rng() % 21);
-        for (int i = 0; i < line.m_nArgCount; ++i) line.m_astrArg[i] = randomText(12);
-        for (int i = 0; i < line.m_nExprCount; ++i) line.m_astrExpr[i] = randomText(8);
+        for (int i = 0; i < line.m_nArgCount; ++i) line.m_astrArg.Set(i, randomText(12));
+        for (int i = 0; i < line.m_nExprCount; ++i) line.m_astrExpr.Set(i, randomText(8));
     }
     const std::vector<BYTE> image = WriteAcdImage(lines);
     EXPECT_EQ(Reassembled(image), image);

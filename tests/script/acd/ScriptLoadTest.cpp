@@ -176,15 +176,18 @@ TEST(ScriptLine, ClearEmptiesTheArgumentsInUse) {
     line.m_nOpcode = OP_LET;
     line.m_nArgCount = 1;
     line.m_nExprCount = 2;
-    line.m_astrArg[0] = "X";
-    line.m_astrExpr[0] = "1";
-    line.m_astrExpr[1] = "2";
-    line.m_astrExpr[2] = "beyond";
+    line.m_astrArg.Set(0, "X");
+    line.m_astrExpr.Set(0, "1");
+    line.m_astrExpr.Set(1, "2");
+    line.m_astrExpr.Set(2, "beyond");
     line.Clear();
     EXPECT_TRUE(line.m_astrArg[0].IsEmpty());
     EXPECT_TRUE(line.m_astrExpr[1].IsEmpty());
     EXPECT_EQ(line.m_astrExpr[2], "beyond");
     EXPECT_EQ(line.m_nOpcode, OP_LET);
+    // Slots never written read as empty strings; only the 20 slots can be written.
+    for (int i : {3, 19, 20, -1}) EXPECT_TRUE(line.m_astrExpr[i].IsEmpty()) << i;
+    EXPECT_THROW(line.m_astrArg.Set(20, "x"), std::out_of_range);
 }
 
 TEST(ScriptLooseFile, LoadsWithTheFileTimeAndMarksOtherLinesUnread) {
