@@ -170,6 +170,20 @@ void CSdlBackend::PollEvents() {
         else
             m_p->HandleMainEvent(e, modal);
     }
+    // A Ctrl released where the main window could not see it (over a box, or after the focus
+    // went) still ends the repeat; the view hears of it once no box is up.
+    if (m_p->ctrlKeys > 0) {
+        const Uint8* keys = SDL_GetKeyboardState(nullptr);
+        if (!keys[SDL_SCANCODE_LCTRL] && !keys[SDL_SCANCODE_RCTRL]) {
+            m_p->ctrlKeys = 0;
+            m_p->ctrlRepeat.Release();
+            m_p->ctrlUpPending = true;
+        }
+    }
+    if (m_p->ctrlUpPending && !modal) {
+        m_p->ctrlUpPending = false;
+        m_p->PostKey(VK_CONTROL, false, true);
+    }
     const DWORD now = GetTickCount();
     if (m_p->ctrlRepeat.Due(now) && !modal) m_p->PostKey(VK_CONTROL, true, true);
     m_p->pointer.Step(now);
@@ -206,7 +220,7 @@ void CSdlBackend::Impl::HandleMainEvent(const SDL_Event& e, bool modal) {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && ctrlKeys > 0) {
                 ctrlKeys = 0;
                 ctrlRepeat.Release();
-                PostKey(VK_CONTROL, false, true);
+                ctrlUpPending = true;
             }
             return;
         default: break;
@@ -244,12 +258,16 @@ void CSdlBackend::Impl::HandleMainEvent(const SDL_Event& e, bool modal) {
             }
             // Ctrl repeats while held, which X does not do for modifiers: the repeat is ours.
             if (e.key.repeat) return;
+            if (down && ctrlUpPending) {
+                ctrlUpPending = false;
+                PostKey(VK_CONTROL, false, true);
+            }
             const bool wasDown = ctrlKeys > 0;
             ctrlKeys = std::max(0, ctrlKeys + (down ? 1 : -1));
             if (down) {
                 ctrlRepeat.Press(GetTickCount());
                 PostKey(VK_CONTROL, true, wasDown);
-            } else if (ctrlKeys == 0) {
+            } else if (ctrlKeys == 0 && wasDown) {
                 ctrlRepeat.Release();
                 PostKey(VK_CONTROL, false, true);
             }

@@ -35,6 +35,7 @@ struct CSdlBackend::Impl {
     UINT buttons = 0;           // MK_ flags held
     int ctrlKeys = 0;           // Ctrl keys held (left and right)
     CKeyRepeat ctrlRepeat;
+    bool ctrlUpPending = false;  // a Ctrl release the view has not been told of yet
     CSdlMessageBox* box = nullptr;  // the box that is up, if any
     CSdlPointer pointer;
 

@@ -32,6 +32,20 @@ TEST(RealClockTest, NoCallbackRunsAfterKillReturns) {
     EXPECT_EQ(g_calls, after);
 }
 
+TEST(RealClockTest, CallbackKillingItsOwnTimerDoesNotWaitForItself) {
+    UseClock(ClockKind::Real);
+    static std::atomic<int> s_calls;
+    s_calls = 0;
+    const UINT id = timeSetEvent(1, 1, [](UINT own, UINT, std::uintptr_t, std::uintptr_t, std::uintptr_t) {
+        ++s_calls;
+        timeKillEvent(own);
+    }, 0, TIME_PERIODIC);
+    while (RunningTimerCount() != 0) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(s_calls, 1);
+    EXPECT_EQ(timeKillEvent(id), TIMERR_NOCANDO);
+}
+
 TEST(RealClockTest, TicksPostedFromTheTimerThreadReachTheMainLoop) {
     UseClock(ClockKind::Real);
     ResetMessageQueue();
