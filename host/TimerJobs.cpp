@@ -85,6 +85,8 @@ void CVornithView::RunSlotJob(int slot) {
     }
 }
 
+// Every job that ends a wait comes through here (the text pause through ContinueMessage), so a
+// resume that must not run under the open system menu is decided in this one place.
 void CVornithView::ResumeScript(BOOL advance) {
     if (advance) NextLine();
     RunScript();

@@ -11,6 +11,9 @@
 #include "platform/msg/Window.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Framework.h"
+#include "script/ScriptSet.h"
+#include "script/Variables.h"
+#include "script/ViewStacks.h"
 
 class CVornithView : public CView {
 public:
@@ -75,21 +78,90 @@ public:
     // One fade fewer; the count never goes below 0.
     void EndOneFade();
 
-    // ---- Script engine (script/) ----
+    // ---- Script engine (script/View*.cpp; kept by the script engine) ----
+    // Run loop and dispatcher (script/ViewRunLoop.cpp, script/ViewOpcodeTable.cpp).
     // Advances the program counter unless shutting down.
     void NextLine();
+    // Runs lines until one waits, the game closes or a line cannot be executed.
     void RunScript();
-    // Loads every script of archive "01" and starts "autorun.acd" (first tick of TMR_STARTUP).
+    // Dispatches the line at m_nPC of the running script; the handler's result.
+    int ExecuteLine();
+    // Shows a script error (plain OK box), sets GS_FATAL; -1. The run loop then closes the game.
+    int FatalScriptError(const CString& strText);
+    // The opcode table; each subsystem adds its commands in its Register...Commands.
+    static const CCommandTable& Commands();
+    static void RegisterScriptCommands(CCommandTable& table);
+    int CmdNop(const CScriptLine& line);
+    int CmdQuit(const CScriptLine& line);
+    int CmdAdvSelect(const CScriptLine& line);
+    // Loads every script of archive "01" and starts "autorun.acd" (first tick of TMR_STARTUP)
+    // (script/ViewLoadScripts.cpp).
     void LoadScripts();
+    // Labels, jumps and calls (script/ViewJumps.cpp).
+    void PushCallFrame(int nKind);
+    int FindJumpLabel(const CScriptLine& line);
+    int CmdCall(const CScriptLine& line);
+    int CmdCalmess(const CScriptLine& line);
+    int CmdCallmes(const CScriptLine& line);
+    int CmdChange(const CScriptLine& line);
+    int JumpToLabelReset(const CScriptLine& line);
+    int CmdReturn(const CScriptLine& line);
+    int JumpToLabelPopBlocks(const CScriptLine& line);
+    // Blocks: if, while, for and functions (script/ViewBlocks.cpp).
+    int PushBlock(ScriptBlock& block, int nKind);
+    int CountBlockNesting(int nLine, int& nDepth);
+    void PushBlockRaw(int nBodyFirst, int nBodyLast, int nElseFirst, int nElseLast);
+    int CmdIf(const CScriptLine& line);
+    int CmdWhile(const CScriptLine& line);
+    int CmdFor(const CScriptLine& line);
+    int CmdFunc(const CScriptLine& line);
+    int CmdBlockEnd(const CScriptLine& line);
+    int CmdFuncCall(const CScriptLine& line);
+    int CmdFuncReturn(const CScriptLine& line);
+    // Variable commands (script/ViewVariableCommands.cpp).
+    int CmdLet(const CScriptLine& line);
+    int CmdDim(const CScriptLine& line);
+    int CmdClearArray(const CScriptLine& line);
+    int CmdClearAtRange(const CScriptLine& line);
+    int CmdWait(const CScriptLine& line);
+    int CmdSkipOn(const CScriptLine& line);
+    int CmdSkipOff(const CScriptLine& line);
+    int CmdFlagOn(const CScriptLine& line);
+    int CmdFlagOff(const CScriptLine& line);
+    int ClockCarry(const CScriptLine& line);
+    // Days of a month for the clock: 31, 30 or 28; 1 for a number that is no month.
+    static int DaysInMonth(int nMonth);
+    // Queries every command asks (script/ViewQueries.cpp).
+    int EvalValue(const char* szExpr);
+    void SetVar(const char* szName, int nValue);
+    int GetVar(const char* szName);
+    // Polls the keyboard; TRUE while either Ctrl key is down (also kept in m_bSkipping).
+    BOOL IsSkipKeyHeld();
+    // 0 while the player skips effects (Ctrl held, skipping allowed, auto_effect 0), else the
+    // duration; a negative duration counts as 0, one beyond the unsigned range as its maximum.
+    UINT SkipScaled(long long nDuration);
+    UINT SkipScaledFloat(double dDuration);
+    // Whether the line at m_nPC counts as read for skipping.
+    BOOL IsLineRead();
+    // The running script, or nullptr when m_nCurScript names none.
+    CScript* CurrentScript();
+
+    CScriptSet m_scripts;
+    CValiableList m_vars;
+    CallStack m_callStack;
+    BlockStack m_blockStack;
     int m_nCurScript = 0;
     int m_nPC = 0;
     BOOL m_bPaused = FALSE;
+    BOOL m_bRunning = FALSE;
+    BOOL m_bBadOpcode = FALSE;
+    BOOL m_bForStep = FALSE;
+    BOOL m_bFlagOp5 = FALSE;
     BOOL m_bSkipAllowed = TRUE;
     int m_nScriptCount = 0;
     int m_nAutorunScript = -1;
     int m_nSystemScript = -1;
-    // Ctrl held and skipping allowed (the player skips).
-    BOOL IsSkipKeyHeld();
+    // ---- end of the script engine ----
 
     // ---- Settings (registry) ----
     int m_nVolSE = 5;

@@ -21,7 +21,8 @@ first=$!
 
 window=""
 for _ in $(seq 100); do
-  window=$(xdotool search --name '^Tessel$' 2>/dev/null | head -n1 || true)
+  # Other smoke tests may show windows with the same caption on this display: look at ours only.
+  window=$(xdotool search --pid "$first" --name '^Tessel$' 2>/dev/null | head -n1 || true)
   [[ -n $window ]] && break
   kill -0 "$first" 2>/dev/null || { echo "first copy ended early"; cat "$game/first.log"; exit 1; }
   sleep 0.1
@@ -40,7 +41,7 @@ elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 [[ $rc -eq 0 ]] || { echo "second copy exited with $rc"; cat "$game/second.log"; exit 1; }
 (( elapsed_ms < 5000 )) || { echo "second copy took ${elapsed_ms} ms"; exit 1; }
 [[ ! -s $game/second.log ]] || { echo "second copy said something:"; cat "$game/second.log"; exit 1; }
-count=$(xdotool search --name '^Tessel$' 2>/dev/null | wc -l)
-[[ $count -eq 1 ]] || { echo "$count windows named Tessel"; exit 1; }
+count=$(xdotool search --pid "$first" --name '^Tessel$' 2>/dev/null | wc -l)
+[[ $count -eq 1 ]] || { echo "the first copy shows $count windows named Tessel"; exit 1; }
 kill -0 "$first" 2>/dev/null || { echo "first copy is gone"; exit 1; }
 echo "second copy ended after ${elapsed_ms} ms; first copy's client area $geometry"
