@@ -40,7 +40,10 @@ std::vector<AcdSource> ReadScriptSources(const std::string& nativeFolder) {
         std::ifstream in(file, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (in.bad() || !in.is_open()) throw std::runtime_error(file.string() + ": cannot be read");
-        sources.push_back(AcdSource{CString(Utf8ToCp932(file.stem().string() + ".acd")), std::move(text)});
+        std::string name;
+        if (!Utf8ToShiftJis(file.stem().string() + ".acd", name))
+            throw std::runtime_error(file.string() + ": the name has no Shift-JIS form");
+        sources.push_back(AcdSource{CString(std::move(name)), std::move(text)});
     }
     return sources;
 }

@@ -20,12 +20,8 @@ int HexDigit(char c) {
 
 // Appends a UTF-8 run as Shift-JIS; characters without a Shift-JIS form are an error, not "?".
 bool AppendCp932(std::string_view utf8, std::string& out, std::string& error) {
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        out.append(utf8);
-        return true;
-    }
-    const std::string converted = Utf8ToCp932(utf8);
-    if (std::count(converted.begin(), converted.end(), '?') != std::count(utf8.begin(), utf8.end(), '?')) {
+    std::string converted;
+    if (!Utf8ToShiftJis(utf8, converted)) {
         error = "text with no Shift-JIS form (write the bytes as \\xHH)";
         return false;
     }
@@ -258,6 +254,16 @@ bool IsPlainToken(std::string_view s) {
 }
 
 }  // namespace
+
+bool Utf8ToShiftJis(std::string_view utf8, std::string& out) {
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        out.assign(utf8);
+        return true;
+    }
+    // The converter writes "?" for what it cannot convert.
+    out = Utf8ToCp932(utf8);
+    return std::count(out.begin(), out.end(), '?') == std::count(utf8.begin(), utf8.end(), '?');
+}
 
 bool AssembleAcdText(std::string_view utf8, std::vector<CScriptLine>& lines, AcdTextError& error) {
     lines.clear();

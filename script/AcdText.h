@@ -41,6 +41,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// UTF-8 -> Shift-JIS; false (out unspecified) when a character has no Shift-JIS form.
+bool Utf8ToShiftJis(std::string_view utf8, std::string& out);
+
 // Text form -> lines (m_nIndex numbered from 0). False with the first error.
 bool AssembleAcdText(std::string_view utf8, std::vector<CScriptLine>& lines, AcdTextError& error);
 // Text form -> .acd file image.

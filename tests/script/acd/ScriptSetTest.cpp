@@ -155,6 +155,10 @@ TEST_F(ScriptSetTest, FolderOfSourcesBuildsInNameOrder) {
     } catch (const AcdTextException& e) {
         EXPECT_STREQ(e.what(), "c.acd: line 1: unknown command \"nosuch\"");
     }
+
+    TempDir badName;
+    badName.write("\xF0\x9F\x98\x80.txt", "label \"x\"\n");
+    EXPECT_THROW(ReadScriptSources(badName.path().string()), std::runtime_error);
 }
 
 class LabelSearchTest : public ScriptSetTest {
