@@ -98,8 +98,10 @@ public:
     // Table position of a fixed variable, or -1. Exact names only: "@05", "@+5" and "@5x" are
     // not "@5".
     int FindVal(std::string_view name) const;
+    int FindVal(const char* name) const { return FindVal(std::string_view(name ? name : "")); }
     // Index of the declared array of exactly this name, or -1.
     int FindArray(std::string_view name) const;
+    int FindArray(const char* name) const { return FindArray(std::string_view(name ? name : "")); }
     // DECLARE_OK, DECLARE_EXISTS (nothing changes) or DECLARE_REFUSED. The width follows the
     // first character: '#' 1, '@' 4, anything else 16.
     int DeclareArray(const char* name, INT32 count);

@@ -33,8 +33,9 @@ TEST_F(StoreTest, NamesResolveToTableSlotsExactly) {
         {"%1", -1},       {"@99999", -1},   {" @5", -1},
     };
     for (const Case& c : cases) EXPECT_EQ(store->FindVal(c.name), c.position) << '"' << c.name << '"';
+    EXPECT_EQ(store->FindVal(CString("$5")), 10245);
     store->SetVal("@5", 9);
-    EXPECT_EQ(store->GetVal("5"), 9);
+    EXPECT_EQ(store->GetVal(CString("5")), 9);
     EXPECT_EQ(store->m_aVal[8197].m_szName, std::string("@5"));
 }
 
