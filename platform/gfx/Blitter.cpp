@@ -4,23 +4,86 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool SameMemory(const PixelTarget& a, const PixelTarget& b) { return a.top == b.top; }
 
+// Writes every pixel, keeping the destination's where the source is the key, so the loop has
+// no branch and vectorises.
 template <int BPP>
 void KeyedRow(BYTE* d, const BYTE* s, int n, DWORD key, DWORD mask) {
-    for (int i = 0; i < n; ++i, d += BPP, s += BPP) {
-        DWORD v = ReadRaw(s, BPP);
-        if ((v & mask) != key) WriteRaw(d, BPP, v);
+    for (int i = 0; i < n; ++i) {
+        const DWORD v = ReadRaw(s + i * BPP, BPP);
+        WriteRaw(d + i * BPP, BPP, (v & mask) == key ? ReadRaw(d + i * BPP, BPP) : v);
     }
 }
 
+// Three bytes compared and copied as bytes.
+template <>
+void KeyedRow<3>(BYTE* d, const BYTE* s, int n, DWORD key, DWORD) {
+    const BYTE k0 = static_cast<BYTE>(key), k1 = static_cast<BYTE>(key >> 8), k2 = static_cast<BYTE>(key >> 16);
+    for (int i = 0; i < n; ++i, d += 3, s += 3)
+        if (s[0] != k0 || s[1] != k1 || s[2] != k2) {
+            d[0] = s[0];
+            d[1] = s[1];
+            d[2] = s[2];
+        }
+}
+
+#ifdef __SSE2__
+// Sixteen bytes at a time: 8 pixels of 16 bits or 4 of 32 bits; the scalar loop takes the tail.
+template <int BPP>
+int KeyedRowSse2(BYTE* d, const BYTE* s, int n, DWORD key, DWORD mask) {
+    constexpr int kPer = 16 / BPP;
+    const __m128i k = BPP == 2 ? _mm_set1_epi16(static_cast<short>(key)) : _mm_set1_epi32(static_cast<int>(key));
+    const __m128i m = BPP == 2 ? _mm_set1_epi16(static_cast<short>(mask)) : _mm_set1_epi32(static_cast<int>(mask));
+    int i = 0;
+    for (; i + kPer <= n; i += kPer) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * BPP));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i * BPP));
+        const __m128i masked = _mm_and_si128(sv, m);
+        const __m128i isKey = BPP == 2 ? _mm_cmpeq_epi16(masked, k) : _mm_cmpeq_epi32(masked, k);
+        const __m128i out = _mm_or_si128(_mm_and_si128(isKey, dv), _mm_andnot_si128(isKey, sv));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * BPP), out);
+    }
+    return i;
+}
+#endif
+
 void KeyedRowAny(int bpp, BYTE* d, const BYTE* s, int n, DWORD key, DWORD mask) {
+    int done = 0;
+#ifdef __SSE2__
+    if (bpp == 2) done = KeyedRowSse2<2>(d, s, n, key, mask);
+    if (bpp == 4) done = KeyedRowSse2<4>(d, s, n, key, mask);
+#endif
+    d += static_cast<std::ptrdiff_t>(done) * bpp;
+    s += static_cast<std::ptrdiff_t>(done) * bpp;
+    n -= done;
     switch (bpp) {
         case 2: KeyedRow<2>(d, s, n, key, mask); break;
         case 3: KeyedRow<3>(d, s, n, key, mask); break;
         case 4: KeyedRow<4>(d, s, n, key, mask); break;
+    }
+}
+
+template <int BPP>
+void StretchRow(BYTE* d, const BYTE* srow, const int* srcX, int n, bool keyed, DWORD key, DWORD mask) {
+    for (int i = 0; i < n; ++i, d += BPP) {
+        const DWORD v = ReadRaw(srow + static_cast<std::ptrdiff_t>(srcX[i]) * BPP, BPP);
+        if (keyed) WriteRaw(d, BPP, (v & mask) == key ? ReadRaw(d, BPP) : v);
+        else WriteRaw(d, BPP, v);
+    }
+}
+
+void StretchRowAny(int bpp, BYTE* d, const BYTE* srow, const int* srcX, int n, bool keyed, DWORD key, DWORD mask) {
+    switch (bpp) {
+        case 2: StretchRow<2>(d, srow, srcX, n, keyed, key, mask); break;
+        case 3: StretchRow<3>(d, srow, srcX, n, keyed, key, mask); break;
+        case 4: StretchRow<4>(d, srow, srcX, n, keyed, key, mask); break;
     }
 }
 
@@ -85,14 +148,17 @@ void StretchPixels(const PixelTarget& dst, const RECT& dstRc, const RECT& dstFul
     std::vector<int> srcX(static_cast<size_t>(std::max(w, 0)));
     for (int i = 0; i < w; ++i)
         srcX[i] = srcRc.left + static_cast<int>((static_cast<long long>(dstRc.left) + i - dstFull.left) * sw / dw);
+    int lastSy = -1;
     for (int py = dstRc.top; py < dstRc.bottom; ++py) {
         const int sy = srcRc.top + static_cast<int>((static_cast<long long>(py) - dstFull.top) * sh / dh);
-        const BYTE* srow = src.Row(sy);
         BYTE* d = dst.At(dstRc.left, py);
-        for (int i = 0; i < w; ++i, d += bpp) {
-            DWORD v = ReadRaw(srow + static_cast<std::ptrdiff_t>(srcX[i]) * bpp, bpp);
-            if (!keyed || (v & mask) != key) WriteRaw(d, bpp, v);
+        if (!keyed && sy == lastSy) {
+            // An enlarged row repeats the one above it.
+            std::memcpy(d, dst.At(dstRc.left, py - 1), static_cast<size_t>(w) * bpp);
+            continue;
         }
+        StretchRowAny(bpp, d, src.Row(sy), srcX.data(), w, keyed, key, mask);
+        lastSy = sy;
     }
 }
 

@@ -55,19 +55,23 @@ TEST_P(SurfaceFormats, BltFastCopiesRowsAndHonoursTheSourceKey) {
 }
 
 TEST_P(SurfaceFormats, KeyedBltSkipsOnlyPixelsEqualToTheKey) {
-    GuardedSurface src(GetParam(), 4, 1), dst(GetParam(), 4, 1);
+    // 13 pixels: whole 16-byte blocks and a tail in every format.
+    constexpr int kW = 13;
+    GuardedSurface src(GetParam(), kW, 1), dst(GetParam(), kW, 1);
     const DWORD green = src.fmt.FromColor(RGB(0, 255, 0));
     const DWORD nearGreen = src.fmt.FromColor(RGB(0, 255, 0x10));
-    src.Put(0, 0, green);
-    src.Put(1, 0, nearGreen);
-    src.Put(2, 0, 0);
-    src.Put(3, 0, green);
     const DWORD white = dst.fmt.FromColor(RGB(255, 255, 255));
-    for (int x = 0; x < 4; ++x) dst.Put(x, 0, white);
+    const DWORD row[4] = {green, nearGreen, 0, green};
+    std::vector<DWORD> want;
+    for (int x = 0; x < kW; ++x) {
+        src.Put(x, 0, row[x % 4]);
+        dst.Put(x, 0, white);
+        want.push_back(row[x % 4] == green ? white : row[x % 4]);
+    }
     DDCOLORKEY key{green, 0};
     ASSERT_EQ(src.surface->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
     ASSERT_EQ(dst.surface->Blt(nullptr, src.surface, nullptr, DDBLT_KEYSRC | DDBLT_WAIT, nullptr), DD_OK);
-    EXPECT_EQ(dst.Pixels(), (std::vector<DWORD>{white, nearGreen, 0, white}));
+    EXPECT_EQ(dst.Pixels(), want);
 
     // Removing the key makes the same blit opaque.
     ASSERT_EQ(src.surface->SetColorKey(DDCKEY_SRCBLT, nullptr), DD_OK);
