@@ -5,9 +5,6 @@
 
 #include "display/PixelFormat.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -63,56 +60,61 @@ void Row16Scalar(WORD* d, const WORD* a, const WORD* b, int n, const Channel16* 
     }
 }
 
-void RowBytesFloor(BYTE* d, const BYTE* a, const BYTE* b, int n, unsigned l) {
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i la = _mm_set1_epi16(static_cast<short>(256 - l));
-    const __m128i lb = _mm_set1_epi16(static_cast<short>(l));
-    for (; i + 16 <= n; i += 16) {
-        __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
-        __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(va, zero), la),
-                                   _mm_mullo_epi16(_mm_unpacklo_epi8(vb, zero), lb));
-        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(va, zero), la),
-                                   _mm_mullo_epi16(_mm_unpackhi_epi8(vb, zero), lb));
-        lo = _mm_srli_epi16(lo, 8);
-        hi = _mm_srli_epi16(hi, 8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
-    }
+// The fast rows are plain loops that the compiler turns into vector code, with an AVX2 clone
+// picked at load time where the processor has it.
+#if defined(__x86_64__) && defined(__clang__)
+#define TESSEL_FAST_ROW __attribute__((target_clones("avx2", "default")))
+#elif defined(__x86_64__) && defined(__GNUC__)
+#define TESSEL_FAST_ROW __attribute__((target_clones("avx2", "default"), optimize("tree-vectorize")))
+#else
+#define TESSEL_FAST_ROW
 #endif
-    for (; i < n; ++i) d[i] = static_cast<BYTE>(MixFloor(a[i], b[i], l));
+
+TESSEL_FAST_ROW
+void RowBytesFloor(BYTE* d, const BYTE* a, const BYTE* b, int n, unsigned l) {
+    // a * (256 - l) + b * l stays below 65536, so 16-bit lanes hold it.
+    const WORD la = static_cast<WORD>(256 - l), lb = static_cast<WORD>(l);
+    for (int i = 0; i < n; ++i) d[i] = static_cast<BYTE>(static_cast<WORD>(a[i] * la + b[i] * lb) >> 8);
+}
+
+// 16-bit pixels whose channels are at most 8 bits wide (every display format): each channel is
+// shifted down, mixed in a 16-bit lane and shifted back. The two display layouts get their
+// shifts as constants, which the vector code needs to be fast.
+template <typename Shifts>
+inline void Row16Mix(BYTE* d, const BYTE* a, const BYTE* b, int n, Shifts sh, const WORD* m, unsigned l) {
+    const WORD la = static_cast<WORD>(256 - l), lb = static_cast<WORD>(l);
+    for (int i = 0; i < n; ++i) {
+        WORD pa, pb;
+        std::memcpy(&pa, a + 2 * i, 2);
+        std::memcpy(&pb, b + 2 * i, 2);
+        WORD out = 0;
+        for (int k = 0; k < 3; ++k) {
+            const WORD ca = (pa >> sh(k)) & m[k], cb = (pb >> sh(k)) & m[k];
+            out = static_cast<WORD>(out | (static_cast<WORD>(static_cast<WORD>(ca * la + cb * lb) >> 8) << sh(k)));
+        }
+        std::memcpy(d + 2 * i, &out, 2);
+    }
+}
+
+TESSEL_FAST_ROW
+void Row565(BYTE* d, const BYTE* a, const BYTE* b, int n, unsigned l) {
+    static constexpr WORD m[3] = {0x1F, 0x3F, 0x1F};
+    Row16Mix(d, a, b, n, [](int k) { return k == 0 ? 11 : k == 1 ? 5 : 0; }, m, l);
+}
+
+TESSEL_FAST_ROW
+void Row555(BYTE* d, const BYTE* a, const BYTE* b, int n, unsigned l) {
+    static constexpr WORD m[3] = {0x1F, 0x1F, 0x1F};
+    Row16Mix(d, a, b, n, [](int k) { return k == 0 ? 10 : k == 1 ? 5 : 0; }, m, l);
 }
 
 void Row16Fast(WORD* d, const WORD* a, const WORD* b, int n, const Channel16* ch, unsigned l) {
-    int x = 0;
-#if defined(__SSE2__)
-    // Channels wider than 8 bits would overflow the 16-bit lanes; such formats take the scalar loop.
-    bool lanesFit = true;
-    for (int i = 0; i < 3; ++i) lanesFit = lanesFit && (ch[i].mask >> ch[i].shift) <= 0xFF;
-    if (lanesFit) {
-        const __m128i la = _mm_set1_epi16(static_cast<short>(256 - l));
-        const __m128i lb = _mm_set1_epi16(static_cast<short>(l));
-        __m128i shift[3], low[3];
-        for (int i = 0; i < 3; ++i) {
-            shift[i] = _mm_cvtsi32_si128(ch[i].shift);
-            low[i] = _mm_set1_epi16(static_cast<short>(ch[i].mask >> ch[i].shift));
-        }
-        for (; x + 8 <= n; x += 8) {
-            __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
-            __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
-            __m128i out = _mm_setzero_si128();
-            for (int i = 0; i < 3; ++i) {
-                __m128i ca = _mm_and_si128(_mm_srl_epi16(va, shift[i]), low[i]);
-                __m128i cb = _mm_and_si128(_mm_srl_epi16(vb, shift[i]), low[i]);
-                __m128i m = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(ca, la), _mm_mullo_epi16(cb, lb)), 8);
-                out = _mm_or_si128(out, _mm_sll_epi16(m, shift[i]));
-            }
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), out);
-        }
-    }
-#endif
-    Row16Scalar(d + x, a + x, b + x, n - x, ch, l);
+    BYTE* pd = reinterpret_cast<BYTE*>(d);
+    const BYTE* pa = reinterpret_cast<const BYTE*>(a);
+    const BYTE* pb = reinterpret_cast<const BYTE*>(b);
+    if (ch[0].mask == 0xF800 && ch[1].mask == 0x07E0 && ch[2].mask == 0x001F) return Row565(pd, pa, pb, n, l);
+    if (ch[0].mask == 0x7C00 && ch[1].mask == 0x03E0 && ch[2].mask == 0x001F) return Row555(pd, pa, pb, n, l);
+    Row16Scalar(d, a, b, n, ch, l);
 }
 
 void Row24Trunc(BYTE* d, const BYTE* a, const BYTE* b, int nBytes, unsigned l) {
