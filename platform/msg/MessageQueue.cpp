@@ -25,6 +25,17 @@ struct Queue {
     LoopEnd lastEnd = LoopEnd::Quit;
     EventSource eventSource;
     IdleSource idleSource;
+    EventWait eventWait;
+    bool idleWaiting = false;  // GetMessage is in the backend's wait
+
+    // Needs the lock.
+    void Wake() {
+        cv.notify_all();
+        if (idleWaiting && eventWait.wake) {
+            idleWaiting = false;
+            eventWait.wake();
+        }
+    }
 };
 
 Queue& Q() {
@@ -90,21 +101,17 @@ void DropInvalidWindow(HWND hwnd) {
 
 void CWnd::Invalidate() {
     if (!m_hWnd) return;
-    {
-        std::lock_guard lock(Q().mutex);
-        Q().invalid.insert(m_hWnd);
-    }
-    Q().cv.notify_all();
+    std::lock_guard lock(Q().mutex);
+    Q().invalid.insert(m_hWnd);
+    Q().Wake();
 }
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!IsWindow(hwnd)) return FALSE;
     const DWORD now = GetTickCount();
-    {
-        std::lock_guard lock(Q().mutex);
-        Q().posted.push_back(MSG{hwnd, message, wParam, lParam, now});
-    }
-    Q().cv.notify_all();
+    std::lock_guard lock(Q().mutex);
+    Q().posted.push_back(MSG{hwnd, message, wParam, lParam, now});
+    Q().Wake();
     return TRUE;
 }
 
@@ -114,12 +121,10 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void PostQuitMessage(int exitCode) {
-    {
-        std::lock_guard lock(Q().mutex);
-        Q().quit = true;
-        Q().quitCode = exitCode;
-    }
-    Q().cv.notify_all();
+    std::lock_guard lock(Q().mutex);
+    Q().quit = true;
+    Q().quitCode = exitCode;
+    Q().Wake();
 }
 
 bool IsQuitPending() {
@@ -147,12 +152,21 @@ BOOL GetMessage(MSG* msg) {
     for (;;) {
         PollEventSource();
         std::unique_lock lock(q.mutex);
+        q.idleWaiting = false;
         if (Take(q, msg, true)) {
             if (msg->message != WM_QUIT) return TRUE;
             q.lastEnd = LoopEnd::Quit;
             return FALSE;
         }
         if (!Virtual()) {
+            if (q.eventWait.wait) {
+                // The backend waits for its input and for the waker a post calls.
+                const auto wait = q.eventWait.wait;
+                q.idleWaiting = true;  // set with the queue seen empty, so no post goes unnoticed
+                lock.unlock();
+                wait(50);
+                continue;
+            }
             // Posted messages wake the wait at once; backend input is polled every millisecond.
             const auto wait = q.eventSource ? std::chrono::milliseconds(1) : std::chrono::milliseconds(50);
             q.cv.wait_for(lock, wait, [&] { return !q.posted.empty() || q.quit || !q.invalid.empty(); });
@@ -189,12 +203,10 @@ void TranslateMessage(const MSG* msg) {
         case VK_BACK: case VK_TAB: case VK_RETURN: case VK_ESCAPE: case VK_SPACE: ch = msg->wParam; break;
         default: return;
     }
-    {
-        // The character comes before anything posted after the key.
-        std::lock_guard lock(Q().mutex);
-        Q().posted.push_front(MSG{msg->hwnd, WM_CHAR, ch, msg->lParam, msg->time});
-    }
-    Q().cv.notify_all();
+    // The character comes before anything posted after the key.
+    std::lock_guard lock(Q().mutex);
+    Q().posted.push_front(MSG{msg->hwnd, WM_CHAR, ch, msg->lParam, msg->time});
+    Q().Wake();
 }
 
 LRESULT DispatchMessage(const MSG* msg) {
@@ -247,6 +259,11 @@ EventSource SetEventSource(EventSource source) {
     std::lock_guard lock(Q().mutex);
     std::swap(Q().eventSource, source);
     return source;
+}
+
+void SetEventWait(EventWait wait) {
+    std::lock_guard lock(Q().mutex);
+    Q().eventWait = std::move(wait);
 }
 
 IdleSource SetIdleSource(IdleSource source) {

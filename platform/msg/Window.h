@@ -144,6 +144,16 @@ bool IsModalInputActive();
 using EventSource = std::function<void()>;
 EventSource SetEventSource(EventSource source);
 
+// With the real clock, an idle GetMessage lets the backend block in its own event wait (up to
+// the given ms) instead of polling it; the waker is called by every post, from any thread, and
+// must end such a wait at once. Both empty: GetMessage waits on the queue and polls the event
+// source every millisecond.
+struct EventWait {
+    std::function<void(DWORD ms)> wait;
+    std::function<void()> wake;
+};
+void SetEventWait(EventWait wait);
+
 // Virtual clock: GetMessage with an empty queue calls the idle source before it moves time to
 // the next due timer; true means the source posted something (or started a timer) and the queue
 // is looked at again.

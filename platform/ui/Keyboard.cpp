@@ -1,5 +1,6 @@
 #include "platform/ui/Keyboard.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/msg/Messages.h"
@@ -53,4 +54,10 @@ int CKeyRepeat::Due(DWORD now) {
     if (!m_bHeld || static_cast<std::int32_t>(now - m_next) < 0) return 0;
     m_next = now + m_interval;
     return 1;
+}
+
+DWORD CKeyRepeat::MsToNext(DWORD now, DWORD maxMs) const {
+    if (!m_bHeld) return maxMs;
+    const auto left = static_cast<std::int32_t>(m_next - now);
+    return left <= 0 ? 0 : std::min<DWORD>(static_cast<DWORD>(left), maxMs);
 }

@@ -48,6 +48,8 @@ public:
     bool Held() const { return m_bHeld; }
     // Number of repeats due by now (0 or 1 at a time: a late poll does not burst).
     int Due(DWORD now);
+    // Milliseconds until the next repeat is due (0 when it is), or maxMs when not held.
+    DWORD MsToNext(DWORD now, DWORD maxMs) const;
 
 private:
     DWORD m_delay;

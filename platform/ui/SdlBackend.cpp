@@ -53,6 +53,9 @@ Uint32 EventWindowId(const SDL_Event& e) {
 }
 
 CSdlBackend::CSdlBackend() : m_p(std::make_unique<Impl>()) {
+    // Registered once here: the waker reads it from other threads.
+    m_p->wakeEvent = SDL_RegisterEvents(1);
+    if (m_p->wakeEvent == static_cast<Uint32>(-1)) m_p->wakeEvent = 0;
     m_p->frame.assign(static_cast<size_t>(kClientWidth) * kClientHeight, 0);
 }
 
@@ -187,6 +190,24 @@ void CSdlBackend::PollEvents() {
     const DWORD now = GetTickCount();
     if (m_p->ctrlRepeat.Due(now) && !modal) m_p->PostKey(VK_CONTROL, true, true);
     m_p->pointer.Step(now);
+}
+
+void CSdlBackend::WaitEvents(DWORD maxMs) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_Delay(1);
+        return;
+    }
+    const DWORD now = GetTickCount();
+    DWORD ms = m_p->ctrlRepeat.MsToNext(now, maxMs);
+    ms = m_p->pointer.MsToNextStep(now, ms);
+    if (ms > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+}
+
+void CSdlBackend::WakeWait() {
+    if (!m_p->wakeEvent || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+    SDL_Event e{};
+    e.type = m_p->wakeEvent;
+    SDL_PushEvent(&e);
 }
 
 HWND CSdlBackend::Impl::Frame() const {

@@ -28,6 +28,9 @@ public:
     void SetPointerShape(const CursorShape* shape) override;
     void ReadKeyboard(BYTE state[256]) override;
     void PollEvents() override;
+    bool CanWaitForEvents() const override { return true; }
+    void WaitEvents(DWORD maxMs) override;
+    void WakeWait() override;
     int ShowMessageBox(const MessageBoxRequest& request) override;
 
     struct Impl;

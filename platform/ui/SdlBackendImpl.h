@@ -16,6 +16,8 @@ public:
     ~CSdlPointer() { Clear(); }
     void Set(const CursorShape* shape, DWORD now);
     void Step(DWORD now);
+    // Milliseconds until the next step, or maxMs when the look does not change.
+    DWORD MsToNextStep(DWORD now, DWORD maxMs) const;
 
 private:
     void Clear();
@@ -36,6 +38,7 @@ struct CSdlBackend::Impl {
     int ctrlKeys = 0;           // Ctrl keys held (left and right)
     CKeyRepeat ctrlRepeat;
     bool ctrlUpPending = false;  // a Ctrl release the view has not been told of yet
+    Uint32 wakeEvent = 0;        // our event type that ends a wait
     CSdlMessageBox* box = nullptr;  // the box that is up, if any
     CSdlPointer pointer;
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/ui/CursorFile.h"
 #include "platform/ui/SdlBackendImpl.h"
 
@@ -43,4 +45,10 @@ void CSdlPointer::Step(DWORD now) {
     m_step = (m_step + 1) % m_pShape->steps.size();
     Show(m_step);
     m_nextStep = now + m_pShape->steps[m_step].ms;
+}
+
+DWORD CSdlPointer::MsToNextStep(DWORD now, DWORD maxMs) const {
+    if (!m_pShape || m_pShape->steps.size() < 2) return maxMs;
+    const auto left = static_cast<std::int32_t>(m_nextStep - now);
+    return left <= 0 ? 0 : std::min<DWORD>(static_cast<DWORD>(left), maxMs);
 }

@@ -18,6 +18,7 @@ Installed& Slot() {
 void SetWindowBackend(std::unique_ptr<IWindowBackend> backend) {
     auto& s = Slot();
     if (s.backend) {
+        SetEventWait({});
         SetEventSource(std::move(s.previousSource));
         SetMessageBoxHandler(std::move(s.previousBoxes));
         s.backend.reset();
@@ -27,6 +28,7 @@ void SetWindowBackend(std::unique_ptr<IWindowBackend> backend) {
     IWindowBackend* b = s.backend.get();
     s.previousSource = SetEventSource([b] { b->PollEvents(); });
     s.previousBoxes = SetMessageBoxHandler([b](const MessageBoxRequest& r) { return b->ShowMessageBox(r); });
+    if (b->CanWaitForEvents()) SetEventWait({[b](DWORD ms) { b->WaitEvents(ms); }, [b] { b->WakeWait(); }});
 }
 
 IWindowBackend* GetWindowBackend() { return Slot().backend.get(); }

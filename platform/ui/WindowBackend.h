@@ -50,6 +50,11 @@ public:
 
     // Turns pending input into messages posted to the input target.
     virtual void PollEvents() = 0;
+    // A backend that can block until input comes (or WakeWait is called, from any thread)
+    // returns true here; the idle main loop then sleeps in WaitEvents instead of polling.
+    virtual bool CanWaitForEvents() const { return false; }
+    virtual void WaitEvents(DWORD /*maxMs*/) {}
+    virtual void WakeWait() {}
 
     // Shows a modal box and returns the button pressed.
     virtual int ShowMessageBox(const MessageBoxRequest& request) = 0;
