@@ -2,6 +2,8 @@
 // only, never durations.
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "tests/platform/msg/MsgTestSupport.h"
@@ -10,6 +12,7 @@ namespace tessel::test {
 namespace {
 
 std::atomic<int> g_calls{0};
+auto SteadyClock() { return std::chrono::steady_clock::now(); }
 std::atomic<bool> g_inside{false};
 
 void SlowCallback(UINT, UINT, std::uintptr_t, std::uintptr_t, std::uintptr_t) {
@@ -63,6 +66,43 @@ TEST(RealClockTest, TicksPostedFromTheTimerThreadReachTheMainLoop) {
     other.join();
     EXPECT_EQ(RunMessageLoop(), 9);
     ASSERT_GE(wnd.log.size(), 5u);
+    ResetMessageQueue();
+}
+
+// A backend wait that only a wake ends (or five seconds): a post that forgot to wake it shows.
+TEST(RealClockTest, PostsFromOtherThreadsEndTheBackendsWait) {
+    UseClock(ClockKind::Real);
+    ResetMessageQueue();
+    RecordingWnd wnd;
+    std::mutex m;
+    std::condition_variable cv;
+    bool woken = false;
+    int waits = 0;
+    SetEventWait({[&](DWORD) {
+                      std::unique_lock lock(m);
+                      ++waits;
+                      cv.wait_for(lock, std::chrono::seconds(5), [&] { return woken; });
+                      woken = false;
+                  },
+                  [&] {
+                      std::lock_guard lock(m);
+                      woken = true;
+                      cv.notify_all();
+                  }});
+    const auto start = SteadyClock();
+    std::thread poster([&] {
+        for (int i = 0; i < 20; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            PostMessage(wnd.GetSafeHwnd(), WM_USER, i);
+        }
+        PostQuitMessage(4);
+    });
+    EXPECT_EQ(RunMessageLoop(), 4);
+    poster.join();
+    SetEventWait({});
+    EXPECT_EQ(wnd.log.size(), 20u);
+    EXPECT_GT(waits, 0);
+    EXPECT_LT(SteadyClock() - start, std::chrono::seconds(4));
     ResetMessageQueue();
 }
 
