@@ -88,20 +88,26 @@ void BM_KeyedBlt_Ours(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * kW * kH);
 }
 
-void BM_KeyedBlt_SdlReference(benchmark::State& st) {
+// SDL's blit of a painted source (keyed on green when asked) onto a full-size destination.
+template <typename Blit>
+void SdlReference(benchmark::State& st, int srcW, int srcH, bool keyed, Blit blit) {
     const auto f = kFormats[st.range(0)];
-    auto src = MakeSurface(f, kW, kH), dst = MakeSurface(f, kW, kH);
+    auto src = MakeSurface(f, srcW, srcH), dst = MakeSurface(f, kW, kH);
     Paint(*src);
     SDL_Surface* s = SdlCopyOf(*src);
     SDL_Surface* d = SdlCopyOf(*dst);
-    SDL_SetColorKey(s, SDL_TRUE, src->Format().FromColor(RGB(0, 255, 0)));
+    if (keyed) SDL_SetColorKey(s, SDL_TRUE, src->Format().FromColor(RGB(0, 255, 0)));
     for (auto _ : st) {
-        SDL_BlitSurface(s, nullptr, d, nullptr);
+        blit(s, d);
         benchmark::DoNotOptimize(d->pixels);
     }
     SDL_FreeSurface(s);
     SDL_FreeSurface(d);
     st.SetItemsProcessed(st.iterations() * kW * kH);
+}
+
+void BM_KeyedBlt_SdlReference(benchmark::State& st) {
+    SdlReference(st, kW, kH, true, [](SDL_Surface* s, SDL_Surface* d) { SDL_BlitSurface(s, nullptr, d, nullptr); });
 }
 
 void BM_Stretch_Ours(benchmark::State& st) {
@@ -116,18 +122,7 @@ void BM_Stretch_Ours(benchmark::State& st) {
 }
 
 void BM_Stretch_SdlReference(benchmark::State& st) {
-    const auto f = kFormats[st.range(0)];
-    auto src = MakeSurface(f, kW / 2, kH / 2), dst = MakeSurface(f, kW, kH);
-    Paint(*src);
-    SDL_Surface* s = SdlCopyOf(*src);
-    SDL_Surface* d = SdlCopyOf(*dst);
-    for (auto _ : st) {
-        SDL_BlitScaled(s, nullptr, d, nullptr);
-        benchmark::DoNotOptimize(d->pixels);
-    }
-    SDL_FreeSurface(s);
-    SDL_FreeSurface(d);
-    st.SetItemsProcessed(st.iterations() * kW * kH);
+    SdlReference(st, kW / 2, kH / 2, false, [](SDL_Surface* s, SDL_Surface* d) { SDL_BlitScaled(s, nullptr, d, nullptr); });
 }
 
 // One 24-character message line at the game's 30-pixel size, glyphs cached, against filling

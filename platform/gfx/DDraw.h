@@ -160,10 +160,17 @@ public:
     // The clip rectangle; DDERR_NOCLIPLIST before one is set.
     HRESULT GetClipRect(RECT* pRect) const;
     bool HasClipList() const { return m_bHasList; }
+    // Binds the clipper to a window (a window handle of platform/msg; 0 unbinds). The surfaces
+    // are the window's client area, so a window-bound clipper clips blits to the surface.
+    HRESULT SetHWnd(DWORD dwFlags, std::uint32_t hWnd);
+    std::uint32_t GetHWnd() const { return m_hWnd; }
+    // Whether Blt clips against this clipper instead of refusing rectangles outside the surface.
+    bool Clips() const { return m_bHasList || m_hWnd != 0; }
 
 private:
     RECT m_rc{};
     bool m_bHasList = false;
+    std::uint32_t m_hWnd = 0;
 };
 using ClipperPtr = std::shared_ptr<CDDClipper>;
 

@@ -183,10 +183,9 @@ HRESULT CDDSurface::Blt(const RECT* pDestRect, CDDSurface* pSrc, const RECT* pSr
     // The part of the destination that is written: inside the surface, and inside the clip
     // rectangle when a clipper is attached; without one, the rectangle must fit.
     RECT bounds{0, 0, m_nWidth, m_nHeight};
-    if (m_pClipper && m_pClipper->HasClipList()) {
+    if (m_pClipper && m_pClipper->Clips()) {
         RECT clip;
-        m_pClipper->GetClipRect(&clip);
-        if (!IntersectRect(&bounds, &bounds, &clip)) bounds = RECT{};
+        if (m_pClipper->GetClipRect(&clip) == DD_OK && !IntersectRect(&bounds, &bounds, &clip)) bounds = RECT{};
     } else if (!InsideSurface(full, m_nWidth, m_nHeight)) {
         return DDERR_INVALIDRECT;
     }
@@ -298,6 +297,11 @@ HRESULT CDDClipper::SetClipList(const void* pRgnData, DWORD nSize) {
     RECT r;
     std::memcpy(&r, static_cast<const BYTE*>(pRgnData) + hdr.dwSize, sizeof(r));
     return SetClipRect(&r);
+}
+
+HRESULT CDDClipper::SetHWnd(DWORD, std::uint32_t hWnd) {
+    m_hWnd = hWnd;
+    return DD_OK;
 }
 
 HRESULT CDDClipper::GetClipRect(RECT* pRect) const {

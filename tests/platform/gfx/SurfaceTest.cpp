@@ -118,10 +118,19 @@ TEST_P(SurfaceFormats, ClipperClipsTheDestinationAndCropsTheSource) {
     }
     EXPECT_TRUE(dst.GuardsIntact());
 
-    // Detached, the same partly outside rectangle is refused.
-    ASSERT_EQ(dst.surface->SetClipper(nullptr), DD_OK);
+    // Detached, or attached without a clip list, the same partly outside rectangle is refused;
+    // bound to a window, it is clipped to the surface.
     RECT outside{8, 0, 16, 8};
-    EXPECT_EQ(dst.surface->Blt(&outside, src.surface, nullptr, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT);
+    ClipperPtr bare;
+    ASSERT_EQ(CreateClipper(0, &bare), DD_OK);
+    for (const ClipperPtr& c : {ClipperPtr(), bare}) {
+        ASSERT_EQ(dst.surface->SetClipper(c), DD_OK);
+        EXPECT_EQ(dst.surface->Blt(&outside, src.surface, nullptr, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT);
+    }
+    ASSERT_EQ(bare->SetHWnd(0, 1), DD_OK);
+    EXPECT_EQ(dst.surface->Blt(&outside, src.surface, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(dst.Raw(9, 0), src.Raw(0, 0));
+    EXPECT_TRUE(dst.GuardsIntact());
 }
 
 TEST_P(SurfaceFormats, ColorFillWritesTheRawValueInsideTheRectangle) {
