@@ -5,7 +5,10 @@
 CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
-    if (m_hWnd) UnregisterWindow(m_hWnd);
+    if (!m_hWnd) return;
+    // Children that outlive this object must not keep a pointer to it.
+    for (CWnd* child : WindowsWithParent(this)) child->m_pParent = nullptr;
+    UnregisterWindow(m_hWnd);
 }
 
 BOOL CWnd::CreateWnd(CWnd* parent, const char* caption, const RECT& rect) {

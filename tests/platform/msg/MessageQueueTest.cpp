@@ -194,6 +194,13 @@ TEST(WindowTest, DestroyReachesTheParentThenItsChildrenAndRefusedCreationLeavesN
     EXPECT_FALSE(IsWindow(v));
     frame.DestroyWindow();  // a second destroy does nothing
     EXPECT_EQ(order.size(), 2u);
+
+    auto parent = std::make_unique<Child>(&order, 4);
+    Child orphan(&order, 5);
+    parent->CreateWnd(nullptr, "p", RECT{});
+    orphan.CreateWnd(parent.get(), "c", RECT{});
+    parent.reset();  // deleted without a destroy: the child forgets it
+    EXPECT_EQ(orphan.GetParent(), nullptr);
 }
 
 }  // namespace
