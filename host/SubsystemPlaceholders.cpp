@@ -4,14 +4,6 @@
 #include "host/StepTrace.h"
 #include "host/VornithView.h"
 
-// ---- Script engine ----
-void CVornithView::NextLine() {
-    if (!g_bShutdown) ++m_nPC;
-}
-void CVornithView::RunScript() { TraceStep("RunScript"); }
-void CVornithView::LoadScripts() { TraceStep("LoadScripts"); }
-BOOL CVornithView::IsSkipKeyHeld() { return FALSE; }
-
 // ---- Input routing ----
 void CVornithView::ContinueMessage() { TraceStep("ContinueMessage"); }
 
