@@ -35,6 +35,15 @@ public:
     // Destroys the lines, the read states and the file image; the script is empty afterwards.
     void FreeLines();
 
+    // The read state of line nLine (1 once a message line has been read); 0 outside the script.
+    int GetReadState(int nLine) const {
+        return nLine >= 0 && nLine < static_cast<int>(m_pReadState.size()) ? m_pReadState[static_cast<size_t>(nLine)].nState : 0;
+    }
+    // Records line nLine as read; nothing outside the script.
+    void MarkLineRead(int nLine) {
+        if (nLine >= 0 && nLine < static_cast<int>(m_pReadState.size())) m_pReadState[static_cast<size_t>(nLine)].nState = 1;
+    }
+
     // Whether every entry of the label list is a label line. Lists are built at load time and
     // checked with them; a search over a broken list is an internal error for the caller.
     bool HasValidLabelList() const { return m_bLabelListValid; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "archive/ArcFile.h"
+#include "platform/core/Exceptions.h"
 #include "platform/ui/MessageBox.h"
 #include "script/ScriptMessages.h"
 
@@ -17,7 +18,13 @@ void ShowLoadError(const CString& strLowerName) {
 BOOL CScriptSet::LoadScripts(const CString& strScriptDir) {
     FreeScripts();
     CArcFile arc;
-    if (arc.Open(strScriptDir + "01") && arc.GetEntryCount() > 0) {
+    bool opened = false;
+    try {
+        opened = arc.Open(strScriptDir + "01");
+    } catch (CException&) {
+        opened = false;  // an unreadable archive is a missing one
+    }
+    if (opened && arc.GetEntryCount() > 0) {
         const int nEntries = arc.GetEntryCount();
         m_nScriptCount = std::min(nEntries, kMaxScripts);
         m_pScripts.resize(static_cast<size_t>(m_nScriptCount));
@@ -31,7 +38,12 @@ BOOL CScriptSet::LoadScripts(const CString& strScriptDir) {
             CScript& script = m_pScripts[static_cast<size_t>(i)];
             script.m_strDir = strScriptDir;
             script.m_strName = lower.Left(lower.GetLength() - 4);
-            const int nRead = arc.ReadAlloc(entry.strName, script.m_pRaw, static_cast<int>(entry.dwSize));
+            int nRead = 0;
+            try {
+                nRead = arc.ReadAlloc(entry.strName, script.m_pRaw, static_cast<int>(entry.dwSize));
+            } catch (CException&) {
+                nRead = 0;  // a read error fails this script like a damaged one
+            }
             script.m_nRawSize = nRead > 0 ? std::min(nRead, static_cast<int>(entry.dwSize)) : 0;
             if (!script.LoadFromMemory()) ShowLoadError(lower);
         }

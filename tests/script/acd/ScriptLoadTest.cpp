@@ -76,6 +76,12 @@ TEST(ScriptLoad, LoadsLinesListsAndReadStates) {
     for (int i = 0; i < 8; ++i) EXPECT_EQ(script.m_pReadState[i].nLine, i);
     EXPECT_EQ(script.m_pReadState[1].nState, 0);
     EXPECT_EQ(script.m_pReadState[7].nState, 0);
+    script.MarkLineRead(7);
+    script.MarkLineRead(8);
+    script.MarkLineRead(-1);
+    EXPECT_EQ(script.GetReadState(7), 1);
+    EXPECT_EQ(script.GetReadState(1), 0);
+    EXPECT_EQ(script.GetReadState(8), 0);
 
     EXPECT_EQ(script.FindFirstLabel("end"), 6);
     EXPECT_EQ(script.FindFunction("f", 2, 0), 2);
