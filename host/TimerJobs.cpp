@@ -1,6 +1,7 @@
 // The job each timer slot runs on its tick (UI thread).
 #include <cmath>
 
+#include "host/StepTrace.h"
 #include "host/VornithView.h"
 
 namespace {
@@ -53,6 +54,7 @@ void CVornithView::RunSlotJob(int slot) {
             return;
         case TMR_STARTUP:
             StopTimer(TMR_STARTUP);
+            TraceStep("StartupLoad");
             LoadScripts();
             return;
         case TMR_GRAPH_POLL:
@@ -88,6 +90,7 @@ void CVornithView::RunSlotJob(int slot) {
 // Every job that ends a wait comes through here (the text pause through ContinueMessage), so a
 // resume that must not run under the open system menu is decided in this one place.
 void CVornithView::ResumeScript(BOOL advance) {
+    TraceStep("ResumeScript");
     if (advance) NextLine();
     RunScript();
 }

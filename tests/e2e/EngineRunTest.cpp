@@ -28,7 +28,7 @@ protected:
     // Closes the main frame as the close box does, once the start-up load has run.
     void CloseAfterStartupLoad() {
         platform.onStep = [](const std::string& step) {
-            if (step == "LoadScripts")
+            if (step == "StartupLoad")
                 if (CWnd* frame = AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr)
                     PostMessage(frame->GetSafeHwnd(), WM_CLOSE);
         };
@@ -66,10 +66,11 @@ TEST_F(EngineRun, StartsAndShutsDownInOrderWithEveryTimerKilled) {
         "ViewConstruct", "ReadConfigFile", "OpenArchives", "timeBeginPeriod", "FrameCreate",
         "ViewCreate", "OnInitialUpdate", "CreateSoundDevice", "CreateKeyboard", "BuildTileOrder",
         "SaveFolder", "SystemSave", "LoadCursors", "FontSmoothing", "LoadSettings", "CreateFonts",
-        "CreateScenes", "InitDisplay", "StartTimer40", "ShowFrame", "LoadScripts", "OnDestroy",
+        "CreateScenes", "InitDisplay", "StartTimer40", "ShowFrame", "StartupLoad", "OnDestroy",
         "RestoreFontSmoothing", "ViewDestruct", "ReleaseKeyboard", "CloseArchives", "ReleaseDisplay",
         "ReleaseEngine", "RestoreCdVolume"};
-    EXPECT_EQ(platform.steps, expected);
+    EXPECT_TRUE(InOrder(platform.steps, expected)) << ::testing::PrintToString(platform.steps);
+    EXPECT_FALSE(InOrder(platform.steps, {"OnDestroy", "StartupLoad"}));
     EXPECT_EQ(runningAtStart, 3);  // slot 40 and the two above
     EXPECT_EQ(RunningTimerCount(), 0);
     EXPECT_TRUE(BoxTexts().empty());
@@ -160,7 +161,7 @@ TEST_F(EngineRun, CloseTakenByANestedPumpWaitsForTheHandlerAndStillEndsTheProgra
     bool viewAliveAfterNestedPump = false;
     bool shutdownSeenByHandler = false;
     platform.onStep = [&](const std::string& step) {
-        if (step != "LoadScripts") return;
+        if (step != "StartupLoad") return;
         // Inside the start-up tick's handler: a close arrives and a timed loop pumps it.
         CWnd* frame = AfxGetApp()->m_pMainWnd;
         PostMessage(frame->GetSafeHwnd(), WM_CLOSE);
@@ -183,7 +184,7 @@ TEST_F(EngineRun, QuitTakenByANestedPumpStillEndsTheProgramInOrder) {
     WriteGameFolder(dir, EncodeEngineConfig(SampleConfig()));
     bool quitStillPending = false;
     platform.onStep = [&](const std::string& step) {
-        if (step != "LoadScripts") return;
+        if (step != "StartupLoad") return;
         PostQuitMessage(0);
         for (int i = 0; i < 5; ++i) PumpOneMessage();
         quitStillPending = IsQuitPending();

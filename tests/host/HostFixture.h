@@ -3,6 +3,7 @@
 // recorded. Shared by the host unit tests and the end-to-end tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "host/StepTrace.h"
 #include "host/VornithApp.h"
 #include "platform/msg/Clock.h"
+#include "script/AcdArchive.h"
 #include "platform/msg/Window.h"
 #include "platform/ui/HeadlessBackend.h"
 #include "platform/ui/SingleInstance.h"
@@ -29,9 +31,26 @@ inline EngineConfig SampleConfig() {
     return cfg;
 }
 
-// Writes a game folder with the given "aecfg" image (none when empty).
+// The start script of the fixture game: it waits and loops, so the engine idles on slot 2.
+inline constexpr const char kIdleAutorun[] = "label \"idle\"\nwait 1000\njmp \"idle\"\n";
+
+// Writes a game folder with the given "aecfg" image (none when empty) and a script archive
+// holding the idle start script in the folder SampleConfig names.
 inline void WriteGameFolder(const TempDir& dir, const std::vector<BYTE>& aecfg) {
     if (!aecfg.empty()) dir.write("aecfg", std::vector<unsigned char>(aecfg.begin(), aecfg.end()));
+    auto scripts = BuildScriptArchive({AcdSource{"autorun.acd", kIdleAutorun}});
+    dir.write("script/01", std::vector<unsigned char>(scripts.begin(), scripts.end()));
+}
+
+// True when every step of expected occurs in steps, in this order (other steps may come between).
+inline bool InOrder(const std::vector<std::string>& steps, const std::vector<std::string>& expected) {
+    auto it = steps.begin();
+    for (const auto& e : expected) {
+        it = std::find(it, steps.end(), e);
+        if (it == steps.end()) return false;
+        ++it;
+    }
+    return true;
 }
 
 // The platform layer set up for one in-process run, undone afterwards.
