@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 #include "platform/core/Encoding.h"
 #include "script/AcdFormat.h"
@@ -306,13 +307,22 @@ std::vector<BYTE> AssembleAcdOrThrow(std::string_view utf8) {
 }
 
 std::string DisassembleAcdLines(const std::vector<CScriptLine>& lines) {
+    // A small gap in the source line numbers comes back as blank lines, a larger one or a step
+    // back as "@<n>".
+    constexpr std::int64_t kMaxBlankLines = 8;
     std::string out;
     int depth = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const CScriptLine& line = lines[i];
+    std::int64_t textLine = 1;
+    for (const CScriptLine& line : lines) {
+        const std::int64_t gap = static_cast<std::int64_t>(line.m_nSrcLine) - textLine;
+        if (gap > 0 && gap <= kMaxBlankLines) {
+            out.append(static_cast<size_t>(gap), '\n');
+            textLine += gap;
+        }
         if (line.m_nOpcode == OP_BLOCK_CLOSE && depth > 0) --depth;
         out.append(static_cast<size_t>(depth) * 4, ' ');
-        if (line.m_nSrcLine != static_cast<INT32>(i + 1)) out += "@" + std::to_string(line.m_nSrcLine) + " ";
+        if (line.m_nSrcLine != textLine) out += "@" + std::to_string(line.m_nSrcLine) + " ";
+        ++textLine;
         if (line.m_nOpcode == OP_BLOCK_OPEN) out += '{';
         else if (line.m_nOpcode == OP_BLOCK_CLOSE) out += '}';
         else if (const char* name = OpcodeName(line.m_nOpcode)) out += name;

@@ -106,6 +106,8 @@ TEST(AcdText, DisassemblyOfAWrittenScriptAssemblesToTheSameBytes) {
     const std::string text =
         "label \"start\"\n"
         "let \"X\" X+1\n"
+        "\n"
+        "; gaps in the source line numbers\n"
         "if B:\"X == 3\"\n"
         "{\n"
         "    mes \"\xE4\xB8\x89\xE5\x9B\x9E\xE3\x82\xBD\\n\\t\\r\\\"\\\\\\x7f\\x01\"\n"
