@@ -32,6 +32,7 @@ enum : HRESULT {
     DDERR_NOCOLORKEY = static_cast<HRESULT>(0x887600D7),
     DDERR_NOCOOPERATIVELEVELSET = static_cast<HRESULT>(0x887600D4),
     DDERR_NOEXCLUSIVEMODE = static_cast<HRESULT>(0x887600E1),
+    DDERR_NOTFOUND = static_cast<HRESULT>(0x887600FF),
     DDERR_NOFLIPHW = static_cast<HRESULT>(0x887600E6),
     DDERR_NOMIRRORHW = static_cast<HRESULT>(0x887600FA),
     DDERR_NOOVERLAYHW = static_cast<HRESULT>(0x88760104),
@@ -51,6 +52,7 @@ enum : HRESULT {
     DDERR_NOBLTHW = static_cast<HRESULT>(0x8876023F),
     DDERR_NODDROPSHW = static_cast<HRESULT>(0x88760240),
     DDERR_EXCLUSIVEMODEALREADYSET = static_cast<HRESULT>(0x88760245),
+    DDERR_NOTFLIPPABLE = static_cast<HRESULT>(0x88760246),
     DDERR_NOTLOCKED = static_cast<HRESULT>(0x88760248),
     DDERR_WRONGMODE = static_cast<HRESULT>(0x8876024B),
     DDERR_IMPLICITLYCREATED = static_cast<HRESULT>(0x8876024C),
@@ -221,6 +223,12 @@ public:
     HRESULT GetDC(HDC* phdc);
     HRESULT ReleaseDC(HDC hdc);
 
+    // The back buffer of a flipping primary (DDSCAPS_BACKBUFFER); DDERR_NOTFOUND otherwise.
+    HRESULT GetAttachedSurface(const DDSCAPS2* pCaps, SurfacePtr* ppAttached);
+    // Exchanges the pixels of a flipping primary and its back buffer. DDERR_NOTFLIPPABLE for
+    // other surfaces; an override surface is not supported.
+    HRESULT Flip(CDDSurface* pOverride = nullptr, DWORD dwFlags = 0);
+
     // System-memory surfaces are never lost.
     HRESULT IsLost() const { return DD_OK; }
     HRESULT Restore() { return DD_OK; }
@@ -252,10 +260,12 @@ private:
     DDCOLORKEY m_key;
     ClipperPtr m_pClipper;
     HDC m_hDC = nullptr;  // the DC handed out by GetDC
+    SurfacePtr m_pBackBuffer;  // flipping primaries only
 };
 
 // Creates a surface. Width and height are required (DDSD_WIDTH | DDSD_HEIGHT), except for a
-// primary surface, which is 640x480. The format is the display format unless DDSD_PIXELFORMAT
+// primary surface, which is 640x480; a primary with DDSCAPS_FLIP | DDSCAPS_COMPLEX and a
+// back-buffer count (DDSD_BACKBUFFERCOUNT, 1 or more) gets one back buffer. The format is the display format unless DDSD_PIXELFORMAT
 // gives one of the four supported; DDSD_PITCH sets a larger pitch; DDSD_LPSURFACE (with
 // DDSD_PITCH) draws into the caller's memory, which must outlive the surface. New pixels are 0.
 // The slot is reset first, so a failure leaves it null.
@@ -264,8 +274,18 @@ HRESULT CreateClipper(DWORD dwFlags, ClipperPtr* ppClipper);
 
 // The process's DirectDraw object: surface and clipper creation as methods, so that engine code
 // keeps its shape (g_pDD->CreateSurface(&ddsd, &pSurface, NULL)).
+// The display itself is the window backend's: cooperative levels and display modes are
+// accepted and change nothing (new surfaces keep taking the display format), and the GDI
+// surface is always showing.
+enum : DWORD { DDSCL_NORMAL = 0x08, DDSCL_EXCLUSIVE = 0x10, DDSCL_FULLSCREEN = 0x01 };
+
 class CDirectDraw {
 public:
     HRESULT CreateSurface(const DDSURFACEDESC2* pDesc, SurfacePtr* ppSurface, void* pUnkOuter = nullptr);
     HRESULT CreateClipper(DWORD dwFlags, ClipperPtr* ppClipper, void* pUnkOuter = nullptr);
+    HRESULT SetCooperativeLevel(std::uint32_t hWnd, DWORD dwFlags);
+    // 16, 24 and 32 bits are accepted; other depths are DDERR_UNSUPPORTEDMODE.
+    HRESULT SetDisplayMode(DWORD dwWidth, DWORD dwHeight, DWORD dwBpp, DWORD dwRefresh = 0, DWORD dwFlags = 0);
+    HRESULT RestoreDisplayMode() { return DD_OK; }
+    HRESULT FlipToGDISurface() { return DD_OK; }
 };

@@ -9,19 +9,37 @@ namespace {
 
 using Interval = std::pair<LONG, LONG>;  // [first, second)
 
-// The merged x-intervals of the rectangles covering the band [y0, y1).
-std::vector<Interval> BandIntervals(const std::vector<RECT>& rects, LONG y0, LONG y1) {
-    std::vector<Interval> in;
-    for (const RECT& r : rects)
-        if (r.top <= y0 && r.bottom >= y1) in.emplace_back(r.left, r.right);
-    std::sort(in.begin(), in.end());
-    std::vector<Interval> out;
-    for (const Interval& i : in) {
-        if (!out.empty() && i.first <= out.back().second) out.back().second = std::max(out.back().second, i.second);
-        else out.push_back(i);
+// Walks the bands of a rectangle list top to bottom: every top and bottom is a band edge, so a
+// rectangle that has started and not ended covers the whole band.
+class BandWalker {
+public:
+    explicit BandWalker(const std::vector<RECT>& rects) {
+        for (const RECT& r : rects)
+            if (r.left < r.right && r.top < r.bottom) m_byTop.push_back(r);
+        std::sort(m_byTop.begin(), m_byTop.end(), [](const RECT& a, const RECT& b) { return a.top < b.top; });
     }
-    return out;
-}
+
+    // The merged x-intervals covering [y0, y1); bands must be asked for in increasing order.
+    std::vector<Interval> Band(LONG y0) {
+        while (m_next < m_byTop.size() && m_byTop[m_next].top <= y0) m_active.push_back(m_byTop[m_next++]);
+        std::erase_if(m_active, [y0](const RECT& r) { return r.bottom <= y0; });
+        std::vector<Interval> in;
+        in.reserve(m_active.size());
+        for (const RECT& r : m_active) in.emplace_back(r.left, r.right);
+        std::sort(in.begin(), in.end());
+        std::vector<Interval> out;
+        for (const Interval& i : in) {
+            if (!out.empty() && i.first <= out.back().second) out.back().second = std::max(out.back().second, i.second);
+            else out.push_back(i);
+        }
+        return out;
+    }
+
+private:
+    std::vector<RECT> m_byTop;
+    std::vector<RECT> m_active;
+    size_t m_next = 0;
+};
 
 bool Keep(int mode, bool a, bool b) {
     switch (mode) {
@@ -65,13 +83,14 @@ std::vector<RECT> Combine(const std::vector<RECT>& a, const std::vector<RECT>& b
     std::sort(ys.begin(), ys.end());
     ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
 
+    BandWalker wa(a), wb(b);
     std::vector<RECT> out;
     std::vector<Interval> prev;
     size_t prevStart = 0;
     LONG prevBottom = std::numeric_limits<LONG>::min();
     for (size_t k = 0; k + 1 < ys.size(); ++k) {
         const LONG y0 = ys[k], y1 = ys[k + 1];
-        std::vector<Interval> band = CombineIntervals(BandIntervals(a, y0, y1), BandIntervals(b, y0, y1), mode);
+        std::vector<Interval> band = CombineIntervals(wa.Band(y0), wb.Band(y0), mode);
         if (band.empty()) continue;
         if (band == prev && prevBottom == y0) {
             for (size_t i = prevStart; i < out.size(); ++i) out[i].bottom = y1;

@@ -72,6 +72,18 @@ HRESULT CreateSurface(const DDSURFACEDESC2* pDesc, SurfacePtr* ppSurface) {
         s->m_pBits = s->m_aMemory.data();
     }
     if (pDesc->dwFlags & DDSD_CKSRCBLT) s->SetColorKey(DDCKEY_SRCBLT, &pDesc->ddckCKSrcBlt);
+
+    const DWORD chain = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    if ((caps & chain) == chain && (pDesc->dwFlags & DDSD_BACKBUFFERCOUNT) && pDesc->dwBackBufferCount > 0) {
+        DDSURFACEDESC2 back;
+        back.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT | DDSD_PITCH;
+        back.lPitch = static_cast<LONG>(pitch);
+        back.ddsCaps.dwCaps = DDSCAPS_BACKBUFFER | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+        back.dwWidth = static_cast<DWORD>(w);
+        back.dwHeight = static_cast<DWORD>(h);
+        s->GetPixelFormat(&back.ddpfPixelFormat);
+        if (HRESULT hr = CreateSurface(&back, &s->m_pBackBuffer); hr != DD_OK) return hr;
+    }
     *ppSurface = std::move(s);
     return DD_OK;
 }
@@ -88,6 +100,31 @@ HRESULT CDirectDraw::CreateSurface(const DDSURFACEDESC2* pDesc, SurfacePtr* ppSu
 
 HRESULT CDirectDraw::CreateClipper(DWORD dwFlags, ClipperPtr* ppClipper, void*) {
     return ::CreateClipper(dwFlags, ppClipper);
+}
+
+HRESULT CDirectDraw::SetCooperativeLevel(std::uint32_t, DWORD) { return DD_OK; }
+
+HRESULT CDirectDraw::SetDisplayMode(DWORD, DWORD, DWORD dwBpp, DWORD, DWORD) {
+    return dwBpp == 16 || dwBpp == 24 || dwBpp == 32 ? DD_OK : DDERR_UNSUPPORTEDMODE;
+}
+
+HRESULT CDDSurface::GetAttachedSurface(const DDSCAPS2* pCaps, SurfacePtr* ppAttached) {
+    if (!pCaps || !ppAttached) return DDERR_INVALIDPARAMS;
+    ppAttached->reset();
+    if (!m_pBackBuffer || !(pCaps->dwCaps & DDSCAPS_BACKBUFFER)) return DDERR_NOTFOUND;
+    *ppAttached = m_pBackBuffer;
+    return DD_OK;
+}
+
+HRESULT CDDSurface::Flip(CDDSurface* pOverride, DWORD) {
+    if (!m_pBackBuffer) return DDERR_NOTFLIPPABLE;
+    if (pOverride && pOverride != m_pBackBuffer.get()) return DDERR_INVALIDPARAMS;
+    if (HRESULT hr = CheckIdle(); hr != DD_OK) return hr;
+    if (HRESULT hr = m_pBackBuffer->CheckIdle(); hr != DD_OK) return hr;
+    // Both own their memory and share size, format and pitch.
+    m_aMemory.swap(m_pBackBuffer->m_aMemory);
+    std::swap(m_pBits, m_pBackBuffer->m_pBits);
+    return DD_OK;
 }
 
 CDDSurface::~CDDSurface() {

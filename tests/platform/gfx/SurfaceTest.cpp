@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tests/platform/gfx/GfxTestSupport.h"
 
 using namespace gfxtest;
@@ -251,6 +253,33 @@ TEST(Surface, CreationTakesTheDisplayFormatAndRefusesBadDescriptions) {
     ASSERT_EQ(CreateSurface(&primary, &s), DD_OK);
     EXPECT_EQ(s->Width(), 640);
     EXPECT_EQ(s->Height(), 480);
+}
+
+TEST(Surface, FlippingPrimaryExchangesPixelsWithItsBackBuffer) {
+    DDSURFACEDESC2 d;
+    d.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+    d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    d.dwBackBufferCount = 1;
+    SurfacePtr primary, back;
+    ASSERT_EQ(CreateSurface(&d, &primary), DD_OK);
+    DDSCAPS2 caps;
+    caps.dwCaps = DDSCAPS_BACKBUFFER;
+    ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+    ASSERT_NE(back, nullptr);
+    DDBLTFX fx;
+    fx.dwFillColor = 0x123456;
+    ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
+    ASSERT_EQ(primary->Flip(), DD_OK);
+    DDSURFACEDESC2 lock;
+    ASSERT_EQ(primary->Lock(nullptr, &lock, DDLOCK_WAIT), DD_OK);
+    DWORD px;
+    std::memcpy(&px, lock.lpSurface, 4);
+    EXPECT_EQ(px, 0x123456u);
+    EXPECT_EQ(primary->Flip(), DDERR_SURFACEBUSY);
+    primary->Unlock();
+    EXPECT_EQ(back->Flip(), DDERR_NOTFLIPPABLE);
+    SurfacePtr none;
+    EXPECT_EQ(back->GetAttachedSurface(&caps, &none), DDERR_NOTFOUND);
 }
 
 TEST(Surface, BlitBetweenFormatsIsRefused) {
