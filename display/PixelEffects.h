@@ -26,6 +26,17 @@ int MosaicBlockSize(int nLevel);
 // full takes the source, between mixes them).
 void MaskedColorDraw(const SurfacePtr& pDest, const SurfacePtr& pSource, const SurfacePtr& pMask);
 
+// What MaskBlend lays over a target: a picture, its mask and the size to use.
+struct MaskBlendLayer {
+    SurfacePtr pImage;
+    SurfacePtr pMask;
+    int nWidth = 0;
+    int nHeight = 0;
+};
+// A floating-point masked draw: the layer image becomes the target's (0, 0)-(width, height)
+// mixed with the image by the mask's red, and is then blitted there with its source key.
+void MaskBlend(const SurfacePtr& pTarget, const MaskBlendLayer& layer);
+
 // The area index 0..63 of a click-map pixel (red in bits 0-7, green 8-15, blue 16-23).
 int ColorToAreaIndex(DWORD dwPixel);
 // The click-map colour of area n.

@@ -180,3 +180,24 @@ TEST(ClickMap, HighlightStaysInsideEverySurface) {
         EXPECT_TRUE(dst.pic.GuardsIntact());
     }
 }
+
+TEST(MaskBlend, FloatingPointMixThroughTheLayerImage) {
+    for (Fmt f : {Fmt::BGR24, Fmt::BGRX32}) {
+        SCOPED_TRACE(InfoOf(f).name);
+        PictureSurface target(f, 6, 2), image(f, 3, 2), mask(f, 3, 2);
+        target.pic.Fill(target.pic.FromRGB(100, 100, 100));
+        image.pic.Fill(image.pic.FromRGB(200, 200, 200));
+        mask.pic.SetRaw(0, 0, mask.pic.FromRGB(0, 0, 0));
+        mask.pic.SetRaw(1, 0, mask.pic.FromRGB(128, 0, 0));
+        mask.pic.SetRaw(2, 0, mask.pic.FromRGB(255, 0, 0));
+        DDCOLORKEY key{1, 1};  // a colour the pictures do not hold
+        image.surface->SetColorKey(DDCKEY_SRCBLT, &key);
+        MaskBlend(target.surface, MaskBlendLayer{image.surface, mask.surface, 3, 2});
+        EXPECT_EQ(target.pic.Raw(0, 0) & 0xFFFFFF, target.pic.FromRGB(100, 100, 100));
+        EXPECT_EQ(target.pic.Raw(1, 0) & 0xFFFFFF, target.pic.FromRGB(150, 150, 150));  // trunc(128/255*200 + 127/255*100)
+        EXPECT_EQ(target.pic.Raw(2, 0) & 0xFFFFFF, target.pic.FromRGB(200, 200, 200));
+        EXPECT_EQ(target.pic.Raw(3, 0) & 0xFFFFFF, target.pic.FromRGB(100, 100, 100));
+        EXPECT_EQ(image.pic.Raw(1, 0) & 0xFFFFFF, target.pic.FromRGB(150, 150, 150));
+        EXPECT_TRUE(target.pic.GuardsIntact());
+    }
+}
