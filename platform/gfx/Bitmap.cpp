@@ -1,5 +1,6 @@
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "platform/gfx/GdiTable.h"
 
@@ -17,7 +18,11 @@ HBITMAP MakeBitmap(int width, int height, const SurfaceFormat& fmt, bool bottomU
     bm->bottomUp = bottomUp;
     bm->isDibSection = dib;
     bm->compression = compression;
-    bm->bits.assign(static_cast<size_t>(bm->stride) * height, 0);
+    try {
+        bm->bits.assign(static_cast<size_t>(bm->stride) * height, 0);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
     return static_cast<HBITMAP>(gdi::Add(std::move(bm)));
 }
 

@@ -183,7 +183,12 @@ int GetRgnBox(HRGN hrgn, RECT* prc) {
 int OffsetRgn(HRGN hrgn, int dx, int dy) {
     GdiRegion* r = gdi::FindRegion(hrgn);
     if (!r) return RGN_ERROR;
-    for (RECT& rc : r->rects) OffsetRect(&rc, dx, dy);
+    // Saturating, so an offset never overflows a coordinate.
+    auto move = [](LONG v, int d) {
+        return static_cast<LONG>(std::clamp<long long>(static_cast<long long>(v) + d, std::numeric_limits<LONG>::min(),
+                                                        std::numeric_limits<LONG>::max()));
+    };
+    for (RECT& rc : r->rects) rc = RECT{move(rc.left, dx), move(rc.top, dy), move(rc.right, dx), move(rc.bottom, dy)};
     return Kind(*r);
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "platform/gfx/Blitter.h"
 #include "platform/gfx/DDraw.h"
@@ -68,7 +69,11 @@ HRESULT CreateSurface(const DDSURFACEDESC2* pDesc, SurfacePtr* ppSurface) {
     if (clientMemory) {
         s->m_pBits = static_cast<BYTE*>(pDesc->lpSurface);
     } else {
-        s->m_aMemory.assign(static_cast<size_t>(pitch * h), 0);
+        try {
+            s->m_aMemory.assign(static_cast<size_t>(pitch * h), 0);
+        } catch (const std::bad_alloc&) {
+            return DDERR_OUTOFMEMORY;
+        }
         s->m_pBits = s->m_aMemory.data();
     }
     if (pDesc->dwFlags & DDSD_CKSRCBLT) s->SetColorKey(DDCKEY_SRCBLT, &pDesc->ddckCKSrcBlt);
