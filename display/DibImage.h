@@ -48,6 +48,8 @@ public:
     void CopyPixels(const CDibImage& src);
     void Blt(const CDibImage& src, int x, int y, int nWidth, int nHeight, int xSrc, int ySrc);
     void FillRect(const RECT& rc, COLORREF cr);
+    // Copies a rectangle of the image to (x, y) of a device context (through a CDibDC).
+    BOOL BltToDC(HDC hdc, int x, int y, int nWidth, int nHeight, int xSrc, int ySrc) const;
 
     // One pixel as a colour, x and y from the top left; 0 outside the picture.
     COLORREF GetPixel(int x, int y) const;

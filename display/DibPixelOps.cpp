@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "display/CrossFadePixels.h"
+#include "display/DibDC.h"
 #include "display/DibImage.h"
 #include "display/PixelFormat.h"
 
@@ -121,6 +122,13 @@ void CDibImage::Blt(const CDibImage& src, int x, int y, int w, int h, int sx, in
             for (int j = 0; j < w; ++j) SetPixel(x + j, y + i, src.GetPixel(sx + j, sy + i));
         }
     }
+}
+
+BOOL CDibImage::BltToDC(HDC hdc, int x, int y, int nWidth, int nHeight, int xSrc, int ySrc) const {
+    if (IsEmpty() || !hdc) return FALSE;
+    CDibDC src(*this);
+    if (!src.GetSafeHdc()) return FALSE;
+    return BitBlt(hdc, x, y, nWidth, nHeight, src.GetSafeHdc(), xSrc, ySrc, SRCCOPY);
 }
 
 void CDibImage::FillRect(const RECT& rc, COLORREF cr) {

@@ -15,39 +15,6 @@ CArcFile* g_pImageArchive = nullptr;
 constexpr COLORREF kPortraitPlaceholder = 0x808000;
 constexpr COLORREF kPlaceholder = 0x800000;
 
-// A DIB section holding a copy of the image, selected into a memory DC for one GDI call.
-class DibImageDC {
-public:
-    explicit DibImageDC(const CDibImage& image) {
-        BITMAPINFO bmi;
-        bmi.bmiHeader = image.GetInfoHeader();
-        const DWORD* masks = image.GetMasks();
-        static_assert(sizeof(bmi.bmiColors) == 3 * sizeof(DWORD));
-        std::memcpy(static_cast<void*>(bmi.bmiColors), masks, 3 * sizeof(DWORD));
-        void* bits = nullptr;
-        m_hBitmap = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits);
-        if (!m_hBitmap || !bits) return;
-        std::memcpy(bits, image.GetBits(), static_cast<size_t>(image.GetStride()) * image.GetHeight());
-        m_hdc = CreateCompatibleDC(nullptr);
-        if (m_hdc) m_hOld = SelectObject(m_hdc, m_hBitmap);
-    }
-    ~DibImageDC() {
-        if (m_hdc) {
-            if (m_hOld) SelectObject(m_hdc, m_hOld);
-            DeleteDC(m_hdc);
-        }
-        if (m_hBitmap) DeleteObject(m_hBitmap);
-    }
-    DibImageDC(const DibImageDC&) = delete;
-    DibImageDC& operator=(const DibImageDC&) = delete;
-    HDC Get() const { return m_hOld ? m_hdc : nullptr; }
-
-private:
-    HBITMAP m_hBitmap = nullptr;
-    HDC m_hdc = nullptr;
-    HGDIOBJ m_hOld = nullptr;
-};
-
 SurfacePtr MakePlaceholder(const char* pszName) {
     const bool portrait = std::strncmp(pszName, "bst", 3) == 0;
     SurfacePtr surface;
@@ -70,13 +37,6 @@ SurfacePtr MakePlaceholder(const char* pszName) {
 void SetImageArchive(CArcFile* pArchive) { g_pImageArchive = pArchive; }
 CArcFile* GetImageArchive() { return g_pImageArchive; }
 
-BOOL BltToDC(const CDibImage& image, HDC hdc, int x, int y, int nWidth, int nHeight, int xSrc, int ySrc) {
-    if (image.IsEmpty() || !hdc) return FALSE;
-    DibImageDC src(image);
-    if (!src.Get()) return FALSE;
-    return BitBlt(hdc, x, y, nWidth, nHeight, src.Get(), xSrc, ySrc, SRCCOPY);
-}
-
 SurfacePtr CreateSurfaceFromDib(const CDibImage& image) {
     if (image.IsEmpty()) return nullptr;
     DDSURFACEDESC2 ddsd;
@@ -94,7 +54,7 @@ SurfacePtr CreateSurfaceFromDib(const CDibImage& image) {
     }
     HDC hdc = nullptr;
     if (surface->GetDC(&hdc) == DD_OK) {
-        BltToDC(image, hdc, 0, 0, image.GetWidth(), image.GetHeight(), 0, 0);
+        image.BltToDC(hdc, 0, 0, image.GetWidth(), image.GetHeight(), 0, 0);
         surface->ReleaseDC(hdc);
     }
     return surface;

@@ -22,6 +22,3 @@ SurfacePtr LoadGpsSurface(const char* pszName, LONG* pOrigin = nullptr, CArcFile
 // A new surface of the image's size holding a copy of it; null (after the error messages) when
 // it cannot be made or the image is empty.
 SurfacePtr CreateSurfaceFromDib(const CDibImage& image);
-
-// Copies a rectangle of the image to (x, y) of the target DC.
-BOOL BltToDC(const CDibImage& image, HDC hdc, int x, int y, int nWidth, int nHeight, int xSrc, int ySrc);

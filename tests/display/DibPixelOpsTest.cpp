@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "display/DibDC.h"
 #include "display/DibImage.h"
 #include "display/ImageUtilities.h"
 #include "display/RgnDataBuilder.h"
@@ -171,4 +172,24 @@ TEST(DibRegions, BuilderGrowsByItsStep) {
     GetRgnBox(r, &box);
     EXPECT_EQ(box, (RECT{0, 0, 257, 1}));
     DeleteObject(r);
+}
+
+TEST(DibPixels, DeviceContextDrawsIntoTheImage) {
+    for (int bits : {16, 24, 32}) {
+        CDibImage img;
+        ASSERT_TRUE(img.Create(4, 3, bits));
+        {
+            CDibDC dc(img);
+            ASSERT_TRUE(dc.GetSafeHdc());
+            SetPixelV(dc.GetSafeHdc(), 3, 0, RGB(248, 8, 16));
+        }
+        EXPECT_EQ(img.GetPixel(3, 0), RGB(248, 8, 16)) << bits;
+        EXPECT_EQ(img.GetPixel(0, 2), 0u) << bits;
+        const CDibImage& ro = img;
+        CDibDC readOnly(ro);
+        EXPECT_EQ(GetPixel(readOnly.GetSafeHdc(), 3, 0), RGB(248, 8, 16)) << bits;
+    }
+    CDibImage empty;
+    CDibDC none(empty);
+    EXPECT_EQ(none.GetSafeHdc(), nullptr);
 }

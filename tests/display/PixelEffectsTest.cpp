@@ -56,6 +56,21 @@ TEST(CrossFadeSurface, EndsCopyAndTheFlagPicksTheRounding) {
     }
 }
 
+TEST(CrossFadeSurface, SurfacesOfDifferentSizes) {
+    // A 480-row destination, a 960-row background and a smaller picture: every level writes only
+    // the part all of them share, and the ends copy it.
+    for (int level : {0, 128, 255}) {
+        PictureSurface d(Fmt::BGRX32, 8, 4), big(Fmt::BGRX32, 8, 8), small(Fmt::BGRX32, 6, 3);
+        big.pic.Fill(0x00FFFFFF);
+        small.pic.Fill(0x00FFFFFF);
+        d.pic.Fill(1);
+        CrossFade(d.surface, big.surface, small.surface, level);
+        EXPECT_EQ(d.pic.Raw(5, 2), 0x00FFFFFFu) << level;
+        EXPECT_EQ(d.pic.Raw(7, 3), level == 0 ? 0x00FFFFFFu : 1u) << level;
+        EXPECT_TRUE(d.pic.GuardsIntact());
+    }
+}
+
 TEST(GraySurface, MeanOfTheExpandedChannels) {
     for (Fmt f : kAllFormats) {
         SCOPED_TRACE(InfoOf(f).name);
