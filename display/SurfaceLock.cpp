@@ -12,7 +12,8 @@ SurfaceLock::SurfaceLock(CDDSurface* pSurface, DWORD dwFlags) : m_pSurface(pSurf
     m_view.height = static_cast<int>(ddsd.dwHeight);
     m_view.pitch = ddsd.lPitch;
     m_view.bitCount = static_cast<int>(ddsd.ddpfPixelFormat.dwRGBBitCount);
-    if (m_view.bitCount == 16) {
+    // Before the record is filled (all masks 0) the surface's own masks stand in.
+    if (m_view.bitCount == 16 && (g_dwRMask | g_dwGMask | g_dwBMask) != 0) {
         m_view.rMask = g_dwRMask;
         m_view.gMask = g_dwGMask;
         m_view.bMask = g_dwBMask;

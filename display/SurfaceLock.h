@@ -1,6 +1,7 @@
 #pragma once
 // Locks a surface (waiting) for the length of a scope and describes it as a PixelView. 16-bit
-// views take their masks from the display pixel-format record, as all 16-bit pixel code does.
+// views take their masks from the display pixel-format record, as all 16-bit pixel code does,
+// once it has been filled.
 #include "display/PixelView.h"
 #include "platform/gfx/DDraw.h"
 

@@ -18,3 +18,14 @@ TEST(ImageUtilities, NumbersAndNames) {
     EXPECT_EQ(a, 2);
     EXPECT_EQ(b, 1);
 }
+
+TEST(ImageUtilities, MeasureTextGrowsWithTheText) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    ASSERT_TRUE(dc);
+    const SIZE one = MeasureText(dc, "A"), two = MeasureText(dc, "AA"), lines = MeasureText(dc, "A\r\nA");
+    EXPECT_GT(one.cx, 0);
+    EXPECT_GT(one.cy, 0);
+    EXPECT_EQ(two.cx, 2 * one.cx);
+    EXPECT_EQ(lines.cy, 2 * one.cy);
+    DeleteDC(dc);
+}
