@@ -229,7 +229,10 @@ void CSdlBackend::Impl::HandleMainEvent(const SDL_Event& e, bool modal) {
     const UINT ctrlFlag = ctrlKeys > 0 ? UINT{MK_CONTROL} : 0u;
     switch (e.type) {
         case SDL_QUIT:
-            if (!modal) PostMessage(Frame(), WM_CLOSE);
+            // A request to end the program (a signal): a box that is up gives its cancelling
+            // answer, and the frame is asked to close (or, without one, the loop to end).
+            if (box) box->Abort();
+            if (!PostMessage(Frame(), WM_CLOSE)) PostQuitMessage(0);
             return;
         case SDL_WINDOWEVENT:
             if (e.window.windowID != MainWindowId()) return;

@@ -115,8 +115,9 @@ int CSdlBackend::ShowMessageBox(const MessageBoxRequest& request) {
     m_p->box = &box;
     {
         ModalInputScope modal;
-        while (!box.Result()) {
+        for (;;) {
             PollEvents();
+            if (box.Result()) break;
             MSG msg;
             // Posted messages (timer ticks) keep reaching their windows; a quit request stays
             // queued for the main loop.

@@ -18,6 +18,8 @@ public:
     void Handle(const SDL_Event& e);
     // The button pressed, 0 while the box is up.
     int Result() const { return m_nResult; }
+    // Ends the box as closing it would (No for a Yes/No box).
+    void Abort() { Answer(CancelAnswer(m_type) ? CancelAnswer(m_type) : IDNO); }
 
 private:
     void Redraw();

@@ -3,13 +3,19 @@
 # copy, a message box closed by a synthetic click, and a screenshot against the presented frame.
 # Usage: ui_smoke.sh APP WORKDIR
 set -u
+# Other smoke tests may run at the same time on the shared display, and their windows (with the
+# same caption) would cover ours: run on a display of our own.
+if [[ -z ${TESSEL_UI_SMOKE_DISPLAY:-} ]] && command -v xvfb-run >/dev/null; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24" env TESSEL_UI_SMOKE_DISPLAY=1 bash "$0" "$@"
+fi
 app=$1
 work=$2
 [[ -n ${DISPLAY:-} ]] || { echo "no X display"; exit 77; }
 for tool in xdotool xwininfo import compare; do
   command -v $tool >/dev/null || { echo "missing $tool"; exit 77; }
 done
-rm -rf "$work" && mkdir -p "$work"
+rm -rf "$work" && mkdir -p "$work/run"
+export XDG_RUNTIME_DIR=$work/run  # the single-instance lock of this run only
 log=$work/log
 fail() { echo "FAIL: $*"; echo "--- app output"; cat "$log"; kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; exit 1; }
 
@@ -91,4 +97,16 @@ grep -q '^box-result 1$' "$log" || fail "the box did not answer OK"
 ticks=$(awk '/^ticks-during-box/ {print $2}' "$log")
 (( ticks > 5 )) || fail "only $ticks timer ticks reached the view while the box was up"
 grep -q '^clicks-during-box 0$' "$log" || fail "a click reached the view while the box was up"
+# A termination request while a box is up ends the box with Cancel and the program in order.
+"$app" "$work" >"$log" 2>&1 &
+pid=$!
+for _ in $(seq 100); do grep -q '^ready' "$log" && break; sleep 0.1; done
+xdotool mousemove $((x + 320)) $((y + 240)) click 1
+for _ in $(seq 50); do grep -q '^box-open' "$log" && break; sleep 0.1; done
+grep -q '^box-open' "$log" || fail "no box in the second run"
+kill -TERM "$pid"
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end on SIGTERM with a box up"
+wait "$pid"
+grep -q '^box-result 2$' "$log" || fail "the box did not answer Cancel"
 echo "smoke test passed"
