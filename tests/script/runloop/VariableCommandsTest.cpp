@@ -1,0 +1,183 @@
+// Variable commands and the run-time queries: clock, the skip key and durations, wait, at_clear,
+// dim and dim_clear, read state.
+#include <climits>
+#include <ctime>
+
+#include "platform/msg/Messages.h"
+#include "tests/script/runloop/RunLoopFixture.h"
+
+namespace tessel::test {
+namespace {
+
+class Queries : public ScriptRun {
+protected:
+    void SetUp() override { Run(kHalt); }
+    void Clock(int t, int d) {
+        view->SetVar("T", t);
+        view->SetVar("D", d);
+        view->ClockCarry(CScriptLine{});
+    }
+    void HoldCtrl(bool down) { platform->headless->InjectKey(VK_CONTROL, down); }
+};
+
+TEST_F(Queries, ClockCarriesOneDayLikeTheCalendar) {
+    // Every day of a common year: 23:60 is midnight of the next day.
+    for (int yday = 0; yday < 365; ++yday) {
+        std::tm day{};
+        day.tm_year = 2023 - 1900;
+        day.tm_mday = 1 + yday;
+        day.tm_hour = 12;
+        std::mktime(&day);
+        std::tm next = day;
+        next.tm_mday += 1;
+        std::mktime(&next);
+        const int d = (day.tm_mon + 1) * 100 + day.tm_mday;
+        Clock(2360, d);
+        ASSERT_EQ(view->GetVar("D"), (next.tm_mon + 1) * 100 + next.tm_mday) << d;
+        ASSERT_EQ(view->GetVar("T"), 0) << d;
+    }
+}
+
+TEST_F(Queries, ClockCarriesMinutesAndHours) {
+    struct Case {
+        int t, d, tAfter, dAfter;
+    } cases[] = {
+        {2360, 131, 0, 201},   {2400, 1231, 0, 101}, {1200, 131, 1200, 131}, {1075, 505, 1115, 505},
+        {2330, 228, 2330, 228}, {4800, 1230, 0, 101}, {0, 0, 0, 0},           {1200, 1315, 1200, 301},
+    };
+    // The last two are no dates: month 0 or 13 has one day, so each day carries into a month.
+    for (const Case& c : cases) {
+        Clock(c.t, c.d);
+        EXPECT_EQ(view->GetVar("T"), c.tAfter) << c.t << " " << c.d;
+        EXPECT_EQ(view->GetVar("D"), c.dAfter) << c.t << " " << c.d;
+    }
+}
+
+TEST_F(Queries, DaysInMonth) {
+    const int expected[] = {1, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 1};
+    for (int m = 0; m <= 13; ++m) EXPECT_EQ(CVornithView::DaysInMonth(m), expected[m]) << m;
+    EXPECT_EQ(CVornithView::DaysInMonth(-1), 1);
+}
+
+TEST_F(Queries, SkipScaledTruthTable) {
+    struct Case {
+        bool ctrl;
+        BOOL allowed;
+        int autoEffect;
+        long long duration;
+        UINT expected;
+    } cases[] = {
+        {false, TRUE, 0, 100, 100},  {true, TRUE, 0, 100, 0},     {true, FALSE, 0, 100, 100},
+        {true, TRUE, 1, 100, 100},   {false, FALSE, 1, 100, 100}, {false, TRUE, 0, 0, 0},
+        {false, TRUE, 0, -5, 0},     {true, FALSE, 0, -5, 0},     {false, TRUE, 0, 5000000000LL, UINT_MAX},
+        {false, TRUE, 0, UINT_MAX, UINT_MAX},
+    };
+    for (const Case& c : cases) {
+        HoldCtrl(c.ctrl);
+        view->m_bSkipAllowed = c.allowed;
+        view->m_nAutoEffect = c.autoEffect;
+        EXPECT_EQ(view->SkipScaled(c.duration), c.expected) << c.ctrl << c.allowed << c.autoEffect << " " << c.duration;
+        EXPECT_EQ(view->m_bSkipping, c.ctrl ? TRUE : FALSE);
+    }
+    HoldCtrl(false);
+    view->m_bSkipAllowed = TRUE;
+    view->m_nAutoEffect = 0;
+    EXPECT_EQ(view->SkipScaledFloat(16.9), 16u);
+    EXPECT_EQ(view->SkipScaledFloat(-0.5), 0u);
+    EXPECT_EQ(view->SkipScaledFloat(-20.0), 0u);
+    EXPECT_EQ(view->SkipScaledFloat(1e12), UINT_MAX);
+    HoldCtrl(true);
+    EXPECT_EQ(view->SkipScaledFloat(16.9), 0u);
+}
+
+TEST_F(ScriptRun, LineCountsAsReadOnceReadOrWithAutoSkip) {
+    Run("mes \"x\"\n");  // no message command here: the loop halts on the message line
+    ASSERT_TRUE(Halted());
+    EXPECT_FALSE(view->IsLineRead());
+    view->m_scripts[0].m_pReadState[0].nState = 1;
+    EXPECT_TRUE(view->IsLineRead());
+    view->m_scripts[0].m_pReadState[0].nState = 0;
+    view->m_nAutoSkip = 1;
+    EXPECT_TRUE(view->IsLineRead());
+    view->m_nAutoSkip = 0;
+    view->m_nPC = 5;  // no such line
+    EXPECT_FALSE(view->IsLineRead());
+}
+
+struct WaitCase {
+    const char* name;
+    const char* script;
+    bool ctrl;
+    DWORD pausedAt;  // still paused this long after the start-up load (0: never paused)
+};
+
+const WaitCase kWaits[] = {
+    {"PausesForTenUnits", "wait 10\nlet \"A\" 1\n14\n", false, 150},
+    {"CtrlWithSkippingAllowedDoesNotPause", "wait 10\nlet \"A\" 1\n14\n", true, 0},
+    {"CtrlWithSkippingForbiddenPausesFully", "skip_off\nwait 10\nlet \"A\" 1\n14\n", true, 150},
+    {"SkipOnAllowsItAgain", "skip_off\nskip_on\nwait 10\nlet \"A\" 1\n14\n", true, 0},
+    {"NegativeWaitEndsAtOnce", "let \"A\" 0\nwait 0-10\nlet \"A\" 1\n14\n", false, 0},
+};
+
+class Wait : public ScriptRun, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(Wait, PausesOnSlotTwo) {
+    const WaitCase& c = GetParam();
+    beforeLoad = [&] {
+        if (c.ctrl) platform->headless->InjectKey(VK_CONTROL, true);
+    };
+    Run(c.script, 1);
+    if (c.pausedAt > 0) {
+        RunFor(c.pausedAt);
+        EXPECT_TRUE(view->m_bPaused);
+        EXPECT_EQ(Var("A"), 0);
+        RunFor(20);  // 160 ms after the wait started
+    } else {
+        RunFor(5);
+    }
+    EXPECT_FALSE(view->m_bPaused);
+    EXPECT_EQ(Var("A"), 1);
+    EXPECT_TRUE(Halted());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, Wait, ::testing::ValuesIn(kWaits),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(ScriptRun, AtClearZeroesTheRangeWhicheverBoundComesFirst) {
+    Run("let \"@1\" 3\nlet \"@2\" 3\nlet \"@5\" 3\nlet \"@6\" 3\nlet \"@9\" 3\nat_clear 5 2\nat_clear 9 9\n14\n");
+    ASSERT_TRUE(Halted());
+    EXPECT_EQ(Var("@1"), 3);
+    EXPECT_EQ(Var("@2"), 0);
+    EXPECT_EQ(Var("@5"), 0);
+    EXPECT_EQ(Var("@6"), 3);
+    EXPECT_EQ(Var("@9"), 0);
+}
+
+TEST_F(ScriptRun, DimThenDimClearZeroesTheArrayAndAdvancesPastBoth) {
+    Run("dim \"ar\" 4\nlet \"ar[1]\" 9\nlet \"ar[3]\" 8\ndim_clear ar\n14\n");
+    ASSERT_TRUE(Halted());
+    EXPECT_EQ(view->m_nPC, 4);
+    EXPECT_EQ(Var("ar[1]"), 0);
+    EXPECT_EQ(Var("ar[3]"), 0);
+}
+
+TEST_F(ScriptRun, DimOfADeclaredNameKeepsTheArrayAndGoesOn) {
+    // The store outlives a return to the title, where the start script declares its arrays again.
+    Run("dim \"ar\" 4\nlet \"ar[1]\" 9\ndim \"ar\" 4\n14\n");
+    ASSERT_TRUE(Halted());
+    EXPECT_EQ(view->m_nPC, 3);
+    EXPECT_EQ(Var("ar[1]"), 9);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(ScriptRun, FlagCommandsSetAndClearTheFlag) {
+    Run("flag_on\n14\nflag_off\n14\n");
+    EXPECT_TRUE(view->m_bFlagOp5);
+    view->m_nPC = 2;
+    view->RunScript();
+    EXPECT_FALSE(view->m_bFlagOp5);
+    EXPECT_EQ(view->m_nPC, 3);
+}
+
+}  // namespace
+}  // namespace tessel::test
