@@ -122,9 +122,10 @@ std::string StripPrefixes(const std::string& s) {
         if (IsLeadByte(b) && i + 1 < s.size()) {
             out += s[i];
             out += s[++i];
-        } else if (s[i] == '&' && i + 1 < s.size()) {
-            out += s[++i];
-        } else if (s[i] != '&') {
+        } else if (s[i] == '&') {
+            // Drop the marker; "&&" keeps one "&". What follows is taken as it is.
+            if (i + 1 < s.size() && s[i + 1] == '&') out += s[++i];
+        } else {
             out += s[i];
         }
     }

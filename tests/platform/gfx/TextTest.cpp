@@ -241,6 +241,7 @@ TEST(Text, DrawTextMeasuresWrapsAndAligns) {
         {"abcdefgh", DT_CALCRECT | DT_WORDBREAK, 35, 30, 3 * h},  // a word too long is split
         {"a&&b&c", DT_CALCRECT, 0, 40, h},
         {"a&&b&c", DT_CALCRECT | DT_NOPREFIX, 0, 60, h},
+        {"&" + Sjis("あ") + "&", DT_CALCRECT, 0, 20, h},  // the pair after a marker stays whole
     };
     for (const Case& k : cases) {
         RECT r{5, 7, 5 + k.width, 7};
