@@ -1,5 +1,7 @@
 #include "host/DeviceProbes.h"
 
+#include <cstdlib>
+
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/SdlBackend.h"
 #include "platform/ui/WindowBackend.h"
@@ -18,7 +20,12 @@ bool ProbeDeviceAvailable(ProbeDevice device) {
     switch (device) {
         case ProbeDevice::Video:
             // A backend chosen up front (headless) always has its display.
-            return GetWindowBackend() != nullptr || CSdlBackend::VideoAvailable();
+            if (GetWindowBackend() != nullptr) return true;
+            // Without a display server the window would open off-screen, where nobody can see the
+            // game or answer its message boxes.
+            if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+                return false;
+            return CSdlBackend::VideoAvailable();
         case ProbeDevice::Audio:
             // Asked of the audio layer once the sound device exists; mixing into memory always works.
             return true;

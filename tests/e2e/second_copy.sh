@@ -2,17 +2,23 @@
 # A second copy of the game, started while the first shows its window, ends at once without a
 # window or a message; the first copy's client area is 640x480 and its caption "Tessel".
 set -euo pipefail
-exe=$1 cfgtool=$2
+exe=$1 sample=$2
 if [[ -z ${DISPLAY:-} ]]; then echo "no display: run under xvfb-run"; exit 1; fi
 
 game=$(mktemp -d)
 first=""
 cleanup() {
-  if [[ -n $first ]]; then kill "$first" 2>/dev/null || true; wait "$first" 2>/dev/null || true; fi
+  if [[ -n $first ]]; then
+    kill "$first" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$first" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$first" 2>/dev/null || true
+    wait "$first" 2>/dev/null || true
+  fi
   rm -rf "$game"
 }
 trap cleanup EXIT
-"$cfgtool" "$game/aecfg"
+# A copy of the sample game, so that its save folder is written outside the build tree.
+cp -r "$sample"/. "$game"/
 export XDG_RUNTIME_DIR=$game/run
 mkdir -p "$XDG_RUNTIME_DIR"
 
