@@ -15,12 +15,18 @@ CString BlockFatalText(const char* head, const CScript* script, const CString& d
            "\n\n" + kMsgFatalTail;
 }
 
+// Line n of the script, or nullptr outside it.
+const CScriptLine* LineAt(const CScript* script, int n) {
+    if (!script || n < 0 || n >= script->m_nLines || static_cast<size_t>(n) >= script->m_pLines.size()) return nullptr;
+    return &script->m_pLines[static_cast<size_t>(n)];
+}
+
 }  // namespace
 
 int CVornithView::CountBlockNesting(int nLine, int& nDepth) {
-    const CScript* script = CurrentScript();
-    if (!script || nLine < 0 || nLine >= script->m_nLines) return -1;
-    const BYTE op = script->m_pLines[static_cast<size_t>(nLine)].m_nOpcode;
+    const CScriptLine* line = LineAt(CurrentScript(), nLine);
+    if (!line) return -1;
+    const BYTE op = line->m_nOpcode;
     if (op == OP_BLOCK_OPEN) ++nDepth;
     else if (op == OP_BLOCK_CLOSE) --nDepth;
     return 0;
@@ -31,7 +37,8 @@ int CVornithView::PushBlock(ScriptBlock& block, int nKind) {
     const CScript* script = CurrentScript();
     if (!script) return -1;
     auto opcodeAt = [script](int n) {
-        return n >= 0 && n < script->m_nLines ? script->m_pLines[static_cast<size_t>(n)].m_nOpcode : -1;
+        const CScriptLine* line = LineAt(script, n);
+        return line ? line->m_nOpcode : -1;
     };
     // The line that closes the "{" at nOpen, or -1 when the script ends first.
     auto closingLine = [this](int nOpen) {
