@@ -3,6 +3,7 @@
 #include <climits>
 #include <ctime>
 
+#include "host/EngineKeyboard.h"
 #include "platform/msg/Messages.h"
 #include "tests/script/runloop/RunLoopFixture.h"
 
@@ -88,6 +89,16 @@ TEST_F(Queries, SkipScaledTruthTable) {
     EXPECT_EQ(view->SkipScaledFloat(1e12), UINT_MAX);
     HoldCtrl(true);
     EXPECT_EQ(view->SkipScaledFloat(16.9), 0u);
+}
+
+TEST_F(Queries, LostKeyboardIsAcquiredAgainAndItsPollKeepsTheLastState) {
+    EXPECT_FALSE(view->IsSkipKeyHeld());
+    HoldCtrl(true);
+    g_pKeyboard->Unacquire();
+    EXPECT_FALSE(view->IsSkipKeyHeld());  // the failed read leaves the buffer as it was
+    EXPECT_TRUE(g_pKeyboard->IsAcquired());
+    EXPECT_TRUE(view->IsSkipKeyHeld());
+    EXPECT_TRUE(view->m_bSkipping);
 }
 
 TEST_F(ScriptRun, LineCountsAsReadOnceReadOrWithAutoSkip) {
