@@ -134,6 +134,29 @@ TEST_P(DcFormats, BitBltIsClippedToBothTargetsAndConvertsFormats) {
     EXPECT_FALSE(BitBlt(dst.hdc, 0, 0, 1, 1, src.hdc, 0, 0, 0x00EE0086));  // SRCPAINT: not offered
 }
 
+TEST_P(DcFormats, CompatibleBitmapKeepsASurfaceExactly) {
+    // The text layer's way across a display rebuild: surface -> compatible bitmap -> new surface.
+    // The bitmap follows the DC, not the process's display format, which is set to another one.
+    struct Restore { ~Restore() { SetDisplayFormat(DF_BGRX32); } } restore;
+    SetDisplayFormat(GetParam() == DF_RGB555 ? DF_RGB565 : DF_RGB555);
+    GuardedSurface a(GetParam(), 9, 5), b(GetParam(), 9, 5);
+    a.FillPattern();
+    HDC src = nullptr, dst = nullptr;
+    ASSERT_EQ(a.surface->GetDC(&src), DD_OK);
+    CBitmap keep;
+    ASSERT_TRUE(keep.CreateCompatibleBitmap(src, 9, 5));
+    {
+        MemDC mem(keep);
+        ASSERT_TRUE(BitBlt(mem.hdc, 0, 0, 9, 5, src, 0, 0, SRCCOPY));
+        a.surface->ReleaseDC(src);
+        ASSERT_EQ(b.surface->GetDC(&dst), DD_OK);
+        ASSERT_TRUE(BitBlt(dst, 0, 0, 9, 5, mem.hdc, 0, 0, SRCCOPY));
+        b.surface->ReleaseDC(dst);
+    }
+    EXPECT_EQ(b.Pixels(), a.Pixels());
+    EXPECT_TRUE(b.GuardsIntact());
+}
+
 TEST(DeviceContext, HandlesAreCheckedAndSelectedObjectsSurviveDeletion) {
     Dib dib(2, 2, 32);
     HDC hdc = CreateCompatibleDC(nullptr);
