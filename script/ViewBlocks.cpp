@@ -21,6 +21,13 @@ const CScriptLine* LineAt(const CScript* script, int n) {
     return &script->m_pLines[static_cast<size_t>(n)];
 }
 
+// base + delta for block fields that may come from a damaged save: a sum outside the int range
+// gives -1, a line no script has, which the next dispatch reports.
+int LineOffset(INT32 base, int delta) {
+    const long long n = static_cast<long long>(base) + delta;
+    return n < INT_MIN || n > INT_MAX ? -1 : static_cast<int>(n);
+}
+
 }  // namespace
 
 int CVornithView::CountBlockNesting(int nLine, int& nDepth) {
@@ -136,11 +143,11 @@ int CVornithView::CmdBlockEnd(const CScriptLine&) {
     const ScriptBlock top = m_blockStack.back();
     switch (top.nKind) {
         case BK_IF: {
-            const bool endsIf = m_nPC == top.nBodyLast + 1;
+            const bool endsIf = m_nPC == LineOffset(top.nBodyLast, 1);
             if (top.nElseFirst == 0 && endsIf) {
-                m_nPC = top.nBodyLast + 2;
-            } else if (top.nElseFirst != 0 && (endsIf || m_nPC == top.nElseLast + 1)) {
-                m_nPC = top.nElseLast + 2;
+                m_nPC = LineOffset(top.nBodyLast, 2);
+            } else if (top.nElseFirst != 0 && (endsIf || m_nPC == LineOffset(top.nElseLast, 1))) {
+                m_nPC = LineOffset(top.nElseLast, 2);
             } else {
                 return FatalScriptError(CString(kMsgBlockEndMismatch) + kMsgFatalTail);
             }
@@ -148,11 +155,11 @@ int CVornithView::CmdBlockEnd(const CScriptLine&) {
             return 0;
         }
         case BK_WHILE:
-            m_nPC = top.nBodyFirst - 2;
+            m_nPC = LineOffset(top.nBodyFirst, -2);
             m_blockStack.pop_back();
             return 0;
         case BK_FOR:
-            m_nPC = top.nBodyFirst - 2;
+            m_nPC = LineOffset(top.nBodyFirst, -2);
             m_blockStack.pop_back();
             m_bForStep = TRUE;
             return 0;

@@ -1,5 +1,7 @@
 // The run loop and the dispatcher: how a run ends, lines without handler, the interpreter's own
 // commands, and program counters or script indexes that no loaded script has.
+#include <climits>
+
 #include "tests/script/runloop/RunLoopFixture.h"
 
 namespace tessel::test {
@@ -128,6 +130,18 @@ const BadStateCase kBadStates[] = {
      [](CVornithView& v) {
          v.m_blockStack.push_back(ScriptBlock{BK_WHILE, 0, 0, 0, 0});
          v.m_nPC = 2;  // "}" jumps to bodyFirst - 2 = -2
+     },
+     kNoNextCommand},
+    {"ForBlockAtTheBottomOfTheIntRange",
+     [](CVornithView& v) {
+         v.m_blockStack.push_back(ScriptBlock{BK_FOR, INT_MIN, 0, 0, 0});
+         v.m_nPC = 2;
+     },
+     kNoNextCommand},
+    {"IfBlockEndingAtTheTopOfTheIntRange",
+     [](CVornithView& v) {
+         v.m_blockStack.push_back(ScriptBlock{BK_IF, 0, 1, 1, INT_MAX});
+         v.m_nPC = 2;  // bodyLast + 1: the end of the if body
      },
      kNoNextCommand},
 };
