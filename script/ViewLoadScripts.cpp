@@ -1,13 +1,11 @@
 // The start-up load: every script of archive "01", then "autorun.acd" from its first line.
 #include "host/EngineConfig.h"
-#include "host/StepTrace.h"
 #include "host/VornithView.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/MessageBox.h"
 #include "script/ViewMessages.h"
 
 void CVornithView::LoadScripts() {
-    TraceStep("LoadScripts");
     BOOL bStartable = FALSE;
     try {
         bStartable = m_scripts.LoadScripts(g_strScriptDir);

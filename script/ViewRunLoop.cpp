@@ -1,5 +1,4 @@
 // The run loop, the dispatcher and the interpreter's own small commands.
-#include "host/StepTrace.h"
 #include "host/VornithView.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/MessageBox.h"
@@ -29,7 +28,6 @@ int CVornithView::FatalScriptError(const CString& strText) {
 }
 
 void CVornithView::RunScript() {
-    TraceStep("RunScript");
     // Without a start script (before the load, or after a load that found none) nothing runs.
     if (!m_scripts.IsValidScript(m_scripts.m_nAutorunScript)) return;
     try {
