@@ -55,8 +55,9 @@ TEST(RealClockTest, TicksPostedFromTheTimerThreadReachTheMainLoop) {
     RecordingWnd wnd;
     static UINT s_id;
     s_id = timeSetEvent(2, 1, PostTickProc, wnd.GetSafeHwnd(), TIME_PERIODIC);
+    int ticks = 0;
     wnd.onMessage = [&](UINT m, WPARAM) -> LRESULT {
-        if (m == WM_TICK && wnd.log.size() == 5) {
+        if (m == WM_TICK && ++ticks == 5) {
             timeKillEvent(s_id);
             PostQuitMessage(9);
         }
