@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/msg/Window.h"
@@ -42,6 +46,27 @@ TEST(SingleInstance, NameCannotLeaveTheLockFolder) {
     }
     EXPECT_EQ(files, 2);
     EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path().parent_path() / "escape"));
+}
+
+// Another user's files in a shared folder, held locked, do not keep the game from starting.
+TEST(SingleInstance, LockFilesOfAnotherOwnerAreIgnored) {
+    TempDir dir;
+    const std::string base = dir.path().string() + "/tessel-" + std::to_string(::getuid()) + "-game";
+    std::vector<int> held;
+    for (const char* suffix : {".lock", ".frame"}) {
+        const int fd = ::open((base + suffix).c_str(), O_RDWR | O_CREAT, 0666);
+        ASSERT_GE(fd, 0);
+        if (::fchown(fd, ::getuid() + 1, static_cast<gid_t>(-1)) != 0) {
+            ::close(fd);
+            for (int h : held) ::close(h);
+            GTEST_SKIP() << "cannot give a file to another user here";
+        }
+        ::flock(fd, LOCK_SH);
+        held.push_back(fd);
+    }
+    CInstanceLock mine("game", dir.path().string());
+    EXPECT_FALSE(mine.AnotherRunning());
+    for (int h : held) ::close(h);
 }
 
 TEST(SingleInstance, MarkingTheFrameSetsItsProperty) {
