@@ -111,13 +111,22 @@ void CSdlBackend::SetInputTarget(HWND hwnd) { m_p->target = hwnd; }
 HWND CSdlBackend::GetInputTarget() const { return m_p->target; }
 
 void CSdlBackend::Present(const std::uint32_t* pixels, int pitch, const RECT& rect) {
-    CopyFrameRect(m_p->frame.data(), pixels, pitch, rect);
-    m_p->ShowFrame();
+    RECT r;
+    if (!pixels || pitch < kClientWidth * 4 || !ClipToClient(rect, &r)) return;
+    CopyFrameRect(m_p->frame.data(), pixels, pitch, r);
+    m_p->ShowFrame(&r);
 }
 
-void CSdlBackend::Impl::ShowFrame() {
+void CSdlBackend::Impl::ShowFrame(const RECT* dirty) {
     if (!texture) return;
-    SDL_UpdateTexture(texture, nullptr, frame.data(), kClientWidth * 4);
+    if (dirty) {
+        // Only the changed part goes up to the texture.
+        const SDL_Rect area{dirty->left, dirty->top, dirty->right - dirty->left, dirty->bottom - dirty->top};
+        SDL_UpdateTexture(texture, &area, frame.data() + static_cast<size_t>(dirty->top) * kClientWidth + dirty->left,
+                          kClientWidth * 4);
+    } else {
+        SDL_UpdateTexture(texture, nullptr, frame.data(), kClientWidth * 4);
+    }
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
 }

@@ -42,7 +42,8 @@ struct CSdlBackend::Impl {
     CSdlMessageBox* box = nullptr;  // the box that is up, if any
     CSdlPointer pointer;
 
-    void ShowFrame();
+    // Shows the frame; dirty (clipped) limits what is uploaded, null uploads it all.
+    void ShowFrame(const RECT* dirty = nullptr);
     void HandleMainEvent(const SDL_Event& e, bool modal);
     void Post(UINT message, WPARAM wParam, LPARAM lParam);
     void PostKey(UINT vk, bool down, bool wasDown);

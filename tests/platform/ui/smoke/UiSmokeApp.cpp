@@ -100,6 +100,12 @@ public:
                 picture[y * 640 + x] = static_cast<std::uint32_t>((x * 255 / 639) | ((y * 255 / 479) << 8) |
                                                                   (((x + y) & 0xFF) << 16));
         GetWindowBackend()->Present(picture.data(), 640 * 4, RECT{0, 0, 640, 480});
+        // Then only a part of a second picture: the rest of the window keeps the first.
+        std::vector<std::uint32_t> white(640 * 480, 0xFFFFFF);
+        const RECT part{100, 120, 260, 200};
+        GetWindowBackend()->Present(white.data(), 640 * 4, part);
+        for (int y = part.top; y < part.bottom; ++y)
+            for (int x = part.left; x < part.right; ++x) picture[y * 640 + x] = 0xFFFFFF;
         if (!m_args.empty()) WriteBgrxPng(m_args[0] + "/expected.png", picture.data(), 640, 480);
         m_nTimer = timeSetEvent(10, 1, PostTick, m_view.GetSafeHwnd(), TIME_PERIODIC);
         const POINT o = GetWindowBackend()->GetClientOrigin();
