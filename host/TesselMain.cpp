@@ -5,7 +5,7 @@
 
 #include "host/EngineConfig.h"
 #include "host/EngineGlobals.h"
-#include "host/GameFolder.h"
+#include "platform/core/ProgramFolder.h"
 #include "host/VornithApp.h"
 #include "platform/ui/HeadlessBackend.h"
 #include "platform/ui/WindowBackend.h"
@@ -42,7 +42,7 @@ TesselRunOptions RunOptionsFromEnvironment() {
 
 int TesselMain(int argc, char** argv, const TesselRunOptions& options) {
     UseClock(options.clock);
-    ResetEngineGlobals(GameFolderFromArgs(argc, argv));
+    ResetEngineGlobals(GetGameFolder(argc, argv));
     const bool ownBackend = !options.useSdl && !GetWindowBackend();
     if (ownBackend) SetWindowBackend(std::make_unique<CHeadlessBackend>());
     int code = 0;

@@ -4,7 +4,7 @@
 #include "host/EngineArchives.h"
 #include "host/EngineConfig.h"
 #include "host/EngineKeyboard.h"
-#include "host/GameFolder.h"
+#include "platform/core/ProgramFolder.h"
 #include "host/HostMessages.h"
 #include "host/StepTrace.h"
 #include "host/VornithView.h"
@@ -22,7 +22,7 @@ CVornithView::CVornithView() {
     TraceStep("ViewConstruct");
     // Menus 128 and 146 are loaded here once the menu commands exist.
     m_bKeepDirectDraw = FALSE;
-    if (g_strExeDir.IsEmpty()) g_strExeDir = ProgramFolder();
+    if (g_strExeDir.IsEmpty()) g_strExeDir = GetModuleFolder();
     TraceStep("ReadConfigFile");
     if (!ReadConfigFile()) return;
     m_bConfigured = TRUE;
