@@ -30,6 +30,12 @@ info=$(xwininfo -id "$main")
 width=$(awk '/Width:/ {print $2}' <<<"$info")
 height=$(awk '/Height:/ {print $2}' <<<"$info")
 [[ $width == 640 && $height == 480 ]] || fail "client area is ${width}x${height}"
+# Not resizable, so not maximisable either: the window manager is told 640x480 is both bounds.
+if command -v xprop >/dev/null; then
+  hints=$(xprop -id "$main" WM_NORMAL_HINTS)
+  grep -q 'minimum size: 640 by 480' <<<"$hints" && grep -q 'maximum size: 640 by 480' <<<"$hints" \
+    || fail "size hints allow resizing: $hints"
+fi
 
 # A second copy ends at once, without a window.
 start=$(date +%s%N)
