@@ -61,7 +61,8 @@ public:
 };
 
 // Installs the backend (replacing and destroying the previous one) and hooks it into the message
-// queue and AfxMessageBox; null removes it.
+// queue and AfxMessageBox; null removes it and gives back the hooks that were there before. A box
+// handler installed after the backend (a test's recorder) answers instead while it is installed.
 void SetWindowBackend(std::unique_ptr<IWindowBackend> backend);
 // The installed backend, or null.
 IWindowBackend* GetWindowBackend();
