@@ -118,9 +118,6 @@ void CVornithView::SetStartValues() {
     m_bChoiceFullRedraw = TRUE;
     m_bFullTextRedraw = TRUE;
     m_rcDirty = RECT{0, 0, 640, 480};
-    m_nAutorunScript = -1;
-    m_nSystemScript = -1;
-    m_nScriptCount = 0;
     m_nFontSize = 30;
     m_strFontFace = kMessageFontFace;
     m_nNovelCols = 40;
@@ -175,9 +172,9 @@ CVornithView::~CVornithView() {
 
 void CVornithView::ReleaseEngine() {
     TraceStep("ReleaseEngine");
-    // Scripts, the snapshot, choices, scenes, the click-map image, sound channels, the tile order
-    // and fonts are freed here by their subsystems.
-    m_nScriptCount = 0;
+    m_scripts.FreeScripts();
+    // The snapshot, choices, scenes, the click-map image, sound channels, the tile order and fonts
+    // are freed here by their subsystems.
     DeleteFileQuiet(g_strExeDir + "rbtmp");
     if (g_bCdAudio == 1) TraceStep("CloseCdAudio");
 }

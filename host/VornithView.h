@@ -158,9 +158,6 @@ public:
     BOOL m_bForStep = FALSE;
     BOOL m_bFlagOp5 = FALSE;
     BOOL m_bSkipAllowed = TRUE;
-    int m_nScriptCount = 0;
-    int m_nAutorunScript = -1;
-    int m_nSystemScript = -1;
     // ---- end of the script engine ----
 
     // ---- Settings (registry) ----

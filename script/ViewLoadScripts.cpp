@@ -14,19 +14,16 @@ void CVornithView::LoadScripts() {
         m_scripts.FreeScripts();
         AfxMessageBox(kMsgException, MB_ICONERROR);
     }
-    m_nScriptCount = m_scripts.m_nScriptCount;
-    m_nAutorunScript = m_scripts.m_nAutorunScript;
-    m_nSystemScript = m_scripts.m_nSystemScript;
     // Without a start script nothing runs (the set has shown why).
     if (!bStartable) return;
 
     IsSkipKeyHeld();
     g_nGameState = GS_RUN;
     m_bPaused = FALSE;
-    m_nCurScript = m_nAutorunScript;
+    m_nCurScript = m_scripts.m_nAutorunScript;
     m_nPC = 0;
     m_bForStep = FALSE;
     // The drawing and display virtual VRAM numbers and the drawing hold go back to 0 with the
     // scene subsystem's members; the backlog file is recreated by the text subsystem.
-    if (m_scripts[m_nAutorunScript].m_nLines > 0) RunScript();
+    if (m_scripts[m_scripts.m_nAutorunScript].m_nLines > 0) RunScript();
 }

@@ -66,7 +66,7 @@ public:
     CVornithView& View() { return *m_app->GetEngineView(); }
     // Runs the start script again from its first line, to its halt.
     void RunFromStart() {
-        View().m_nCurScript = View().m_nAutorunScript;
+        View().m_nCurScript = View().m_scripts.m_nAutorunScript;
         View().m_nPC = 0;
         View().m_blockStack.clear();
         View().m_callStack.clear();

@@ -19,9 +19,9 @@ TEST_F(ScriptRun, ArchiveFromTheArchiveWriterLoadsAndRunsTheStartScript) {
     });
     StartWithArchive(&archive);
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(view->m_nScriptCount, 3);
-    EXPECT_EQ(view->m_nAutorunScript, 1);
-    EXPECT_EQ(view->m_nSystemScript, 2);
+    EXPECT_EQ(view->m_scripts.m_nScriptCount, 3);
+    EXPECT_EQ(view->m_scripts.m_nAutorunScript, 1);
+    EXPECT_EQ(view->m_scripts.m_nSystemScript, 2);
     EXPECT_EQ(view->m_scripts[1].m_strName, "autorun");
     EXPECT_EQ(view->m_scripts.m_strScriptFiles[0], "sub.acd");
     ASSERT_TRUE(Halted());
