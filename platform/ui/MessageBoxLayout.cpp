@@ -36,11 +36,36 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
+// Breaks a line that is wider than maxWidth between characters (never inside a double-byte one),
+// so that no text is cut off at the box's edge.
+void WrapLine(const std::string& line, int maxWidth, const TextMeasure& measure, std::vector<std::string>* out) {
+    if (measure(line).cx <= maxWidth) {
+        out->push_back(line);
+        return;
+    }
+    std::string piece;
+    for (size_t i = 0; i < line.size();) {
+        const size_t n = IsDBCSLeadByte(static_cast<BYTE>(line[i])) && i + 1 < line.size() ? 2 : 1;
+        const std::string next = piece + line.substr(i, n);
+        if (!piece.empty() && measure(next).cx > maxWidth) {
+            out->push_back(piece);
+            piece = line.substr(i, n);
+        } else {
+            piece = next;
+        }
+        i += n;
+    }
+    out->push_back(piece);
+}
+
 }  // namespace
 
 BoxLayout LayoutMessageBox(const MessageBoxRequest& request, const TextMeasure& measure) {
     BoxLayout l;
-    l.lines = SplitLines(request.text.str());
+    const bool icon = (request.type & MB_ICONMASK) == MB_ICONERROR;
+    const int contentLeft = kMargin + (icon ? kIconSize + kMargin : 0);
+    for (const auto& line : SplitLines(request.text.str()))
+        WrapLine(line, kMaxWidth - contentLeft - kMargin, measure, &l.lines);
     int textWidth = 0;
     l.lineHeight = 1;
     for (const auto& line : l.lines) {
@@ -49,7 +74,6 @@ BoxLayout LayoutMessageBox(const MessageBoxRequest& request, const TextMeasure& 
         l.lineHeight = std::max<int>(l.lineHeight, s.cy);
     }
     const int textHeight = l.lineHeight * static_cast<int>(l.lines.size());
-    const bool icon = (request.type & MB_ICONMASK) == MB_ICONERROR;
 
     std::vector<std::pair<int, const char*>> kinds;
     switch (request.type & MB_TYPEMASK) {
@@ -58,7 +82,6 @@ BoxLayout LayoutMessageBox(const MessageBoxRequest& request, const TextMeasure& 
         default: kinds = {{IDOK, kLabelOk}}; break;
     }
     const int buttonsWidth = static_cast<int>(kinds.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
-    const int contentLeft = kMargin + (icon ? kIconSize + kMargin : 0);
     const int width = std::clamp(std::max(contentLeft + textWidth + kMargin, buttonsWidth + 2 * kMargin), kMinWidth, kMaxWidth);
     const int bodyHeight = std::max(textHeight, icon ? kIconSize : 0);
     const int height = kMargin + bodyHeight + kMargin + kButtonHeight + kMargin;

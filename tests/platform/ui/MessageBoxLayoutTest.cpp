@@ -39,9 +39,26 @@ TEST(MessageBoxLayout, LinesSplitOnNewlinesWithDoubleByteCharactersKeptWhole) {
     EXPECT_EQ(l.lines[0], "\x95\x5c");
     EXPECT_EQ(l.lines[1], "\x8e\xa6");
     EXPECT_EQ(l.lines[2], "last");
-    const BoxLayout wide = LayoutMessageBox(Box(std::string(300, 'x').c_str(), MB_OK), FixedMeasure);
-    EXPECT_LE(wide.size.cx, 640);
-    EXPECT_GT(wide.size.cx, l.size.cx);
+}
+
+TEST(MessageBoxLayout, LongLinesWrapBetweenCharactersAndLoseNothing) {
+    // 150 double-byte characters (12 px each at the fixed measure) and an ASCII tail.
+    std::string text;
+    for (int i = 0; i < 150; ++i) text += "\x95\x5c";
+    text += "tail";
+    for (UINT icon : {0u, static_cast<UINT>(MB_ICONERROR)}) {
+        const BoxLayout l = LayoutMessageBox(Box(text.c_str(), MB_OK | icon), FixedMeasure);
+        EXPECT_LE(l.size.cx, 640);
+        ASSERT_GT(l.lines.size(), 1u);
+        std::string joined;
+        for (const auto& line : l.lines) {
+            EXPECT_LE(l.textOrigin.x + FixedMeasure(line).cx, l.size.cx);
+            joined += line;
+        }
+        EXPECT_EQ(joined, text);
+        // Every line but the last holds whole double-byte characters only.
+        for (size_t i = 0; i + 1 < l.lines.size(); ++i) EXPECT_EQ(l.lines[i].size() % 2, 0u) << "split inside a character";
+    }
 }
 
 TEST(MessageBoxPainter, ErrorIconIsDrawnOnlyForErrorBoxes) {
