@@ -19,7 +19,9 @@ echo "No display: running under Xvfb for 8 seconds and saving out/screenshot.png
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c "
   \"$exe\" \"$game\" & pid=\$!
   sleep 8
-  import -window root out/screenshot.png || true
+  win=\$(xdotool search --name '^Tessel\$' 2>/dev/null | head -n1)
+  import -window \"\${win:-root}\" out/screenshot.png || true
   kill \$pid 2>/dev/null || true
   wait \$pid 2>/dev/null || true"
 echo "Screenshot: out/screenshot.png"
+echo "The engine ran the sample game's start script in its 640x480 window; what it does not show yet is listed in README.md."
