@@ -232,6 +232,20 @@ TEST(Rle, DamagedInputAndShortOutput) {
     EXPECT_EQ(Decode(Rle1Decode, {7, 200, 8, 1}, 5), Bytes(5, 7));
 }
 
+// Runs of every length between two other records, into outputs that end at every byte.
+TEST(Rle, Rle3RunsOfEveryLengthCutAtEveryByte) {
+    for (int count = 0; count <= 40; ++count) {
+        const Bytes packed = {10, 11, 12, 1, 7, 8, 9, static_cast<BYTE>(count), 13, 14, 15, 2};
+        Bytes full = {10, 11, 12};
+        for (int i = 0; i < count; ++i) full.insert(full.end(), {7, 8, 9});
+        full.insert(full.end(), {13, 14, 15, 13, 14, 15});
+        for (size_t cap = 0; cap <= full.size() + 1; ++cap) {
+            const Bytes expected(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(std::min(cap, full.size())));
+            EXPECT_EQ(Decode(Rle3Decode, packed, cap), expected) << "count " << count << ", output " << cap;
+        }
+    }
+}
+
 TEST(ByteStream, Ends) {
     BYTE b[2] = {0x80, 0xFF};
     ByteStream s(b, 2);
