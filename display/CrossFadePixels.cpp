@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "display/CrossFadeRow16.h"
 #include "display/PixelFormat.h"
 
 
@@ -60,8 +61,8 @@ void Row16Scalar(WORD* d, const WORD* a, const WORD* b, int n, const Channel16* 
     }
 }
 
-// The fast rows are plain loops that the compiler turns into vector code, with an AVX2 clone
-// picked at load time where the processor has it.
+// The fast row for the 32-bit form is a plain loop that the compiler turns into vector code, with
+// an AVX2 clone picked at load time where the processor has it.
 #if defined(__x86_64__) && defined(__clang__)
 #define TESSEL_FAST_ROW __attribute__((target_clones("avx2", "default")))
 #elif defined(__x86_64__) && defined(__GNUC__)
@@ -77,44 +78,25 @@ void RowBytesFloor(BYTE* d, const BYTE* a, const BYTE* b, int n, unsigned l) {
     for (int i = 0; i < n; ++i) d[i] = static_cast<BYTE>(static_cast<WORD>(a[i] * la + b[i] * lb) >> 8);
 }
 
-// 16-bit pixels whose channels are at most 8 bits wide (every display format): each channel is
-// shifted down, mixed in a 16-bit lane and shifted back. The two display layouts get their
-// shifts as constants, which the vector code needs to be fast.
-template <typename Shifts>
-inline void Row16Mix(BYTE* d, const BYTE* a, const BYTE* b, int n, Shifts sh, const WORD* m, unsigned l) {
-    const WORD la = static_cast<WORD>(256 - l), lb = static_cast<WORD>(l);
-    for (int i = 0; i < n; ++i) {
-        WORD pa, pb;
-        std::memcpy(&pa, a + 2 * i, 2);
-        std::memcpy(&pb, b + 2 * i, 2);
-        WORD out = 0;
-        for (int k = 0; k < 3; ++k) {
-            const WORD ca = (pa >> sh(k)) & m[k], cb = (pb >> sh(k)) & m[k];
-            out = static_cast<WORD>(out | (static_cast<WORD>(static_cast<WORD>(ca * la + cb * lb) >> 8) << sh(k)));
-        }
-        std::memcpy(d + 2 * i, &out, 2);
-    }
+// The display layouts, whichever channel sits where.
+bool StandardLayout(const Channel16* ch, Layout16* layout) {
+    const DWORD r = ch[0].mask, g = ch[1].mask, b = ch[2].mask;
+    const auto is = [&](DWORD top, DWORD mid) {
+        const auto one = [&](DWORD m) { return m == top || m == mid || m == 0x001F; };
+        return one(r) && one(g) && one(b) && (r | g | b) == (top | mid | 0x001F);
+    };
+    if (is(0xF800, 0x07E0)) *layout = Layout16::R565;
+    else if (is(0x7C00, 0x03E0)) *layout = Layout16::R555;
+    else return false;
+    return true;
 }
 
-TESSEL_FAST_ROW
-void Row565(BYTE* d, const BYTE* a, const BYTE* b, int n, unsigned l) {
-    static constexpr WORD m[3] = {0x1F, 0x3F, 0x1F};
-    Row16Mix(d, a, b, n, [](int k) { return k == 0 ? 11 : k == 1 ? 5 : 0; }, m, l);
-}
-
-TESSEL_FAST_ROW
-void Row555(BYTE* d, const BYTE* a, const BYTE* b, int n, unsigned l) {
-    static constexpr WORD m[3] = {0x1F, 0x1F, 0x1F};
-    Row16Mix(d, a, b, n, [](int k) { return k == 0 ? 10 : k == 1 ? 5 : 0; }, m, l);
-}
-
-void Row16Fast(WORD* d, const WORD* a, const WORD* b, int n, const Channel16* ch, unsigned l) {
-    BYTE* pd = reinterpret_cast<BYTE*>(d);
-    const BYTE* pa = reinterpret_cast<const BYTE*>(a);
-    const BYTE* pb = reinterpret_cast<const BYTE*>(b);
-    if (ch[0].mask == 0xF800 && ch[1].mask == 0x07E0 && ch[2].mask == 0x001F) return Row565(pd, pa, pb, n, l);
-    if (ch[0].mask == 0x7C00 && ch[1].mask == 0x03E0 && ch[2].mask == 0x001F) return Row555(pd, pa, pb, n, l);
-    Row16Scalar(d, a, b, n, ch, l);
+// Both forms floor at 16 bits, so they share the row code.
+void Row16(WORD* d, const WORD* a, const WORD* b, int n, const Channel16* ch, unsigned l) {
+    Layout16 layout;
+    if (!StandardLayout(ch, &layout)) return Row16Scalar(d, a, b, n, ch, l);
+    CrossFadeRow16(reinterpret_cast<BYTE*>(d), reinterpret_cast<const BYTE*>(a), reinterpret_cast<const BYTE*>(b),
+                   n, layout, l);
 }
 
 void Row24Trunc(BYTE* d, const BYTE* a, const BYTE* b, int nBytes, unsigned l) {
@@ -172,7 +154,7 @@ void CrossFadePixelsPlain(const PixelView& dst, const PixelView& a, const PixelV
     EachRow(dst, a, b, nLevel,
             [&dst](BYTE* d, const BYTE* pa, const BYTE* pb, const Area& ar, const Channel16* ch, unsigned l) {
                 switch (ar.bpp) {
-                    case 2: Row16Scalar(Words(d), Words(pa), Words(pb), ar.width, ch, l); break;
+                    case 2: Row16(Words(d), Words(pa), Words(pb), ar.width, ch, l); break;
                     case 3: Row24Trunc(d, pa, pb, ar.width * 3, l); break;
                     default: Row32Trunc(d, pa, pb, ar.width, dst, l); break;
                 }
@@ -183,7 +165,7 @@ void CrossFadePixelsFast(const PixelView& dst, const PixelView& a, const PixelVi
     EachRow(dst, a, b, nLevel,
             [](BYTE* d, const BYTE* pa, const BYTE* pb, const Area& ar, const Channel16* ch, unsigned l) {
                 if (ar.bpp == 2) {
-                    Row16Fast(Words(d), Words(pa), Words(pb), ar.width, ch, l);
+                    Row16(Words(d), Words(pa), Words(pb), ar.width, ch, l);
                 } else {
                     // Every byte of the row, the fourth byte of 32-bit pixels included.
                     RowBytesFloor(d, pa, pb, ar.width * ar.bpp, l);

@@ -1,6 +1,6 @@
-// Cross-fade of two 640x480 surfaces against memcpy of the same bytes and SDL's alpha-modulated
-// blit on the same pixels; GPS decoding of a 640x480 24-bit picture in each coding against
-// libpng decoding the same picture.
+// Cross-fade of two 640x480 surfaces (the form the engine picks, and the plain one) against
+// memcpy of the same bytes and SDL's alpha-modulated blit on the same pixels; GPS decoding of a
+// 640x480 24-bit picture in each coding against libpng decoding the same picture.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -43,16 +43,22 @@ struct FadeSetup {
     size_t bytes = 0;
 };
 
-void BM_CrossFade(benchmark::State& state) {
+using FadeFn = void (*)(const SurfacePtr&, const SurfacePtr&, const SurfacePtr&, int);
+
+void RunFade(benchmark::State& state, FadeFn fade) {
     FadeSetup s(static_cast<int>(state.range(0)));
     int level = 1;
     for (auto _ : state) {
-        CrossFade(s.d, s.a, s.b, level);
+        fade(s.d, s.a, s.b, level);
         level = level % 254 + 1;
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.bytes));
 }
+
+void BM_CrossFade(benchmark::State& state) { RunFade(state, CrossFade); }
+// The plain form, which the engine runs where the fast one is switched off.
+void BM_CrossFadePlain(benchmark::State& state) { RunFade(state, CrossFadeSurfaces); }
 
 void BM_Memcpy(benchmark::State& state) {
     FadeSetup s(static_cast<int>(state.range(0)));
@@ -85,6 +91,7 @@ void BM_SdlAlphaBlit(benchmark::State& state) {
 }
 
 BENCHMARK(BM_CrossFade)->Arg(32)->Arg(16);
+BENCHMARK(BM_CrossFadePlain)->Arg(32)->Arg(16);
 BENCHMARK(BM_Memcpy)->Arg(32)->Arg(16);
 BENCHMARK(BM_SdlAlphaBlit)->Arg(32)->Arg(16);
 

@@ -95,3 +95,37 @@ TEST(CrossFadePixels, EmptyMasksStayZero) {
     CrossFadePixelsPlain(vd, va, vb, 255);
     EXPECT_EQ(d.Raw(0, 0), Model(InfoOf(Fmt::R565), 0x07FF, 0, 255, true));
 }
+
+// Rows long enough for the vector code and a tail, at an odd pitch; channels in either order
+// (red and blue swapped), the unused top bit of 5-5-5 set in the sources, and the destination
+// the same picture as a.
+TEST(CrossFadePixels, WideSixteenBitRowsInEveryChannelOrder) {
+    std::mt19937 rng(11);
+    for (Fmt f : {Fmt::R565, Fmt::R555}) {
+        for (bool swapped : {false, true}) {
+            FmtInfo info = InfoOf(f);
+            if (swapped) std::swap(info.r, info.b);
+            for (int level : {1, 77, 128, 254, 256}) {
+                for (bool inPlace : {false, true}) {
+                    const bool fast = level % 2 == 0;  // both forms floor at 16 bits
+                    SCOPED_TRACE(testing::Message() << info.name << (swapped ? " swapped" : "") << " level " << level
+                                                    << (inPlace ? " in place" : ""));
+                    TestPicture a(f, 77, 2), b(f, 77, 2), d(f, 77, 2);
+                    a.FillRandom(rng);
+                    b.FillRandom(rng);
+                    for (int y = 0; y < 2; ++y)
+                        for (int x = 0; x < 77; ++x) a.SetRaw(x, y, a.Raw(x, y) | 0x8000);
+                    TestPicture before = a;
+                    PixelView va = a.View(), vb = b.View(), vd = inPlace ? a.View() : d.View();
+                    for (PixelView* v : {&va, &vb, &vd}) v->rMask = info.r, v->bMask = info.b;
+                    (fast ? CrossFadePixelsFast : CrossFadePixelsPlain)(vd, va, vb, level);
+                    TestPicture& out = inPlace ? a : d;
+                    for (int y = 0; y < 2; ++y)
+                        for (int x = 0; x < 77; ++x)
+                            ASSERT_EQ(out.Raw(x, y), Model(info, before.Raw(x, y), b.Raw(x, y), level, fast)) << x << "," << y;
+                    EXPECT_TRUE(out.GuardsIntact());
+                }
+            }
+        }
+    }
+}
