@@ -61,8 +61,8 @@ void Row16Scalar(WORD* d, const WORD* a, const WORD* b, int n, const Channel16* 
     }
 }
 
-// The fast row for the 32-bit form is a plain loop that the compiler turns into vector code, with
-// an AVX2 clone picked at load time where the processor has it.
+// The byte rows (24 and 32 bits) are plain loops that the compiler turns into vector code, with an
+// AVX2 clone picked at load time where the processor has it.
 #if defined(__x86_64__) && defined(__clang__)
 #define TESSEL_FAST_ROW __attribute__((target_clones("avx2", "default")))
 #elif defined(__x86_64__) && defined(__GNUC__)
@@ -99,20 +99,25 @@ void Row16(WORD* d, const WORD* a, const WORD* b, int n, const Channel16* ch, un
                    n, layout, l);
 }
 
-void Row24Trunc(BYTE* d, const BYTE* a, const BYTE* b, int nBytes, unsigned l) {
-    for (int i = 0; i < nBytes; ++i) d[i] = static_cast<BYTE>(MixTrunc(a[i], b[i], l));
+// MixTrunc of every byte without a branch, so that it too becomes vector code.
+TESSEL_FAST_ROW
+void RowBytesTrunc(BYTE* d, const BYTE* a, const BYTE* b, int n, unsigned l) {
+    // |b - a| * l stays below 65536, so 16-bit lanes hold it.
+    const WORD lw = static_cast<WORD>(l);
+    for (int i = 0; i < n; ++i) {
+        const WORD hi = a[i] > b[i] ? a[i] : b[i], lo = a[i] > b[i] ? b[i] : a[i];
+        const WORD step = static_cast<WORD>(static_cast<WORD>((hi - lo) * lw) >> 8);
+        d[i] = static_cast<BYTE>(b[i] >= a[i] ? a[i] + step : a[i] - step);
+    }
 }
 
 void Row32Trunc(BYTE* d, const BYTE* a, const BYTE* b, int n, const PixelView& dst, unsigned l) {
     const DWORD masks[3] = {dst.rMask, dst.gMask, dst.bMask};
     const bool standard = masks[0] == 0xFF0000u && masks[1] == 0xFF00u && masks[2] == 0xFFu;
     if (standard || (masks[0] | masks[1] | masks[2]) == 0) {
-        for (int x = 0; x < n; ++x, d += 4, a += 4, b += 4) {
-            d[0] = static_cast<BYTE>(MixTrunc(a[0], b[0], l));
-            d[1] = static_cast<BYTE>(MixTrunc(a[1], b[1], l));
-            d[2] = static_cast<BYTE>(MixTrunc(a[2], b[2], l));
-            d[3] = 0;
-        }
+        // Every byte mixed, then the fourth of each pixel cleared: no byte depends on another.
+        RowBytesTrunc(d, a, b, n * 4, l);
+        for (int x = 0; x < n; ++x) d[4 * x + 3] = 0;
         return;
     }
     // Other masks: each channel shifted down, mixed and shifted back; bits outside them become 0.
@@ -155,7 +160,7 @@ void CrossFadePixelsPlain(const PixelView& dst, const PixelView& a, const PixelV
             [&dst](BYTE* d, const BYTE* pa, const BYTE* pb, const Area& ar, const Channel16* ch, unsigned l) {
                 switch (ar.bpp) {
                     case 2: Row16(Words(d), Words(pa), Words(pb), ar.width, ch, l); break;
-                    case 3: Row24Trunc(d, pa, pb, ar.width * 3, l); break;
+                    case 3: RowBytesTrunc(d, pa, pb, ar.width * 3, l); break;
                     default: Row32Trunc(d, pa, pb, ar.width, dst, l); break;
                 }
             });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 
 #include "display/CrossFadePixels.h"
 #include "tests/display/TestPicture.h"
@@ -34,21 +35,25 @@ DWORD Model(const FmtInfo& f, DWORD a, DWORD b, int l, bool fast) {
 
 }  // namespace
 
-// Random pictures whose rows are not whole 8 or 16-byte units, in every format, both forms.
+// Random pictures whose rows are not whole 8 or 16-byte units, in every format, both forms; the
+// wider ones fill several vectors of every width before their tail.
 TEST(CrossFadePixels, BothFormsMatchTheirRoundingOnEveryPixel) {
     std::mt19937 rng(7);
     for (Fmt f : kAllFormats) {
         for (bool fast : {false, true}) {
             for (int level : {1, 77, 128, 200, 255}) {
-                SCOPED_TRACE(testing::Message() << InfoOf(f).name << (fast ? " fast" : " plain") << " level " << level);
-                TestPicture a(f, 13, 3), b(f, 13, 3), d(f, 13, 3);
-                a.FillRandom(rng);
-                b.FillRandom(rng);
-                (fast ? CrossFadePixelsFast : CrossFadePixelsPlain)(d.View(), a.View(), b.View(), level);
-                for (int y = 0; y < 3; ++y)
-                    for (int x = 0; x < 13; ++x)
-                        ASSERT_EQ(d.Raw(x, y), Model(a.Info(), a.Raw(x, y), b.Raw(x, y), level, fast)) << x << "," << y;
-                EXPECT_TRUE(d.GuardsIntact());
+                for (auto [w, h] : {std::pair{13, 3}, std::pair{150, 2}}) {
+                    SCOPED_TRACE(testing::Message() << InfoOf(f).name << (fast ? " fast" : " plain") << " level " << level
+                                                    << " width " << w);
+                    TestPicture a(f, w, h), b(f, w, h), d(f, w, h);
+                    a.FillRandom(rng);
+                    b.FillRandom(rng);
+                    (fast ? CrossFadePixelsFast : CrossFadePixelsPlain)(d.View(), a.View(), b.View(), level);
+                    for (int y = 0; y < h; ++y)
+                        for (int x = 0; x < w; ++x)
+                            ASSERT_EQ(d.Raw(x, y), Model(a.Info(), a.Raw(x, y), b.Raw(x, y), level, fast)) << x << "," << y;
+                    EXPECT_TRUE(d.GuardsIntact());
+                }
             }
         }
     }
