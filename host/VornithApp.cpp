@@ -1,5 +1,6 @@
 #include "host/VornithApp.h"
 
+#include "host/AboutDlg.h"
 #include "host/DeviceProbes.h"
 #include "host/EngineConfig.h"
 #include "host/HostMessages.h"
@@ -105,7 +106,14 @@ void CVornithApp::DeleteDocumentAndViews() {
 }
 
 void CVornithApp::OnAppAbout() {
-    // The about box (caption kAboutCaption, kAboutVersion and kAboutSecondLine) is shown here once
-    // modal dialogs exist; no menu of the game reaches it.
+    // No menu of the game reaches it: the frame has no menu bar.
     TraceStep("OnAppAbout");
+    CAboutDlg aboutDlg;
+    aboutDlg.DoModal();
+}
+
+BOOL CVornithApp::OnCmdMsg(UINT id) {
+    if (id != ID_APP_ABOUT) return FALSE;
+    OnAppAbout();
+    return TRUE;
 }

@@ -9,6 +9,10 @@
 #include "host/VornithView.h"
 #include "platform/ui/Framework.h"
 
+// The application's command (its message map entry); ID_FILE_NEW and ID_FILE_OPEN go to the
+// framework.
+enum : UINT { ID_APP_ABOUT = 57664 };
+
 class CVornithApp : public CWinApp {
 public:
     // useSdl: open the real window (after the display check); otherwise the backend already
@@ -19,7 +23,10 @@ public:
     BOOL InitInstance() override;
     // Closes what the loop left open, then deletes the view (its destructor), frame and document.
     int ExitInstance() override;
+    // Shows the about box modally.
     void OnAppAbout();
+    // Runs the handler of a command of the application's message map; FALSE for other ids.
+    BOOL OnCmdMsg(UINT id);
 
     // Called at the end of a successful start-up, before the message loop (tests).
     std::function<void(CVornithApp&)> m_onStarted;

@@ -9,17 +9,23 @@ namespace {
 constexpr const char kBoxFace[] = "\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e";
 constexpr int kBoxFontHeight = -12;
 
-// Measures like a 12-pixel face and draws nothing: for a machine without any font file.
+// Measures like a face of half-width cells and draws nothing: for a machine without any font file.
 class CStandInBoxFont : public IBoxFont {
 public:
-    SIZE Measure(const std::string& cp932) override { return SIZE{static_cast<LONG>(cp932.size() * 6), 12}; }
+    explicit CStandInBoxFont(int em) : m_nEm(em) {}
+    SIZE Measure(const std::string& cp932) override {
+        return SIZE{static_cast<LONG>(cp932.size() * (m_nEm / 2)), m_nEm};
+    }
     void Draw(std::uint32_t*, int, int, int, int, const std::string&) override {}
+
+private:
+    int m_nEm;
 };
 
 class CGdiBoxFont : public IBoxFont {
 public:
-    CGdiBoxFont() : m_dc(CreateCompatibleDC(nullptr)) {
-        m_font.Attach(CreateFont(kBoxFontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, kBoxFace));
+    CGdiBoxFont(const char* face, int height) : m_dc(CreateCompatibleDC(nullptr)) {
+        m_font.Attach(CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, face));
         if (m_dc && m_font) SelectObject(m_dc, m_font);
     }
     ~CGdiBoxFont() override {
@@ -59,8 +65,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<IBoxFont> CreateBoxFont() {
-    auto font = std::make_unique<CGdiBoxFont>();
+std::unique_ptr<IBoxFont> CreateBoxFont() { return CreateBoxFont(kBoxFace, kBoxFontHeight); }
+
+std::unique_ptr<IBoxFont> CreateBoxFont(const char* face, int height) {
+    auto font = std::make_unique<CGdiBoxFont>(face, height);
     if (font->Ok()) return font;
-    return std::make_unique<CStandInBoxFont>();
+    return std::make_unique<CStandInBoxFont>(height < 0 ? -height : (height > 0 ? height : 12));
 }

@@ -45,6 +45,11 @@ int CHeadlessBackend::ShowMessageBox(const MessageBoxRequest& request) {
     return (request.type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
 }
 
+void CHeadlessBackend::ShowDialog(CDialog& dlg) {
+    Dialogs.push_back(RecordDialog(dlg));
+    AnswerDialogScripted(dlg, DialogReplies);
+}
+
 bool CHeadlessBackend::WriteFramePng(const std::string& path) const {
     return WriteBgrxPng(path, m_frame.data(), kClientWidth, kClientHeight);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Dialog.h"
 #include "platform/ui/WindowBackend.h"
 
 class CHeadlessBackend : public IWindowBackend {
@@ -30,6 +31,9 @@ public:
     void PollEvents() override;
     // Records the box and answers from Replies (front first); with none left, the default button.
     int ShowMessageBox(const MessageBoxRequest& request) override;
+    // Records the dialog as it is shown (after OnInitDialog) and presses the buttons of
+    // DialogReplies (front first) until it ends; with none left, its default button.
+    void ShowDialog(CDialog& dlg) override;
 
     // Test side.
     const CString& Caption() const { return m_strCaption; }
@@ -51,6 +55,8 @@ public:
 
     std::vector<MessageBoxRequest> Boxes;
     std::deque<int> Replies;
+    std::vector<DialogRecord> Dialogs;
+    std::deque<int> DialogReplies;
 
 private:
     void Post(UINT message, WPARAM wParam, LPARAM lParam);

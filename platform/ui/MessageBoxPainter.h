@@ -19,6 +19,8 @@ public:
 // The font boxes use: the system's Japanese gothic face, or a stand-in that measures and draws
 // nothing when no font can be loaded.
 std::unique_ptr<IBoxFont> CreateBoxFont();
+// The same for another face and height (a LOGFONT height: negative for an em of that many pixels).
+std::unique_ptr<IBoxFont> CreateBoxFont(const char* face, int height);
 
 struct BoxPaintState {
     int focused = 0;  // index into buttons

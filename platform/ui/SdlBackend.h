@@ -32,6 +32,7 @@ public:
     void WaitEvents(DWORD maxMs) override;
     void WakeWait() override;
     int ShowMessageBox(const MessageBoxRequest& request) override;
+    void ShowDialog(CDialog& dlg) override;
 
     struct Impl;
 

@@ -7,7 +7,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/SdlBackend.h"
 
-class CSdlMessageBox;
+class ISdlModalWindow;
 struct CursorShape;
 
 // The pointer's look: one SDL cursor per frame of the shape, stepped by the shape's times.
@@ -39,7 +39,7 @@ struct CSdlBackend::Impl {
     CKeyRepeat ctrlRepeat;
     bool ctrlUpPending = false;  // a Ctrl release the view has not been told of yet
     Uint32 wakeEvent = 0;        // our event type that ends a wait
-    CSdlMessageBox* box = nullptr;  // the box that is up, if any
+    ISdlModalWindow* box = nullptr;  // the box or dialog that is up, if any
     CSdlPointer pointer;
 
     // Shows the frame; dirty (clipped) limits what is uploaded, null uploads it all.

@@ -4,22 +4,24 @@
 
 #include <memory>
 
+#include "platform/ui/DialogModalLoop.h"
 #include "platform/ui/MessageBoxPainter.h"
 
-class CSdlMessageBox {
+class CSdlMessageBox : public ISdlModalWindow {
 public:
     CSdlMessageBox(const MessageBoxRequest& request, SDL_Window* owner);
-    ~CSdlMessageBox();
+    ~CSdlMessageBox() override;
     CSdlMessageBox(const CSdlMessageBox&) = delete;
     CSdlMessageBox& operator=(const CSdlMessageBox&) = delete;
 
-    bool IsOpen() const { return m_texture != nullptr; }
-    Uint32 WindowId() const { return m_window ? SDL_GetWindowID(m_window) : 0; }
-    void Handle(const SDL_Event& e);
+    bool IsOpen() const { return m_surface.IsOpen(); }
+    Uint32 WindowId() const override { return m_surface.WindowId(); }
+    void Handle(const SDL_Event& e) override;
+    bool Done() const override { return m_nResult != 0; }
     // The button pressed, 0 while the box is up.
     int Result() const { return m_nResult; }
     // Ends the box as closing it would (No for a Yes/No box).
-    void Abort() { Answer(CancelAnswer(m_type) ? CancelAnswer(m_type) : IDNO); }
+    void Abort() override { Answer(CancelAnswer(m_type) ? CancelAnswer(m_type) : IDNO); }
 
 private:
     void Redraw();
@@ -29,8 +31,6 @@ private:
     std::unique_ptr<IBoxFont> m_font;
     BoxLayout m_layout;
     BoxPaintState m_state;
-    SDL_Window* m_window = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_texture = nullptr;
+    CSdlModalSurface m_surface;
     int m_nResult = 0;
 };

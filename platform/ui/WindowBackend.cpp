@@ -1,11 +1,14 @@
 #include "platform/ui/WindowBackend.h"
 
+#include "platform/ui/Dialog.h"
+
 namespace {
 
 struct Installed {
     std::unique_ptr<IWindowBackend> backend;
     EventSource previousSource;
     MessageBoxHandler previousBoxes;
+    DialogHandler previousDialogs;
 };
 
 Installed& Slot() {
@@ -21,6 +24,7 @@ void SetWindowBackend(std::unique_ptr<IWindowBackend> backend) {
         SetEventWait({});
         SetEventSource(std::move(s.previousSource));
         SetMessageBoxHandler(std::move(s.previousBoxes));
+        SetDialogHandler(std::move(s.previousDialogs));
         s.backend.reset();
     }
     if (!backend) return;
@@ -28,7 +32,13 @@ void SetWindowBackend(std::unique_ptr<IWindowBackend> backend) {
     IWindowBackend* b = s.backend.get();
     s.previousSource = SetEventSource([b] { b->PollEvents(); });
     s.previousBoxes = SetMessageBoxHandler([b](const MessageBoxRequest& r) { return b->ShowMessageBox(r); });
+    s.previousDialogs = SetDialogHandler([b](CDialog& dlg) { b->ShowDialog(dlg); });
     if (b->CanWaitForEvents()) SetEventWait({[b](DWORD ms) { b->WaitEvents(ms); }, [b] { b->WakeWait(); }});
+}
+
+void IWindowBackend::ShowDialog(CDialog& dlg) {
+    std::deque<int> none;
+    AnswerDialogScripted(dlg, none);
 }
 
 IWindowBackend* GetWindowBackend() { return Slot().backend.get(); }

@@ -9,6 +9,7 @@
 #include "platform/msg/Window.h"
 #include "platform/ui/MessageBox.h"
 
+class CDialog;
 struct CursorShape;
 
 constexpr int kClientWidth = 640;
@@ -58,11 +59,14 @@ public:
 
     // Shows a modal box and returns the button pressed.
     virtual int ShowMessageBox(const MessageBoxRequest& request) = 0;
+    // Shows a dialog until it ends (the default presses its default button).
+    virtual void ShowDialog(CDialog& dlg);
 };
 
 // Installs the backend (replacing and destroying the previous one) and hooks it into the message
-// queue and AfxMessageBox; null removes it and gives back the hooks that were there before. A box
-// handler installed after the backend (a test's recorder) answers instead while it is installed.
+// queue, AfxMessageBox and CDialog::DoModal; null removes it and gives back the hooks that were
+// there before. A box or dialog handler installed after the backend (a test's recorder) answers
+// instead while it is installed.
 void SetWindowBackend(std::unique_ptr<IWindowBackend> backend);
 // The installed backend, or null.
 IWindowBackend* GetWindowBackend();

@@ -13,19 +13,13 @@
 #include "platform/ui/SdlBackend.h"
 #include "platform/ui/SingleInstance.h"
 #include "platform/ui/WindowBackend.h"
+#include "tests/platform/ui/smoke/SmokeSupport.h"
 
 namespace {
 
-constexpr UINT WM_TICK = WM_USER + 10;
-
-void Say(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
-
-void PostTick(UINT id, UINT, std::uintptr_t user, std::uintptr_t, std::uintptr_t) {
-    PostMessage(static_cast<HWND>(user), WM_TICK, id);
-}
+using tessel::smoke::PostTick;
+using tessel::smoke::Say;
+using tessel::smoke::WM_TICK;
 
 class SmokeView : public CView {
 public:

@@ -1,0 +1,72 @@
+#include "platform/ui/DialogModalLoop.h"
+
+#include "platform/core/Encoding.h"
+#include "platform/msg/Window.h"
+#include "platform/ui/SdlBackend.h"
+
+CSdlModalSurface::CSdlModalSurface(const CString& caption, int width, int height, SDL_Window* owner)
+    : m_nWidth(width < 1 ? 1 : width), m_nHeight(height < 1 ? 1 : height) {
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (owner) {
+        int ox = 0, oy = 0;
+        SDL_GetWindowPosition(owner, &ox, &oy);
+        x = ox + (kClientWidth - m_nWidth) / 2;
+        y = oy + (kClientHeight - m_nHeight) / 2;
+    }
+    m_window = SDL_CreateWindow(Cp932ToUtf8(caption.str()).c_str(), x, y, m_nWidth, m_nHeight,
+                                SDL_WINDOW_SHOWN | SDL_WINDOW_SKIP_TASKBAR);
+    if (!m_window) return;
+    if (owner) SDL_SetWindowModalFor(m_window, owner);
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (m_renderer)
+        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, m_nWidth,
+                                      m_nHeight);
+    if (m_texture) SDL_RaiseWindow(m_window);
+}
+
+CSdlModalSurface::~CSdlModalSurface() {
+    if (m_texture) SDL_DestroyTexture(m_texture);
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_window) SDL_DestroyWindow(m_window);
+}
+
+void CSdlModalSurface::Show(const std::vector<std::uint32_t>& pixels) {
+    if (!m_texture || pixels.size() < static_cast<size_t>(m_nWidth) * m_nHeight) return;
+    SDL_UpdateTexture(m_texture, nullptr, pixels.data(), m_nWidth * 4);
+    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+    SDL_RenderPresent(m_renderer);
+}
+
+CSdlSystemPointerScope::CSdlSystemPointerScope()
+    : m_nShown(SDL_ShowCursor(SDL_QUERY)), m_pCursor(SDL_GetCursor()) {
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+CSdlSystemPointerScope::~CSdlSystemPointerScope() {
+    SDL_SetCursor(m_pCursor);
+    SDL_ShowCursor(m_nShown);
+}
+
+void RunSdlModalLoop(CSdlBackend& backend, ISdlModalWindow*& current, ISdlModalWindow& window) {
+    ISdlModalWindow* outer = current;
+    current = &window;
+    {
+        ModalInputScope modal;
+        for (;;) {
+            backend.PollEvents();
+            if (window.Done()) break;
+            MSG msg;
+            if (PeekMessage(&msg, PM_NOREMOVE) && msg.message != WM_QUIT) {
+                PeekMessage(&msg, PM_REMOVE);
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+                // A handler may have ended the window (a nested box answered, a dialog closed).
+                if (window.Done()) break;
+                continue;
+            }
+            SDL_Delay(1);
+        }
+    }
+    current = outer;
+}

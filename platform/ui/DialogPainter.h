@@ -1,0 +1,16 @@
+#pragma once
+// Draws a dialog that is up into a BGRX pixel buffer of its client size: face, static texts,
+// icons and push buttons, with one button marked as focused and one as pressed.
+#include <cstdint>
+#include <vector>
+
+#include "platform/ui/DialogLayout.h"
+#include "platform/ui/MessageBoxPainter.h"
+
+struct DialogPaintState {
+    int focused = -1;  // control index
+    int pressed = -1;
+};
+
+std::vector<std::uint32_t> PaintDialog(const DialogLayout& layout, const std::vector<CDialogControl>& controls,
+                                       const DialogPaintState& state, IBoxFont& font);

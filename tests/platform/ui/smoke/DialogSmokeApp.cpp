@@ -1,0 +1,88 @@
+// A small program on the SDL backend for the dialog smoke test: opens the frame, tells where the
+// about box's OK button lies, shows the about box on the first click and ends after it closes.
+#include <cstdio>
+#include <string>
+
+#include "host/AboutDlg.h"
+#include "platform/msg/Clock.h"
+#include "platform/ui/DialogLayout.h"
+#include "platform/ui/Framework.h"
+#include "platform/ui/MessageBoxPainter.h"
+#include "platform/ui/SdlBackend.h"
+#include "platform/ui/WindowBackend.h"
+#include "tests/platform/ui/smoke/SmokeSupport.h"
+
+namespace {
+
+using tessel::smoke::PostTick;
+using tessel::smoke::Say;
+using tessel::smoke::WM_TICK;
+
+class SmokeView : public CView {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_TICK && m_bInDialog) ++m_nTicksInDialog;
+        return CView::WindowProc(message, wParam, lParam);
+    }
+    void OnLButtonDown(UINT, POINT) override {
+        if (m_bInDialog) {
+            ++m_nClicksInDialog;
+            return;
+        }
+        m_bInDialog = true;
+        Say("dialog-open");
+        CAboutDlg dlg(GetParentFrame());
+        const int result = dlg.DoModal();
+        m_bInDialog = false;
+        Say("dialog-result " + std::to_string(result));
+        Say("ticks-during-dialog " + std::to_string(m_nTicksInDialog));
+        Say("clicks-during-dialog " + std::to_string(m_nClicksInDialog));
+        PostMessage(GetParentFrame()->GetSafeHwnd(), WM_CLOSE);
+    }
+
+private:
+    bool m_bInDialog = false;
+    int m_nTicksInDialog = 0;
+    int m_nClicksInDialog = 0;
+};
+
+class SmokeApp : public CWinApp {
+public:
+    BOOL InitInstance() override {
+        SetWindowBackend(std::make_unique<CSdlBackend>());
+        if (!m_frame.Create("Tessel")) {
+            m_nCode = 2;
+            return FALSE;
+        }
+        m_pMainWnd = &m_frame;
+        m_view.Create(&m_frame);
+        const DialogTemplate t = AboutDialogTemplate();
+        auto font = CreateBoxFont(t.fontFace, DialogFontHeight(t.pointSize));
+        const DialogLayout l = LayoutDialog(t, BaseUnitsOf([&](const std::string& s) { return font->Measure(s); }));
+        const RECT& ok = l.controls.back();
+        Say("about " + std::to_string(l.size.cx) + " " + std::to_string(l.size.cy) + " " + std::to_string(ok.left) +
+            " " + std::to_string(ok.top) + " " + std::to_string(ok.right) + " " + std::to_string(ok.bottom));
+        m_nTimer = timeSetEvent(10, 1, PostTick, m_view.GetSafeHwnd(), TIME_PERIODIC);
+        const POINT o = GetWindowBackend()->GetClientOrigin();
+        Say("ready " + std::to_string(o.x) + " " + std::to_string(o.y));
+        return TRUE;
+    }
+    int ExitInstance() override {
+        if (m_nTimer) timeKillEvent(m_nTimer);
+        SetWindowBackend(nullptr);
+        return m_nCode;
+    }
+
+private:
+    int m_nCode = 0;
+    UINT m_nTimer = 0;
+    CFrameWnd m_frame;
+    SmokeView m_view;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SmokeApp app;
+    return app.Main(argc, argv);
+}
