@@ -38,7 +38,8 @@ void MixPixels(BYTE* d, const BYTE* a, const BYTE* b, int from, int n, int l) {
 // Vector rows, one per instruction set; P is the intrinsic prefix, W the register width. Green is
 // taken in place (32 (b - a)), so the high half of its product with 8 l is the floored change.
 // Red and blue are shifted down first; the low half of the red product with 2^(shift - 8) l, cut
-// below the channel, is the red change already in place. Rows are read ahead a few lines on.
+// below the channel, is the red change already in place. Rows are read ahead a few lines on, and
+// two vectors a step keep more reads in flight.
 #define TESSEL_MIX16_ROW(NAME, ATTR, P, W)                                                               \
     template <Layout16 L>                                                                               \
     ATTR int NAME(BYTE* d, const BYTE* a, const BYTE* b, int n, int l) {                                \
@@ -53,6 +54,7 @@ void MixPixels(BYTE* d, const BYTE* a, const BYTE* b, int from, int n, int l) {
         const V low5 = P##_set1_epi16(0x1F);                                                            \
         const V keep = P##_set1_epi16(static_cast<short>(L == Layout16::R565 ? 0xFFFF : 0x7FFF));       \
         int x = 0;                                                                                      \
+        _Pragma("GCC unroll 2")                                                                         \
         for (; x + kPixels <= n; x += kPixels) {                                                        \
             if (x % 32 == 0) {                                                                          \
                 _mm_prefetch(reinterpret_cast<const char*>(a + 2 * x + kReadAhead), _MM_HINT_T0);       \
