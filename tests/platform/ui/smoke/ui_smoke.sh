@@ -107,8 +107,13 @@ grep -q '^clicks-during-box 0$' "$log" || fail "a click reached the view while t
 "$app" "$work" >"$log" 2>&1 &
 pid=$!
 for _ in $(seq 100); do grep -q '^ready' "$log" && break; sleep 0.1; done
-xdotool mousemove $((x + 320)) $((y + 240)) click 1
-for _ in $(seq 50); do grep -q '^box-open' "$log" && break; sleep 0.1; done
+# "ready" can come before the window is mapped: click until the box opens.
+timeout 10 xdotool search --sync --onlyvisible --pid "$pid" --name '^Tessel$' >/dev/null || true
+for _ in $(seq 20); do
+  grep -q '^box-open' "$log" && break
+  xdotool mousemove $((x + 320)) $((y + 240)) click 1
+  for _ in $(seq 5); do grep -q '^box-open' "$log" && break; sleep 0.1; done
+done
 grep -q '^box-open' "$log" || fail "no box in the second run"
 kill -TERM "$pid"
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
