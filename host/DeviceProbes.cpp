@@ -26,9 +26,11 @@ bool ProbeDeviceAvailable(ProbeDevice device) {
             if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
                 return false;
             return CSdlBackend::VideoAvailable();
-        case ProbeDevice::Audio:
-            // Asked of the audio layer once the sound device exists; mixing into memory always works.
-            return true;
+        case ProbeDevice::Audio: {
+            // The window backend exists by now: the video check installs it.
+            IWindowBackend* backend = GetWindowBackend();
+            return backend != nullptr && backend->AudioAvailable();
+        }
         case ProbeDevice::Keyboard: {
             CKeyboardDevice keyboard;
             const bool ok = keyboard.Acquire() != FALSE;
