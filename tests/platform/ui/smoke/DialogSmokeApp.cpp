@@ -46,38 +46,20 @@ private:
     int m_nClicksInDialog = 0;
 };
 
-class SmokeApp : public CWinApp {
+class SmokeApp : public tessel::smoke::SmokeAppBase<SmokeView> {
 public:
     BOOL InitInstance() override {
-        SetWindowBackend(std::make_unique<CSdlBackend>());
-        if (!m_frame.Create("Tessel")) {
-            m_nCode = 2;
-            return FALSE;
-        }
-        m_pMainWnd = &m_frame;
-        m_view.Create(&m_frame);
+        if (!CreateFrame()) return FALSE;
+        CreateView();
         const DialogTemplate t = AboutDialogTemplate();
         auto font = CreateBoxFont(t.fontFace, DialogFontHeight(t.pointSize));
         const DialogLayout l = LayoutDialog(t, BaseUnitsOf([&](const std::string& s) { return font->Measure(s); }));
         const RECT& ok = l.controls.back();
         Say("about " + std::to_string(l.size.cx) + " " + std::to_string(l.size.cy) + " " + std::to_string(ok.left) +
             " " + std::to_string(ok.top) + " " + std::to_string(ok.right) + " " + std::to_string(ok.bottom));
-        m_nTimer = timeSetEvent(10, 1, PostTick, m_view.GetSafeHwnd(), TIME_PERIODIC);
-        const POINT o = GetWindowBackend()->GetClientOrigin();
-        Say("ready " + std::to_string(o.x) + " " + std::to_string(o.y));
+        StartTicksAndSayReady();
         return TRUE;
     }
-    int ExitInstance() override {
-        if (m_nTimer) timeKillEvent(m_nTimer);
-        SetWindowBackend(nullptr);
-        return m_nCode;
-    }
-
-private:
-    int m_nCode = 0;
-    UINT m_nTimer = 0;
-    CFrameWnd m_frame;
-    SmokeView m_view;
 };
 
 }  // namespace

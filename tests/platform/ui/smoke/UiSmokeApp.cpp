@@ -73,21 +73,16 @@ private:
     int m_nClicksInBox = 0;
 };
 
-class SmokeApp : public CWinApp {
+class SmokeApp : public tessel::smoke::SmokeAppBase<SmokeView> {
 public:
     BOOL InitInstance() override {
         if (AnotherInstanceRunning(m_strExeName)) {
             m_nCode = 3;
             return FALSE;
         }
-        SetWindowBackend(std::make_unique<CSdlBackend>());
-        if (!m_frame.Create("Tessel")) {
-            m_nCode = 2;
-            return FALSE;
-        }
+        if (!CreateFrame()) return FALSE;
         MarkInstanceFrame(m_frame, m_strExeName);
-        m_pMainWnd = &m_frame;
-        m_view.Create(&m_frame);
+        CreateView();
         std::vector<std::uint32_t> picture(640 * 480);
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x)
@@ -101,22 +96,9 @@ public:
         for (int y = part.top; y < part.bottom; ++y)
             for (int x = part.left; x < part.right; ++x) picture[y * 640 + x] = 0xFFFFFF;
         if (!m_args.empty()) WriteBgrxPng(m_args[0] + "/expected.png", picture.data(), 640, 480);
-        m_nTimer = timeSetEvent(10, 1, PostTick, m_view.GetSafeHwnd(), TIME_PERIODIC);
-        const POINT o = GetWindowBackend()->GetClientOrigin();
-        Say("ready " + std::to_string(o.x) + " " + std::to_string(o.y));
+        StartTicksAndSayReady();
         return TRUE;
     }
-    int ExitInstance() override {
-        if (m_nTimer) timeKillEvent(m_nTimer);
-        SetWindowBackend(nullptr);
-        return m_nCode;
-    }
-
-private:
-    int m_nCode = 0;
-    UINT m_nTimer = 0;
-    CFrameWnd m_frame;
-    SmokeView m_view;
 };
 
 }  // namespace
