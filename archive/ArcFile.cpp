@@ -5,14 +5,10 @@
 
 #include "archive/ArchiveMessages.h"
 #include "archive/Lzss.h"
+#include "platform/core/ByteOrder.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {
-
-DWORD ReadU32(const BYTE* p) {
-    return static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
-           static_cast<DWORD>(p[3]) << 24;
-}
 
 // Reads until count bytes are in or the file ends; the number read.
 size_t ReadFully(CFile& file, BYTE* buffer, size_t count) {
@@ -76,10 +72,10 @@ bool CArcFile::ReadDirectory(CFile& file) {
     if (got < 8 || std::memcmp(header, "arc", 4) != 0) return false;
     if (got < sizeof header) return false;
 
-    const DWORD count = ReadU32(header + 8);
-    const DWORD dataBase = ReadU32(header + 12);
-    const DWORD packedSize = ReadU32(header + 16);
-    const DWORD unpackedSize = ReadU32(header + 20);
+    const DWORD count = ReadLE32(header + 8);
+    const DWORD dataBase = ReadLE32(header + 12);
+    const DWORD packedSize = ReadLE32(header + 16);
+    const DWORD unpackedSize = ReadLE32(header + 20);
     m_nCount = static_cast<int>(count);
     m_dwDataBase = dataBase;
     if (count > 0x7FFFFFFF) return false;
@@ -106,8 +102,8 @@ bool CArcFile::ReadDirectory(CFile& file) {
         while (nameLength < kNameSize && record[nameLength] != 0) ++nameLength;
         ArcEntry entry;
         entry.strName = CString(reinterpret_cast<const char*>(record), static_cast<int>(nameLength));
-        entry.dwOffset = ReadU32(record + kNameSize);
-        entry.dwSize = ReadU32(record + kNameSize + 4);
+        entry.dwOffset = ReadLE32(record + kNameSize);
+        entry.dwSize = ReadLE32(record + kNameSize + 4);
         // Entries must lie inside the file, and their sizes must fit the int results.
         const long long end = static_cast<long long>(dataBase) + entry.dwOffset + entry.dwSize;
         if (end > fileLength || entry.dwSize > 0x7FFFFFFF) return false;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/core/ByteOrder.h"
 #include "platform/core/Types.h"
 #include "platform/gfx/Gdi.h"
 
@@ -12,21 +13,6 @@ constexpr int kBmpFileHeaderSize = 14;
 constexpr int kBITMAPINFOHEADERSize = 40;
 constexpr int kBmpMaskBytes = 12;
 
-inline DWORD ReadLE32(const BYTE* p) {
-    return static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
-           static_cast<DWORD>(p[3]) << 24;
-}
-inline WORD ReadLE16(const BYTE* p) { return static_cast<WORD>(p[0] | p[1] << 8); }
-inline void WriteLE32(BYTE* p, DWORD v) {
-    p[0] = static_cast<BYTE>(v);
-    p[1] = static_cast<BYTE>(v >> 8);
-    p[2] = static_cast<BYTE>(v >> 16);
-    p[3] = static_cast<BYTE>(v >> 24);
-}
-inline void WriteLE16(BYTE* p, WORD v) {
-    p[0] = static_cast<BYTE>(v);
-    p[1] = static_cast<BYTE>(v >> 8);
-}
 
 // The info header at p (40 bytes readable).
 BITMAPINFOHEADER ReadBITMAPINFOHEADER(const BYTE* p);

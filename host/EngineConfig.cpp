@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/HostMessages.h"
+#include "platform/core/ByteOrder.h"
 #include "platform/core/File.h"
 #include "platform/ui/MessageBox.h"
 
@@ -26,15 +27,8 @@ constexpr size_t kFolderOffset = 16;
 constexpr size_t kCdOffset = 96;
 constexpr size_t kSceneCountOffset = 100;
 
-INT32 readInt32(const BYTE* p) {
-    return static_cast<INT32>(static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) |
-                              (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24));
-}
-
-void writeInt32(BYTE* p, INT32 v) {
-    DWORD u = static_cast<DWORD>(v);
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<BYTE>(u >> (8 * i));
-}
+INT32 readInt32(const BYTE* p) { return static_cast<INT32>(ReadLE32(p)); }
+void writeInt32(BYTE* p, INT32 v) { WriteLE32(p, static_cast<DWORD>(v)); }
 
 // A NUL-terminated field of n bytes; nothing when the NUL is missing.
 std::optional<CString> readName(const BYTE* p, size_t n) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/core/Archive.h"
+#include "platform/core/ByteOrder.h"
 
 namespace {
 
@@ -23,14 +24,13 @@ public:
     }
     bool Word(WORD& v) {
         if (Remaining() < 2) return false;
-        v = static_cast<WORD>(m_p[m_nPos] | (m_p[m_nPos + 1] << 8));
+        v = ReadLE16(m_p + m_nPos);
         m_nPos += 2;
         return true;
     }
     bool Dword(DWORD& v) {
         if (Remaining() < 4) return false;
-        v = static_cast<DWORD>(m_p[m_nPos]) | (static_cast<DWORD>(m_p[m_nPos + 1]) << 8) |
-            (static_cast<DWORD>(m_p[m_nPos + 2]) << 16) | (static_cast<DWORD>(m_p[m_nPos + 3]) << 24);
+        v = ReadLE32(m_p + m_nPos);
         m_nPos += 4;
         return true;
     }

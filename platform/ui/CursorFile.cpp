@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/ByteOrder.h"
+
 namespace {
 
 constexpr int kMaxSide = 256;
@@ -14,10 +16,8 @@ class Reader {
 public:
     Reader(const BYTE* data, size_t size) : m_data(data), m_size(size) {}
     bool Has(size_t offset, size_t count) const { return offset <= m_size && count <= m_size - offset; }
-    DWORD U32(size_t at) const {
-        return m_data[at] | (m_data[at + 1] << 8) | (m_data[at + 2] << 16) | (static_cast<DWORD>(m_data[at + 3]) << 24);
-    }
-    WORD U16(size_t at) const { return static_cast<WORD>(m_data[at] | (m_data[at + 1] << 8)); }
+    DWORD U32(size_t at) const { return ReadLE32(m_data + at); }
+    WORD U16(size_t at) const { return ReadLE16(m_data + at); }
     BYTE U8(size_t at) const { return m_data[at]; }
     const BYTE* At(size_t at) const { return m_data + at; }
     size_t Size() const { return m_size; }
