@@ -168,17 +168,6 @@ TEST_F(ArcFileTest, MalformedArchivesAreRejected) {
         {"magic without its NUL", withMagic("arcs\0\0\0\0")},
         {"empty file", [] { return Bytes{}; }},
         {"header cut after the magic", [] { return Bytes{'a', 'r', 'c', 0, 0, 0, 0, 0, 1, 0}; }},
-        {"entry beyond the end of the file", [] {
-             RawArchive a;
-             a.entries = {{"a.gps", 0, 8}, {"b.gps", 8, 9}};
-             a.data = Iota(16);
-             return a.build();
-         }},
-        {"offset near 4 GiB", [] {
-             RawArchive a;
-             a.entries = {{"a.gps", 0xFFFFFFF0u, 0x20}};
-             return a.build();
-         }},
         {"unpacked size below count x 38", damaged([](Bytes& h, Bytes&) { PutU32(h, 20, 75); })},
         {"directory unpacks short", damaged([](Bytes& h, Bytes& d) {
              d.resize(d.size() - 3);
@@ -204,6 +193,27 @@ TEST_F(ArcFileTest, MalformedArchivesAreRejected) {
         std::vector<BYTE> out;
         EXPECT_EQ(arc.ReadAlloc("a.gps", out), -1);
     }
+}
+
+// A truncated archive opens: only the entries past its end read short, with the bytes the file
+// delivered and the rest of the array zero.
+TEST_F(ArcFileTest, EntriesPastTheEndOfTheFileReadShort) {
+    RawArchive a;
+    a.entries = {{"a.gps", 0, 8}, {"b.gps", 8, 9}, {"c.gps", 0xFFFFFFF0u, 0x20}};
+    a.data = Iota(16);
+    CArcFile arc;
+    ASSERT_TRUE(arc.Open(Write(a.build()).c_str()));
+    EXPECT_TRUE(boxes.boxes.empty());
+    ASSERT_EQ(arc.GetEntryCount(), 3);
+    std::vector<BYTE> out;
+    EXPECT_EQ(arc.ReadAlloc("a.gps", out), 8);
+    EXPECT_EQ(out, Iota(8));
+    EXPECT_EQ(arc.ReadAlloc("b.gps", out), 8);
+    Bytes expected = Iota(8, 8);
+    expected.push_back(0);
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(arc.ReadAlloc("c.gps", out), 0);
+    EXPECT_EQ(out, Bytes(0x20, 0));
 }
 
 TEST_F(ArcFileTest, MissingFileFailsSilently) {
