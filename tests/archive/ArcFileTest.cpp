@@ -9,12 +9,14 @@
 #include "archive/ArcFile.h"
 #include "archive/ArcWriter.h"
 #include "archive/ArchiveMessages.h"
+#include "tests/support/AllocationTracker.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using Bytes = std::vector<BYTE>;
+using tessel::test::AllocationWatch;
 using tessel::test::MessageBoxRecorder;
 using tessel::test::TempDir;
 
@@ -165,7 +167,8 @@ TEST_F(ArcFileTest, MalformedArchivesAreRejected) {
     };
     const Case cases[] = {
         {"bad magic", withMagic("arb\0\0\0\0\0")},
-        {"magic without its NUL", withMagic("arcs\0\0\0\0")},
+        {"a letter between the magic and its NUL", withMagic("arcs\0\0\0\0")},
+        {"magic without any NUL", withMagic("arcarcar")},
         {"empty file", [] { return Bytes{}; }},
         {"header cut after the magic", [] { return Bytes{'a', 'r', 'c', 0, 0, 0, 0, 0, 1, 0}; }},
         {"unpacked size below count x 38", damaged([](Bytes& h, Bytes&) { PutU32(h, 20, 75); })},
@@ -183,8 +186,14 @@ TEST_F(ArcFileTest, MalformedArchivesAreRejected) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         boxes.boxes.clear();
+        const std::string path = Write(c.bytes());
         CArcFile arc;
-        EXPECT_FALSE(arc.Open(Write(c.bytes()).c_str()));
+        {
+            // Every size is checked against the file before anything is allocated for it.
+            AllocationWatch watch;
+            EXPECT_FALSE(arc.Open(path.c_str()));
+            EXPECT_LT(watch.largest(), size_t{1} << 16);
+        }
         ASSERT_EQ(boxes.texts().size(), 1u);
         EXPECT_EQ(boxes.texts()[0], kMsgArcBadFormat);
         EXPECT_EQ(boxes.boxes[0].type, static_cast<UINT>(MB_OK));
