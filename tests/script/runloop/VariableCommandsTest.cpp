@@ -181,6 +181,24 @@ TEST_F(ScriptRun, DimOfADeclaredNameKeepsTheArrayAndGoesOn) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(ScriptRun, DimOfNoElementsDeclaresNothingAndGoesOn) {
+    int exits = 0;
+    beforeLoad = [&] { view->m_vars.SetExitFunction([&](int) { ++exits; }); };
+    // Never used: the script runs on.
+    Run("dim \"none\" 0\ndim \"neg\" -3\nlet \"A\" 1\n14\nlet \"none[0]\" 5\n14\n");
+    ASSERT_TRUE(Halted());
+    EXPECT_EQ(view->m_nPC, 3);
+    EXPECT_EQ(Var("A"), 1);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(view->m_vars.FindArray("none"), -1);
+    EXPECT_EQ(view->m_vars.FindArray("neg"), -1);
+    // Used: the access fails as one to an element that is not there.
+    view->m_nPC = 4;
+    view->RunScript();
+    EXPECT_EQ(Boxes(), std::vector<CString>{Sjis("変数への代入でエラー")});
+    EXPECT_EQ(exits, 1);
+}
+
 TEST_F(ScriptRun, FlagCommandsSetAndClearTheFlag) {
     Run("flag_on\n14\nflag_off\n14\n");
     EXPECT_TRUE(view->m_bFlagOp5);
