@@ -25,11 +25,6 @@ Area SharedArea(const PixelView& d, const PixelView& a, const PixelView& b) {
 // a + floor((b - a) * l / 256), as a * (256 - l) + b * l never goes below 0.
 inline unsigned MixFloor(unsigned a, unsigned b, unsigned l) { return (a * (256 - l) + b * l) >> 8; }
 
-// a + trunc((b - a) * l / 256).
-inline unsigned MixTrunc(unsigned a, unsigned b, unsigned l) {
-    return b >= a ? a + (((b - a) * l) >> 8) : a - (((a - b) * l) >> 8);
-}
-
 struct Channel16 {
     DWORD mask;
     int shift;
@@ -99,7 +94,7 @@ void Row16(WORD* d, const WORD* a, const WORD* b, int n, const Channel16* ch, un
                    n, layout, l);
 }
 
-// MixTrunc of every byte without a branch, so that it too becomes vector code.
+// a + trunc((b - a) * l / 256) of every byte without a branch, so that it too becomes vector code.
 TESSEL_FAST_ROW
 void RowBytesTrunc(BYTE* d, const BYTE* a, const BYTE* b, int n, unsigned l) {
     // |b - a| * l stays below 65536, so 16-bit lanes hold it.
@@ -111,12 +106,13 @@ void RowBytesTrunc(BYTE* d, const BYTE* a, const BYTE* b, int n, unsigned l) {
     }
 }
 
-void Row32Trunc(BYTE* d, const BYTE* a, const BYTE* b, int n, const PixelView& dst, unsigned l) {
+// The plain form at 32 bits floors like the fast one; it differs in writing only the colour bits.
+void Row32Floor(BYTE* d, const BYTE* a, const BYTE* b, int n, const PixelView& dst, unsigned l) {
     const DWORD masks[3] = {dst.rMask, dst.gMask, dst.bMask};
     const bool standard = masks[0] == 0xFF0000u && masks[1] == 0xFF00u && masks[2] == 0xFFu;
     if (standard || (masks[0] | masks[1] | masks[2]) == 0) {
         // Every byte mixed, then the fourth of each pixel cleared: no byte depends on another.
-        RowBytesTrunc(d, a, b, n * 4, l);
+        RowBytesFloor(d, a, b, n * 4, l);
         for (int x = 0; x < n; ++x) d[4 * x + 3] = 0;
         return;
     }
@@ -132,8 +128,8 @@ void Row32Trunc(BYTE* d, const BYTE* a, const BYTE* b, int n, const PixelView& d
         std::memcpy(&pa, a, 4);
         std::memcpy(&pb, b, 4);
         for (int i = 0; i < 3; ++i) {
-            DWORD ca = (pa >> shifts[i]) & lows[i], cb = (pb >> shifts[i]) & lows[i];
-            out |= (static_cast<DWORD>(MixTrunc(ca, cb, l)) & lows[i]) << shifts[i];
+            const unsigned long long ca = (pa >> shifts[i]) & lows[i], cb = (pb >> shifts[i]) & lows[i];
+            out |= (static_cast<DWORD>((ca * (256 - l) + cb * l) >> 8) & lows[i]) << shifts[i];
         }
         std::memcpy(d, &out, 4);
     }
@@ -161,7 +157,7 @@ void CrossFadePixelsPlain(const PixelView& dst, const PixelView& a, const PixelV
                 switch (ar.bpp) {
                     case 2: Row16(Words(d), Words(pa), Words(pb), ar.width, ch, l); break;
                     case 3: RowBytesTrunc(d, pa, pb, ar.width * 3, l); break;
-                    default: Row32Trunc(d, pa, pb, ar.width, dst, l); break;
+                    default: Row32Floor(d, pa, pb, ar.width, dst, l); break;
                 }
             });
 }

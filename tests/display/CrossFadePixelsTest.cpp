@@ -28,7 +28,9 @@ DWORD Model(const FmtInfo& f, DWORD a, DWORD b, int l, bool fast) {
     const int bytes = f.bits == 32 && fast ? 4 : 3;  // the plain 32-bit form writes X = 0
     for (int i = 0; i < bytes; ++i) {
         int ca = (a >> (8 * i)) & 0xFF, cb = (b >> (8 * i)) & 0xFF;
-        out |= static_cast<DWORD>(fast ? FloorMix(ca, cb, l) : TruncMix(ca, cb, l)) << (8 * i);
+        // Only the plain form at 24 bits truncates.
+        const bool trunc = !fast && f.bits == 24;
+        out |= static_cast<DWORD>(trunc ? TruncMix(ca, cb, l) : FloorMix(ca, cb, l)) << (8 * i);
     }
     return out;
 }
@@ -60,19 +62,35 @@ TEST(CrossFadePixels, BothFormsMatchTheirRoundingOnEveryPixel) {
 }
 
 TEST(CrossFadePixels, RoundingCases) {
-    // a, b, level -> plain, fast (24-bit bytes).
+    // a, b, level -> plain, fast (24-bit bytes); at 32 bits both forms give the fast value.
     struct Case { int a, b, level, plain, fast; } cases[] = {
         {0, 255, 128, 127, 127}, {255, 0, 1, 255, 254}, {255, 0, 255, 1, 0}, {10, 9, 128, 10, 9}, {7, 7, 99, 7, 7},
     };
     for (const auto& c : cases) {
-        for (bool fast : {false, true}) {
-            TestPicture a(Fmt::BGR24, 1, 1), b(Fmt::BGR24, 1, 1), d(Fmt::BGR24, 1, 1);
-            a.Fill(0x010101u * static_cast<DWORD>(c.a));
-            b.Fill(0x010101u * static_cast<DWORD>(c.b));
-            (fast ? CrossFadePixelsFast : CrossFadePixelsPlain)(d.View(), a.View(), b.View(), c.level);
-            EXPECT_EQ(*d.At(0, 0), fast ? c.fast : c.plain) << c.a << " " << c.b << " " << c.level << " " << fast;
+        for (Fmt f : {Fmt::BGR24, Fmt::BGRX32}) {
+            for (bool fast : {false, true}) {
+                TestPicture a(f, 1, 1), b(f, 1, 1), d(f, 1, 1);
+                a.Fill(0x010101u * static_cast<DWORD>(c.a));
+                b.Fill(0x010101u * static_cast<DWORD>(c.b));
+                (fast ? CrossFadePixelsFast : CrossFadePixelsPlain)(d.View(), a.View(), b.View(), c.level);
+                const int want = fast || f == Fmt::BGRX32 ? c.fast : c.plain;
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_EQ(d.At(0, 0)[i], want) << c.a << " " << c.b << " " << c.level << " " << fast << " " << InfoOf(f).name;
+            }
         }
     }
+}
+
+// 32-bit masks that reach into the top byte: the plain form mixes each channel shifted down.
+TEST(CrossFadePixels, PlainFormFloorsUnderOtherThirtyTwoBitMasks) {
+    TestPicture a(Fmt::BGRX32, 1, 1), b(Fmt::BGRX32, 1, 1), d(Fmt::BGRX32, 1, 1);
+    a.Fill(0xFF0000FFu);
+    b.Fill(0x00FF0000u);
+    PixelView va = a.View(), vb = b.View(), vd = d.View();
+    for (PixelView* v : {&va, &vb, &vd}) v->rMask = 0xFF000000u, v->gMask = 0xFF0000u, v->bMask = 0xFFu;
+    CrossFadePixelsPlain(vd, va, vb, 1);
+    // red 255 -> 0 floors to 254, green 0 -> 255 gives 0, blue 255 -> 0 gives 254.
+    EXPECT_EQ(d.Raw(0, 0), 0xFE0000FEu);
 }
 
 TEST(CrossFadePixels, WritesOnlyTheSharedArea) {
