@@ -100,6 +100,22 @@ TEST(ArcTool, PackLeavesOutDotFilesUnlessAsked) {
     EXPECT_EQ(listed.str(), ".gitkeep\t0\t0\na.gps\t1\t0\n");
 }
 
+// A symbolic link already in the output folder is not written through.
+TEST(ArcTool, ExtractDoesNotFollowALinkInItsPlace) {
+    TempDir dir;
+    dir.write("00", BuildArchive({{"a.bin", {1}}, {"b.bin", {2}}}));
+    dir.write("outside", std::string("keep"));
+    fs::create_directories(dir.file("out"));
+    fs::create_symlink(dir.file("outside"), dir.file("out/b.bin"));
+    std::ostringstream err;
+    EXPECT_EQ(arctool::Extract(dir.file("00"), dir.file("out"), err), 1);
+    EXPECT_NE(err.str().find("b.bin"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("symbolic link"), std::string::npos) << err.str();
+    EXPECT_EQ(readFileBytes(dir.file("outside")), (std::vector<unsigned char>{'k', 'e', 'e', 'p'}));
+    EXPECT_TRUE(fs::is_symlink(dir.file("out/b.bin")));
+    EXPECT_EQ(readFileBytes(dir.file("out/a.bin")), std::vector<unsigned char>{1});
+}
+
 // list and extract say why an archive did not open.
 TEST(ArcTool, SaysWhyAnArchiveDoesNotOpen) {
     TempDir dir;

@@ -1,6 +1,7 @@
 #include "tools/arctool/ArcTool.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,15 +56,20 @@ bool ReadFile(const fs::path& path, std::vector<BYTE>& bytes) {
 
 // Why a file could not be written or read, for the message.
 std::string Reason(int error) {
+    if (error == ELOOP) return "a symbolic link stands in its place (links are not followed)";
     if (error == EISDIR) return "it is a folder";
+    if (error == ENXIO || error == EINVAL) return "not a regular file";
     return std::strerror(error);
 }
 
-// Creates (or truncates) a file and writes it whole; 0 or the error.
+// Creates (or truncates) a regular file and writes it whole; 0 or the error. A symbolic link in
+// its place is not followed, and neither a FIFO nor a device is opened for writing.
 int WriteFile(const fs::path& path, const std::vector<BYTE>& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return errno;
-    int error = 0;
+    struct stat st;
+    int error = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
+    if (!error && ::ftruncate(fd, 0) != 0) error = errno;
     for (size_t done = 0; !error && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
@@ -80,7 +86,7 @@ int WriteFileReplacing(const fs::path& path, const std::vector<BYTE>& bytes) {
     temp += ".tmp";
     std::error_code ec;
     if (const int error = WriteFile(temp, bytes)) {
-        fs::remove(temp, ec);
+        if (error != ELOOP) fs::remove(temp, ec);
         return error;
     }
     fs::rename(temp, path, ec);
