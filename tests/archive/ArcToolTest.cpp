@@ -1,5 +1,6 @@
 // The archive tool: packing a folder, listing and extracting, and what it refuses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -130,6 +131,10 @@ TEST(ArcTool, SaysWhyAnArchiveDoesNotOpen) {
     std::ostringstream out, err;
     EXPECT_EQ(arctool::List(dir.file("missing"), out, err), 1);
     EXPECT_EQ(err.str(), "arctool: cannot open " + dir.file("missing") + ": No such file or directory\n");
+    ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    std::ostringstream errFifo;
+    EXPECT_EQ(arctool::List(dir.file("fifo"), out, errFifo), 1);
+    EXPECT_EQ(errFifo.str(), "arctool: cannot open " + dir.file("fifo") + ": not a regular file\n");
     if (geteuid() == 0) GTEST_SKIP() << "a file cannot be made unreadable for root";
     dir.write("locked", std::string("x"));
     fs::permissions(dir.file("locked"), fs::perms::none);
