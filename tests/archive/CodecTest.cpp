@@ -64,6 +64,9 @@ Bytes Mixed(size_t n, unsigned seed) {
     return b;
 }
 
+// 100 zero bytes: pairs into the zero-filled ring before the start position.
+const Bytes kHundredZerosPacked = {0x00, 0xDC, 0xFF, 0xFF, 0xFF, 0x11, 0x0F, 0x23, 0x0F, 0x35, 0x0F, 0x47, 0x07};
+
 }  // namespace
 
 TEST(Lzss, KnownVectors) {
@@ -74,9 +77,7 @@ TEST(Lzss, KnownVectors) {
     };
     const Case cases[] = {
         {"three literals", Text("abc"), {0x07, 'a', 'b', 'c'}},
-        // Pairs into the zero-filled ring before the start position.
-        {"100 zero bytes", Bytes(100, 0),
-         {0x00, 0xDC, 0xFF, 0xFF, 0xFF, 0x11, 0x0F, 0x23, 0x0F, 0x35, 0x0F, 0x47, 0x07}},
+        {"100 zero bytes", Bytes(100, 0), kHundredZerosPacked},
         {"one byte", Bytes{0x41}, {0x01, 0x41}},
     };
     for (const auto& c : cases) {
@@ -151,14 +152,39 @@ TEST(Lzss, DecodesStreamsItDoesNotWrite) {
     EXPECT_EQ(LzssUnpack(ring, 5000), ringExpected);
 }
 
+namespace {
+
+// The output bytes of the items that lie whole in the first `cut` bytes of an LZSS stream, counted
+// from the flags and pair lengths alone.
+size_t OutputOfWholeItems(const Bytes& packed, size_t cut) {
+    size_t at = 0, produced = 0;
+    while (at < cut) {
+        const unsigned flags = packed[at++];
+        for (int item = 0; item < 8 && at < cut; ++item) {
+            if (flags >> item & 1) {
+                ++at;
+                ++produced;
+            } else {
+                if (at + 2 > cut) return produced;
+                produced += (packed[at + 1] & 0x0F) + 3u;
+                at += 2;
+            }
+        }
+    }
+    return produced;
+}
+
+}  // namespace
+
 TEST(Lzss, TruncatedInputAndShortOutput) {
     Bytes input = Mixed(3000, 3);
     Bytes packed = LzssPack(input);
-    // Every cut yields a prefix of the original; nothing is read or written out of bounds.
+    // Every cut yields the original up to the last item the cut keeps whole; nothing is read or
+    // written out of bounds.
     for (size_t cut = 0; cut < packed.size(); cut += 37) {
         Bytes part(packed.begin(), packed.begin() + static_cast<long>(cut));
         Bytes got = LzssUnpack(part, input.size());
-        ASSERT_LE(got.size(), input.size());
+        ASSERT_EQ(got.size(), std::min(OutputOfWholeItems(packed, cut), input.size())) << "cut " << cut;
         EXPECT_TRUE(std::equal(got.begin(), got.end(), input.begin())) << "cut " << cut;
     }
     // A lone b0 at the end is dropped.
@@ -175,7 +201,10 @@ TEST(Lzss, CallsDoNotShareState) {
     Bytes first = LzssUnpack(probe, 18);
     LzssUnpack(LzssPack(Bytes(5000, 0x5A)), 5000);
     EXPECT_EQ(LzssUnpack(probe, 18), first);
-    EXPECT_EQ(LzssPack(Bytes(100, 0)), LzssPack(Bytes(100, 0)));
+    // 100 zeros pack into pairs on the zero-filled ring before the start; an encoder that kept
+    // the ring of an earlier call (here full of 0x5A) would have to spell them out.
+    LzssPack(Bytes(5000, 0x5A));
+    EXPECT_EQ(LzssPack(Bytes(100, 0)), kHundredZerosPacked);
 }
 
 TEST(Rle, KnownVectors) {
@@ -208,6 +237,12 @@ TEST(Rle, KnownVectors) {
         EXPECT_EQ(Decode(c.decode, c.packed, c.input.size()), c.input);
     }
     EXPECT_TRUE(Pixel3Equal(A.data(), A.data()));
+    // A difference in any one of the three bytes makes two pixels unequal.
+    for (int i = 0; i < 3; ++i) {
+        Bytes other = A;
+        other[static_cast<size_t>(i)] ^= 0x40;
+        EXPECT_FALSE(Pixel3Equal(A.data(), other.data())) << i;
+    }
     EXPECT_FALSE(Pixel3Equal(A.data(), B.data()));
 }
 
