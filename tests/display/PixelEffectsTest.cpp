@@ -83,7 +83,8 @@ TEST(GraySurface, MeanOfTheExpandedChannels) {
         DWORD want = ps.pic.FromRGB(grey, grey, grey) | (ps.pic.Bpp() == 4 ? 0x5A000000u : 0);
         EXPECT_EQ(ps.pic.Raw(4, 1), want);
         if (ps.pic.Bpp() >= 3) {
-            EXPECT_EQ(grey, 60);
+            // (30 + 60 + 91) / 3 = 60.33: every channel of the result reads 60.
+            for (int c = 0; c < 3; ++c) EXPECT_EQ(Chan(ps.pic, ps.pic.Raw(4, 1), c), 60) << c;
         }
         EXPECT_TRUE(ps.pic.GuardsIntact());
     }

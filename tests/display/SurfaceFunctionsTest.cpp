@@ -22,14 +22,17 @@ TEST(Surfaces, CreateOffscreenSizesAndSlot) {
     // A failed creation leaves the slot null and says so twice.
     MessageBoxRecorder boxes;
     std::weak_ptr<CDDSurface> previous = s;
-    EXPECT_NE(CreateOffscreenSurface(&s, -5, 10), DD_OK);
+    const HRESULT hr = CreateOffscreenSurface(&s, -5, 10);
+    EXPECT_NE(hr, DD_OK);
     EXPECT_EQ(s, nullptr);
     EXPECT_TRUE(previous.expired());
     ASSERT_EQ(boxes.texts().size(), 2u);
     EXPECT_EQ(boxes.texts()[0],
               "\x83\x49\x83\x74\x83\x58\x83\x4e\x83\x8a\x81\x5b\x83\x93\x83\x54\x81\x5b\x83\x74\x83\x46\x83\x58"
               "\x82\xcc\x8d\xec\x90\xac\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd");
-    EXPECT_NE(DDErrorName(0), boxes.texts()[1].c_str());
+    // The second box names the error: a size no surface can have is an invalid parameter.
+    EXPECT_EQ(hr, DDERR_INVALIDPARAMS);
+    EXPECT_EQ(boxes.texts()[1], "DDERR_INVALIDPARAMS");
 }
 
 TEST(Surfaces, ShowDDErrorNames) {
