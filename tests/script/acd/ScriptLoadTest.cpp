@@ -2,6 +2,7 @@
 // way a damaged file fails without reading out of bounds.
 #include <gtest/gtest.h>
 
+#include "platform/core/Encoding.h"
 #include "platform/core/File.h"
 #include "script/AcdFormat.h"
 #include "script/AcdText.h"
@@ -109,7 +110,7 @@ TEST(ScriptLoad, AWrongMagicShowsTheFormatBoxAndLoadsNothing) {
         CScript script = FromImage(image);
         EXPECT_EQ(script.LoadFromMemory(), 0);
         ASSERT_EQ(boxes.boxes.size(), 1u);
-        EXPECT_EQ(boxes.boxes[0].text, kMsgAcdBadFormat);
+        EXPECT_EQ(boxes.boxes[0].text, Utf8ToCp932("ACDファイルの形式が不正です"));
         EXPECT_EQ(boxes.boxes[0].type, static_cast<UINT>(MB_OK));
         EXPECT_EQ(script.m_nLines, 0);
     }
