@@ -1,9 +1,11 @@
 #include "display/CrossFadePixels.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "display/CrossFadeRow16.h"
+#include "display/CrossFadeRowBytes.h"
 #include "display/PixelFormat.h"
 
 
@@ -56,8 +58,8 @@ void Row16Scalar(WORD* d, const WORD* a, const WORD* b, int n, const Channel16* 
     }
 }
 
-// The byte rows (24 and 32 bits) are plain loops that the compiler turns into vector code, with an
-// AVX2 clone picked at load time where the processor has it.
+// The truncating byte row (the plain form at 24 bits) is a plain loop that the compiler turns into
+// vector code, with an AVX2 clone picked at load time where the processor has it.
 #if defined(__x86_64__) && defined(__clang__)
 #define TESSEL_FAST_ROW __attribute__((target_clones("avx2", "default")))
 #elif defined(__x86_64__) && defined(__GNUC__)
@@ -65,13 +67,6 @@ void Row16Scalar(WORD* d, const WORD* a, const WORD* b, int n, const Channel16* 
 #else
 #define TESSEL_FAST_ROW
 #endif
-
-TESSEL_FAST_ROW
-void RowBytesFloor(BYTE* d, const BYTE* a, const BYTE* b, int n, unsigned l) {
-    // a * (256 - l) + b * l stays below 65536, so 16-bit lanes hold it.
-    const WORD la = static_cast<WORD>(256 - l), lb = static_cast<WORD>(l);
-    for (int i = 0; i < n; ++i) d[i] = static_cast<BYTE>(static_cast<WORD>(a[i] * la + b[i] * lb) >> 8);
-}
 
 // The display layouts, whichever channel sits where.
 bool StandardLayout(const Channel16* ch, Layout16* layout) {
@@ -111,9 +106,8 @@ void Row32Floor(BYTE* d, const BYTE* a, const BYTE* b, int n, const PixelView& d
     const DWORD masks[3] = {dst.rMask, dst.gMask, dst.bMask};
     const bool standard = masks[0] == 0xFF0000u && masks[1] == 0xFF00u && masks[2] == 0xFFu;
     if (standard || (masks[0] | masks[1] | masks[2]) == 0) {
-        // Every byte mixed, then the fourth of each pixel cleared: no byte depends on another.
-        RowBytesFloor(d, a, b, n * 4, l);
-        for (int x = 0; x < n; ++x) d[4 * x + 3] = 0;
+        // Every byte mixed and the fourth of each pixel cleared: no byte depends on another.
+        CrossFadeRowBytes(d, a, b, n * 4, l, true);
         return;
     }
     // Other masks: each channel shifted down, mixed and shifted back; bits outside them become 0.
@@ -143,6 +137,14 @@ void EachRow(const PixelView& dst, const PixelView& a, const PixelView& b, int n
     const unsigned l = static_cast<unsigned>(std::clamp(nLevel, 0, 256));
     Channel16 ch[3];
     Channels16(dst, ch);
+    // Where the rows of all three pictures follow each other without a gap, the area is one long
+    // row: every pixel is mixed on its own.
+    const long long rowBytes = static_cast<long long>(ar.width) * ar.bpp;
+    if (ar.height > 1 && dst.pitch == rowBytes && a.pitch == rowBytes && b.pitch == rowBytes &&
+        rowBytes * ar.height <= INT_MAX) {
+        rowFn(dst.Row(0), a.Row(0), b.Row(0), Area{ar.width * ar.height, 1, ar.bpp}, ch, l);
+        return;
+    }
     for (int y = 0; y < ar.height; ++y) rowFn(dst.Row(y), a.Row(y), b.Row(y), ar, ch, l);
 }
 
@@ -169,7 +171,7 @@ void CrossFadePixelsFast(const PixelView& dst, const PixelView& a, const PixelVi
                     Row16(Words(d), Words(pa), Words(pb), ar.width, ch, l);
                 } else {
                     // Every byte of the row, the fourth byte of 32-bit pixels included.
-                    RowBytesFloor(d, pa, pb, ar.width * ar.bpp, l);
+                    CrossFadeRowBytes(d, pa, pb, ar.width * ar.bpp, l, false);
                 }
             });
 }

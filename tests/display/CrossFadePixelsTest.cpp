@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <tuple>
 #include <utility>
 
 #include "display/CrossFadePixels.h"
+#include "display/CrossFadeRowBytes.h"
 #include "tests/display/TestPicture.h"
 
 using namespace tessel::test;
@@ -38,16 +40,18 @@ DWORD Model(const FmtInfo& f, DWORD a, DWORD b, int l, bool fast) {
 }  // namespace
 
 // Random pictures whose rows are not whole 8 or 16-byte units, in every format, both forms; the
-// wider ones fill several vectors of every width before their tail.
+// wider ones fill several vectors of every width before their tail. Rows with a gap between them,
+// rows without (one long row), and a destination whose rows have a gap where the sources' do not.
 TEST(CrossFadePixels, BothFormsMatchTheirRoundingOnEveryPixel) {
     std::mt19937 rng(7);
     for (Fmt f : kAllFormats) {
         for (bool fast : {false, true}) {
             for (int level : {1, 77, 128, 200, 255}) {
-                for (auto [w, h] : {std::pair{13, 3}, std::pair{150, 2}}) {
+                for (auto [w, h, pad, dpad] : {std::tuple{13, 3, TestPicture::kPad, TestPicture::kPad}, std::tuple{150, 2, TestPicture::kPad, TestPicture::kPad},
+                                               std::tuple{13, 3, 0, 0}, std::tuple{37, 4, 0, 0}, std::tuple{13, 3, 0, 4}}) {
                     SCOPED_TRACE(testing::Message() << InfoOf(f).name << (fast ? " fast" : " plain") << " level " << level
-                                                    << " width " << w);
-                    TestPicture a(f, w, h), b(f, w, h), d(f, w, h);
+                                                    << " width " << w << " pads " << pad << "/" << dpad);
+                    TestPicture a(f, w, h, pad), b(f, w, h, pad), d(f, w, h, dpad);
                     a.FillRandom(rng);
                     b.FillRandom(rng);
                     (fast ? CrossFadePixelsFast : CrossFadePixelsPlain)(d.View(), a.View(), b.View(), level);
@@ -147,6 +151,36 @@ TEST(CrossFadePixels, WideSixteenBitRowsInEveryChannelOrder) {
                         for (int x = 0; x < 77; ++x)
                             ASSERT_EQ(out.Raw(x, y), Model(info, before.Raw(x, y), b.Raw(x, y), level, fast)) << x << "," << y;
                     EXPECT_TRUE(out.GuardsIntact());
+                }
+            }
+        }
+    }
+}
+
+// The byte rows in every form the processor runs, against the definition: rows of every length
+// up to a few vectors, every level, with and without the fourth byte cleared, and in place.
+TEST(CrossFadeRowBytes, EveryFormMatchesTheFloorOnEveryByte) {
+    std::mt19937 rng(13);
+    for (RowIsa isa : {RowIsa::scalar, RowIsa::ssse3, RowIsa::avx2}) {
+        if (!RowIsaSupported(isa)) continue;
+        for (int n = 0; n <= 140; n += (n < 70 ? 1 : 13)) {
+            for (unsigned l = 0; l <= 256; l += (n % 7 == 0 ? 1 : 37)) {
+                for (bool clear : {false, true}) {
+                    for (bool inPlace : {false, true}) {
+                        SCOPED_TRACE(testing::Message() << "isa " << static_cast<int>(isa) << " n " << n << " level " << l
+                                                        << (clear ? " clear" : "") << (inPlace ? " in place" : ""));
+                        std::vector<BYTE> a(static_cast<size_t>(n) + 1), b(a.size()), d(a.size(), 0xEE);
+                        for (auto* v : {&a, &b})
+                            for (auto& x : *v) x = static_cast<BYTE>(rng());
+                        const std::vector<BYTE> before = a;
+                        BYTE* out = inPlace ? a.data() : d.data();
+                        CrossFadeRowBytesWith(isa, out, a.data(), b.data(), n, l, clear);
+                        for (int i = 0; i < n; ++i) {
+                            const int want = clear && i % 4 == 3 ? 0 : FloorMix(before[static_cast<size_t>(i)], b[static_cast<size_t>(i)], static_cast<int>(l));
+                            ASSERT_EQ(out[i], want) << i;
+                        }
+                        ASSERT_EQ(out[n], inPlace ? before[static_cast<size_t>(n)] : 0xEE);  // nothing written past the row
+                    }
                 }
             }
         }
