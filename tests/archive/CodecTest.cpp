@@ -8,6 +8,7 @@
 
 #include "archive/Lzss.h"
 #include "archive/Rle.h"
+#include "tests/support/LzssReference.h"
 
 namespace {
 
@@ -192,6 +193,44 @@ TEST(Lzss, TruncatedInputAndShortOutput) {
     // A short output keeps the first bytes.
     Bytes got = LzssUnpack(packed, 1000);
     EXPECT_EQ(got, Bytes(input.begin(), input.begin() + 1000));
+}
+
+// Streams written item by item, rich in the cases the fast decoder treats apart: runs of literals,
+// periods of one to seven bytes, matches from far back and from the zero-filled ring before the
+// start; decoded whole, cut short and into outputs of every kind, against the byte-by-byte ring.
+TEST(Lzss, RandomStreamsMatchThePlainRingDecoder) {
+    std::mt19937 rng(21);
+    for (int stream = 0; stream < 400; ++stream) {
+        Bytes packed;
+        size_t produced = 0;
+        const size_t units = rng() % 60;
+        for (size_t u = 0; u < units; ++u) {
+            const unsigned flags = rng() % 4 == 0 ? 0xFF : rng() & 0xFF;
+            packed.push_back(static_cast<BYTE>(flags));
+            for (int item = 0; item < 8; ++item) {
+                if (flags >> item & 1) {
+                    packed.push_back(static_cast<BYTE>(rng()));
+                    ++produced;
+                    continue;
+                }
+                const int pick = static_cast<int>(rng() % 10);
+                const int distance = pick < 5 ? 1 + static_cast<int>(rng() % 7)
+                                     : pick < 8 ? 8 + static_cast<int>(rng() % 40)
+                                                : 1 + static_cast<int>(rng() % 4096);
+                const int position = (4078 + static_cast<int>(produced) - distance) & 4095;
+                const int len = 3 + static_cast<int>(rng() % 16);
+                packed.push_back(static_cast<BYTE>(position & 0xFF));
+                packed.push_back(static_cast<BYTE>(((position >> 4) & 0xF0) | (len - 3)));
+                produced += static_cast<size_t>(len);
+            }
+        }
+        const size_t cut = rng() % 3 == 0 && !packed.empty() ? rng() % packed.size() : packed.size();
+        const Bytes part(packed.begin(), packed.begin() + static_cast<long>(cut));
+        for (size_t capacity : {produced, produced + 40, produced / 2, static_cast<size_t>(rng() % 300)}) {
+            SCOPED_TRACE(testing::Message() << "stream " << stream << " cut " << cut << " capacity " << capacity);
+            ASSERT_EQ(LzssUnpack(part, capacity), tessel::test::ReferenceLzssDecode(part.data(), part.size(), capacity));
+        }
+    }
 }
 
 TEST(Lzss, CallsDoNotShareState) {
