@@ -1,9 +1,7 @@
 #include "host/DeviceProbes.h"
 
-#include <cstdlib>
-
+#include "platform/ui/BackendFactory.h"
 #include "platform/ui/Keyboard.h"
-#include "platform/ui/SdlBackend.h"
 #include "platform/ui/WindowBackend.h"
 
 namespace {
@@ -21,11 +19,7 @@ bool ProbeDeviceAvailable(ProbeDevice device) {
         case ProbeDevice::Video:
             // A backend chosen up front (headless) always has its display.
             if (GetWindowBackend() != nullptr) return true;
-            // Without a display server the window would open off-screen, where nobody can see the
-            // game or answer its message boxes.
-            if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-                return false;
-            return CSdlBackend::VideoAvailable();
+            return DisplayAvailable(BackendKind::Sdl);
         case ProbeDevice::Audio: {
             // The window backend exists by now: the video check installs it.
             IWindowBackend* backend = GetWindowBackend();

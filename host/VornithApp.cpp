@@ -3,10 +3,11 @@
 #include "host/AboutDlg.h"
 #include "host/DeviceProbes.h"
 #include "host/EngineConfig.h"
+#include "host/EngineGlobals.h"
 #include "host/HostMessages.h"
 #include "host/StepTrace.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/SdlBackend.h"
+#include "platform/msg/MessageBox.h"
+#include "platform/ui/BackendFactory.h"
 #include "platform/ui/SingleInstance.h"
 #include "platform/ui/WindowBackend.h"
 
@@ -50,7 +51,7 @@ BOOL CVornithApp::ProbeDevices() {
         return FALSE;
     }
     if (m_bUseSdl && !GetWindowBackend()) {
-        SetWindowBackend(std::make_unique<CSdlBackend>());
+        SetWindowBackend(CreateWindowBackend(BackendKind::Sdl));
         m_bInstalledBackend = true;
     }
     TraceStep("ProbeAudio");

@@ -1,6 +1,7 @@
 #include "platform/ui/SdlBackend.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/Encoding.h"
 #include "platform/msg/Clock.h"
@@ -66,10 +67,15 @@ CSdlBackend::~CSdlBackend() {
 }
 
 bool CSdlBackend::VideoAvailable() {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    if (!InitSdlVideo()) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
+    const bool wasInit = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!wasInit && !InitSdlVideo()) return false;
+    // With a display server that does not answer SDL falls back to drivers that open no visible
+    // window: nobody could see the game or answer its boxes.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool visible = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
+                         std::strcmp(driver, "evdev") != 0;
+    if (!wasInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return visible;
 }
 
 bool CSdlBackend::AudioAvailable() const {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/msg/Window.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/msg/MessageBox.h"
 
 class CDialog;
 struct CursorShape;

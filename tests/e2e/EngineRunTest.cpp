@@ -53,8 +53,8 @@ TEST_F(EngineRun, StartsAndShutsDownInOrderWithEveryTimerKilled) {
     TesselRunOptions options;
     options.onStarted = [&](CVornithApp& app) {
         // Slots the script's kill leaves alone must be stopped by the view's destructor.
-        app.GetEngineView()->StartTimer(TMR_CD_LOOP, 60000);
-        app.GetEngineView()->StartTimer(TMR_MOVIE_POLL, 1000);
+        StartTimer(*app.GetEngineView(), TMR_CD_LOOP, 60000);
+        StartTimer(*app.GetEngineView(), TMR_MOVIE_POLL, 1000);
         runningAtStart = RunningTimerCount();
         EXPECT_EQ(platform.headless->Caption(), kAppTitle);
         EXPECT_TRUE(platform.headless->HasMainWindow());

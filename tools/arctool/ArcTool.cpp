@@ -11,7 +11,7 @@
 #include "archive/ArcWriter.h"
 #include "platform/core/Encoding.h"
 #include "platform/core/Paths.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/msg/MessageBox.h"
 
 namespace fs = std::filesystem;
 

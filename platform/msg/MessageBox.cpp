@@ -1,4 +1,4 @@
-#include "platform/ui/MessageBox.h"
+#include "platform/msg/MessageBox.h"
 
 #include <cstdio>
 

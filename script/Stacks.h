@@ -1,13 +1,9 @@
 #pragma once
-// The interpreter's two stacks and the table that maps an opcode to its command handler. Both
-// stacks are saved with the game, oldest entry first, as four and five INT32 fields.
-#include <array>
+// The interpreter's two stacks. Both are saved with the game, oldest entry first, as four and
+// five INT32 fields.
 #include <vector>
 
 #include "platform/core/Types.h"
-
-class CScriptLine;
-class CVornithView;
 
 enum CallFrameKind : INT32 {
     CF_RESUME = 1,
@@ -48,18 +44,3 @@ inline void CutBlockStack(BlockStack& blocks, INT32 nDepth) {
     const size_t keep = nDepth > 0 ? static_cast<size_t>(nDepth) : 0;
     if (blocks.size() > keep) blocks.resize(keep);
 }
-
-// A command handler: 0 when done, negative when it failed. A handler that completes moves the
-// program counter itself; one that waits sets a game state or the pause flag and returns.
-using ScriptCommand = int (CVornithView::*)(const CScriptLine&);
-
-// Opcode -> handler. Built once; each subsystem fills its own opcodes in its registration
-// function (CVornithView::Register...Commands), so adding commands never touches the dispatcher.
-class CCommandTable {
-public:
-    void Set(BYTE nOpcode, ScriptCommand fn) { m_handlers[nOpcode] = fn; }
-    ScriptCommand Get(BYTE nOpcode) const { return m_handlers[nOpcode]; }
-
-private:
-    std::array<ScriptCommand, 256> m_handlers{};
-};
