@@ -22,7 +22,7 @@ find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
 
-# A list of every subdirectory of DIR that has a CMakeLists.txt.
+# Adds every subfolder of the calling folder that has a CMakeLists.txt, in name order.
 function(tessel_add_children)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
@@ -71,7 +71,7 @@ function(tessel_test name)
   target_link_libraries(${name} PRIVATE tessel_options tessel_test_support ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "TESSEL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;TESSEL_BINARY_DIR=${CMAKE_BINARY_DIR};SDL_AUDIODRIVER=dummy"
+    ENVIRONMENT "TESSEL_BINARY_DIR=${CMAKE_BINARY_DIR};SDL_AUDIODRIVER=dummy"
     TIMEOUT 600)
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")

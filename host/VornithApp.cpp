@@ -34,7 +34,9 @@ BOOL CVornithApp::InitInstance() {
     TraceStep("CreateDocument");
     if (!CreateDocumentAndViews()) return FALSE;
     m_bStartFailed = false;
+    // The frame appears only now, with the display built and the game's title in its caption.
     TraceStep("ShowFrame");
+    m_pFrame->ShowWindow();
     m_pFrame->Invalidate();
     if (m_onStarted) m_onStarted(*this);
     return TRUE;
@@ -87,7 +89,8 @@ BOOL CVornithApp::CreateDocumentAndViews() {
 }
 
 int CVornithApp::ExitInstance() {
-    const int code = m_bStartFailed ? 1 : CWinApp::ExitInstance();
+    const bool failed = m_bStartFailed || (m_pView && m_pView->m_script.m_bFatalEnd);
+    const int code = failed ? 1 : CWinApp::ExitInstance();
     DeleteDocumentAndViews();
     if (m_bInstalledBackend) {
         SetWindowBackend(nullptr);

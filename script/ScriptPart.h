@@ -24,4 +24,7 @@ struct CScriptPart : ScriptStartValues {
     BOOL m_bBadOpcode = FALSE;
     BOOL m_bForStep = FALSE;
     BOOL m_bFlagOp5 = FALSE;
+    // The game ended on a script error, or the start-up load found nothing to run: the program
+    // exits with a failure code.
+    BOOL m_bFatalEnd = FALSE;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The interpreter's two stacks. Both are saved with the game, oldest entry first, as four and
 // five INT32 fields.
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/Types.h"
@@ -34,6 +35,11 @@ struct ScriptBlock {
     INT32 nBodyLast = 0;   // the line before the closing "}"
     INT32 nElseLast = 0;
 };
+
+// Depths no script reaches but one that calls itself without end: a deeper push is a fatal
+// script error instead of memory running out.
+constexpr size_t kMaxCallDepth = 65536;
+constexpr size_t kMaxBlockDepth = 65536;
 
 // Top = back().
 using CallStack = std::vector<CallFrame>;

@@ -247,6 +247,9 @@ private:
     CDDSurface() = default;
 
     HRESULT CheckIdle() const;
+    // The checks every copy makes of its source: not locked, the rectangle inside it (all of it
+    // without one), the same pixel format and, when keyed, a colour key. The rectangle in src.
+    HRESULT CheckSource(const CDDSurface* pSrc, const RECT* pSrcRect, bool keyed, RECT* src) const;
 
     int m_nWidth = 0;
     int m_nHeight = 0;

@@ -93,13 +93,13 @@ bool CSdlBackend::AudioAvailable() const {
     return device != 0;
 }
 
-BOOL CSdlBackend::CreateMainWindow(const char* caption) {
-    if (m_p->window) return TRUE;
-    if (!InitSdlVideo()) return FALSE;
+bool CSdlBackend::CreateMainWindow(const char* caption) {
+    if (m_p->window) return true;
+    if (!InitSdlVideo()) return false;
     const std::string title = Cp932ToUtf8(caption ? caption : "");
     m_p->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kClientWidth,
-                                   kClientHeight, SDL_WINDOW_SHOWN);
-    if (!m_p->window) return FALSE;
+                                   kClientHeight, SDL_WINDOW_HIDDEN);
+    if (!m_p->window) return false;
     m_p->renderer = SDL_CreateRenderer(m_p->window, -1, 0);
     if (!m_p->renderer) m_p->renderer = SDL_CreateRenderer(m_p->window, -1, SDL_RENDERER_SOFTWARE);
     if (m_p->renderer)
@@ -107,10 +107,14 @@ BOOL CSdlBackend::CreateMainWindow(const char* caption) {
                                          kClientWidth, kClientHeight);
     if (!m_p->texture) {
         DestroyMainWindow();
-        return FALSE;
+        return false;
     }
     m_p->ShowFrame();
-    return TRUE;
+    return true;
+}
+
+void CSdlBackend::ShowMainWindow() {
+    if (m_p->window) SDL_ShowWindow(m_p->window);
 }
 
 void CSdlBackend::DestroyMainWindow() {

@@ -16,8 +16,9 @@ public:
     // Whether the default sound device opens (22050 Hz, 16-bit stereo); it is closed again at once.
     bool AudioAvailable() const override;
 
-    BOOL CreateMainWindow(const char* caption) override;
+    bool CreateMainWindow(const char* caption) override;
     void DestroyMainWindow() override;
+    void ShowMainWindow() override;
     bool HasMainWindow() const override;
     void SetCaption(const char* caption) override;
     void SetInputTarget(HWND hwnd) override;

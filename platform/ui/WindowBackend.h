@@ -21,9 +21,11 @@ public:
 
     // Opens the main window (client area 640x480, not resizable, not maximisable, centred) with
     // a Shift-JIS caption. FALSE when it cannot be opened.
-    virtual BOOL CreateMainWindow(const char* caption) = 0;
+    virtual bool CreateMainWindow(const char* caption) = 0;
     virtual void DestroyMainWindow() = 0;
     virtual bool HasMainWindow() const = 0;
+    // The main window opens hidden; the frame shows it once start-up has built what it shows.
+    virtual void ShowMainWindow() {}
     virtual void SetCaption(const char* caption) = 0;
 
     // The window that receives mouse and keyboard messages (the frame's view).

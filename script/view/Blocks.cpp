@@ -31,6 +31,18 @@ int LineOffset(INT32 base, int delta) {
     return n < INT_MIN || n > INT_MAX ? -1 : static_cast<int>(n);
 }
 
+// A loop's head: into the body, or past the closing "}" with the block popped.
+void EnterBodyOrLeave(CVornithView& v, const ScriptBlock& block, bool enter) {
+    if (enter) {
+        v.m_script.m_nPC = block.nBodyFirst;
+    } else {
+        v.m_script.m_nPC = block.nBodyLast + 2;
+        v.m_script.m_blockStack.pop_back();
+    }
+}
+
+int BlockStackFull(CVornithView& v) { return FatalScriptError(v, CString(kMsgBlockStackFull) + kMsgFatalTail); }
+
 }  // namespace
 
 int CountBlockNesting(CVornithView& v, int nLine, int& nDepth) {
@@ -71,6 +83,7 @@ int PushBlock(CVornithView& v, ScriptBlock& block, int nKind) {
         block.nElseLast = e - 1;
     }
     block.nKind = nKind;
+    if (v.m_script.m_blockStack.size() >= kMaxBlockDepth) return kBlockStackFull;
     v.m_script.m_blockStack.push_back(block);
     return 0;
 }
@@ -81,7 +94,9 @@ void PushBlockRaw(CVornithView& v, int nBodyFirst, int nBodyLast, int nElseFirst
 
 int CmdIf(CVornithView& v, const CScriptLine& line) {
     ScriptBlock block;
-    if (PushBlock(v, block, BK_IF) != 0)
+    const int pushed = PushBlock(v, block, BK_IF);
+    if (pushed == kBlockStackFull) return BlockStackFull(v);
+    if (pushed != 0)
         return FatalScriptError(v, BlockFatalText(kMsgIfBlock, CurrentScript(v),
                                                CString::Formatted("%d\n", line.m_nSrcLine) + kMsgIfCondition,
                                                line.m_astrExpr[0]));
@@ -98,22 +113,21 @@ int CmdIf(CVornithView& v, const CScriptLine& line) {
 
 int CmdWhile(CVornithView& v, const CScriptLine& line) {
     ScriptBlock block;
-    if (PushBlock(v, block, BK_WHILE) != 0)
+    const int pushed = PushBlock(v, block, BK_WHILE);
+    if (pushed == kBlockStackFull) return BlockStackFull(v);
+    if (pushed != 0)
         return FatalScriptError(v, BlockFatalText(kMsgWhileBlock, CurrentScript(v), kMsgWhileCondition, line.m_astrExpr[0]));
     // Only exactly 1 enters the body: scripts write "while" with comparisons, and 2 (a width-1
     // variable's top value) skips it.
-    if (EvalValue(v, line.m_astrExpr[0]) == 1) {
-        v.m_script.m_nPC = block.nBodyFirst;
-    } else {
-        v.m_script.m_nPC = block.nBodyLast + 2;
-        v.m_script.m_blockStack.pop_back();
-    }
+    EnterBodyOrLeave(v, block, EvalValue(v, line.m_astrExpr[0]) == 1);
     return 0;
 }
 
 int CmdFor(CVornithView& v, const CScriptLine& line) {
     ScriptBlock block;
-    if (PushBlock(v, block, BK_FOR) != 0) return FatalScriptError(v, kMsgForBlock);
+    const int pushed = PushBlock(v, block, BK_FOR);
+    if (pushed == kBlockStackFull) return BlockStackFull(v);
+    if (pushed != 0) return FatalScriptError(v, kMsgForBlock);
     const CString& init = line.m_astrExpr[0];
     const int eq = init.Find('=');
     const CString name = eq >= 0 ? init.Left(eq) : init;
@@ -121,19 +135,16 @@ int CmdFor(CVornithView& v, const CScriptLine& line) {
     long long value = v.m_script.m_bForStep ? static_cast<long long>(EvalValue(v, name)) + EvalValue(v, line.m_astrExpr[2]) : EvalValue(v, start);
     value = std::clamp<long long>(value, INT_MIN, INT_MAX);
     SetVar(v, name, static_cast<int>(value));
-    if (EvalValue(v, line.m_astrExpr[1]) == 1) {
-        v.m_script.m_nPC = block.nBodyFirst;
-    } else {
-        v.m_script.m_nPC = block.nBodyLast + 2;
-        v.m_script.m_blockStack.pop_back();
-    }
+    EnterBodyOrLeave(v, block, EvalValue(v, line.m_astrExpr[1]) == 1);
     v.m_script.m_bForStep = FALSE;
     return 0;
 }
 
 int CmdFunc(CVornithView& v, const CScriptLine& line) {
     ScriptBlock block;
-    if (PushBlock(v, block, BK_FUNC) != 0)
+    const int pushed = PushBlock(v, block, BK_FUNC);
+    if (pushed == kBlockStackFull) return BlockStackFull(v);
+    if (pushed != 0)
         return FatalScriptError(v, BlockFatalText(kMsgFuncBlock, CurrentScript(v), kMsgFuncExpression, line.m_astrExpr[0]));
     // A definition met by the flow of lines is skipped; its body runs only through fcall.
     v.m_script.m_nPC = block.nBodyLast + 2;
@@ -184,7 +195,7 @@ int CmdFuncCall(CVornithView& v, const CScriptLine& line) {
     const CScript* script = CurrentScript(v);
     const int nFunc = script ? script->FindFunction(name, line.m_nArgCount, line.m_nExprCount) : -1;
     if (nFunc < 0) return FatalScriptError(v, NamedFatalText(kMsgFcallFuncMissing, name));
-    PushCallFrame(v, CF_FUNC);
+    if (!PushCallFrame(v, CF_FUNC)) return -1;
     const CScriptLine& def = script->m_pLines[static_cast<size_t>(nFunc)];
     ArgFrame& frame = v.m_script.m_vars.PushArgFrame();
     for (int k = 1; k < line.m_nArgCount; ++k) {

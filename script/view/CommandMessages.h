@@ -91,6 +91,12 @@ constexpr const char* kMsgDimClearMissing =
     "\x83X\x83N\x83\x8a\x83v\x83g\x83G\x83\x89\x81[\ndim_clear\x82\xc5\x8ew\x92\xe8\x82\xb3\x82\xea\x82\xbd\x94z\x97\xf1\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n\n";
 
 // head + name + a blank line + the tail: the form of the errors that name a label, script,
+// The call stack is full (a script that calls itself without end); followed by the tail.
+constexpr const char* kMsgCallStackFull =
+    "\x83X\x83^\x83" "b\x83N\x83G\x83\x89\x81[\ncall,callmes,fcall\x82\xaa\x90[\x82\xb7\x82\xac\x82\xdc\x82\xb7\n\n";
+// The block stack is full; followed by the tail.
+constexpr const char* kMsgBlockStackFull =
+    "\x83X\x83^\x83" "b\x83N\x83G\x83\x89\x81[\nif,while,for,func\x83u\x83\x8d\x83" "b\x83N\x82\xaa\x90[\x82\xb7\x82\xac\x82\xdc\x82\xb7\n\n";
 // function or array.
 inline CString NamedFatalText(const char* head, const CString& name) {
     return CString(head) + name + "\n\n" + kMsgFatalTail;

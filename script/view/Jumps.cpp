@@ -30,8 +30,13 @@ int GoToLabel(CVornithView& view, const CString& name, const CString& missing, c
 
 }  // namespace
 
-void PushCallFrame(CVornithView& v, int nKind) {
+BOOL PushCallFrame(CVornithView& v, int nKind) {
+    if (v.m_script.m_callStack.size() >= kMaxCallDepth) {
+        FatalScriptError(v, CString(kMsgCallStackFull) + kMsgFatalTail);
+        return FALSE;
+    }
     v.m_script.m_callStack.push_back(CallFrame{nKind, v.m_script.m_nCurScript, v.m_script.m_nPC + 1, static_cast<INT32>(v.m_script.m_blockStack.size())});
+    return TRUE;
 }
 
 int FindJumpLabel(CVornithView& v, const CScriptLine& line) {
@@ -59,7 +64,7 @@ int JumpToLabelPopBlocks(CVornithView& v, const CScriptLine& line) {
 
 int CmdCall(CVornithView& v, const CScriptLine& line) {
     // The frame goes on first, so a failed search leaves it there.
-    PushCallFrame(v, CF_CALL);
+    if (!PushCallFrame(v, CF_CALL)) return -1;
     const CString& name = line.m_astrArg[0];
     return GoToLabel(v, name, NamedFatalText(kMsgCallLabelMissing, name), NamedFatalText(kMsgCallLabelAmbiguous, name));
 }
@@ -67,7 +72,7 @@ int CmdCall(CVornithView& v, const CScriptLine& line) {
 int CmdCalmess(CVornithView& v, const CScriptLine& line) {
     const int nScript = v.m_script.m_scripts.FindScriptFirst(line.m_astrArg[0]);
     if (nScript < 0) return FatalScriptError(v, NamedFatalText(kMsgCalmessScriptMissing, line.m_astrArg[0]));
-    PushCallFrame(v, CF_CALMESS);
+    if (!PushCallFrame(v, CF_CALMESS)) return -1;
     v.m_script.m_nCurScript = nScript;
     v.m_script.m_nPC = 0;
     if (line.m_nArgCount != 2) return 0;

@@ -20,7 +20,10 @@ void LoadScripts(CVornithView& v) {
         AfxMessageBox(kMsgException, MB_ICONERROR);
     }
     // Without a start script nothing runs (the set has shown why).
-    if (!bStartable) return;
+    if (!bStartable) {
+        v.m_script.m_bFatalEnd = TRUE;
+        return;
+    }
 
     IsSkipKeyHeld(v);
     g_nGameState = GS_RUN;

@@ -1,4 +1,6 @@
 // The run loop, the dispatcher and the interpreter's own small commands.
+#include <new>
+
 #include "host/EngineGlobals.h"
 #include "host/EngineRegistry.h"
 #include "host/StepTrace.h"
@@ -14,6 +16,13 @@ namespace {
 void PostCloseToMainFrame() {
     if (CWinApp* app = AfxGetApp())
         if (app->m_pMainWnd) PostMessage(app->m_pMainWnd->GetSafeHwnd(), WM_CLOSE);
+}
+
+// A fatal error ends the game: the main frame closes and the program exits with a failure code.
+void CloseOnFatalError(CVornithView& v) {
+    v.m_script.m_bFatalEnd = TRUE;
+    PostCloseToMainFrame();
+    g_nGameState = GS_CLOSING;
 }
 
 }  // namespace
@@ -44,10 +53,7 @@ void RunScript(CVornithView& v) {
     try {
         for (;;) {
             if (g_nGameState != GS_RUN) {
-                if (g_nGameState == GS_FATAL) {
-                    PostCloseToMainFrame();
-                    g_nGameState = GS_CLOSING;
-                }
+                if (g_nGameState == GS_FATAL) CloseOnFatalError(v);
                 return;
             }
             if (v.m_script.m_bPaused) return;
@@ -67,6 +73,10 @@ void RunScript(CVornithView& v) {
         }
     } catch (const CException&) {
         AfxMessageBox(kMsgException, MB_ICONERROR);
+    } catch (const std::bad_alloc&) {
+        // A command that ran out of memory cannot go on: the game closes as after a script error.
+        AfxMessageBox(kMsgException, MB_ICONERROR);
+        CloseOnFatalError(v);
     }
 }
 

@@ -17,7 +17,8 @@ int CmdQuit(CVornithView& v, const CScriptLine& line);
 int CmdAdvSelect(CVornithView& v, const CScriptLine& line);
 
 // Labels, jumps and calls (script/view/Jumps.cpp).
-void PushCallFrame(CVornithView& v, int nKind);
+// FALSE (after the fatal error) when the call stack is full.
+BOOL PushCallFrame(CVornithView& v, int nKind);
 int FindJumpLabel(CVornithView& v, const CScriptLine& line);
 int CmdCall(CVornithView& v, const CScriptLine& line);
 int CmdCalmess(CVornithView& v, const CScriptLine& line);
@@ -28,6 +29,8 @@ int CmdReturn(CVornithView& v, const CScriptLine& line);
 int JumpToLabelPopBlocks(CVornithView& v, const CScriptLine& line);
 
 // Blocks: if, while, for and functions (script/view/Blocks.cpp).
+// 0 when the block is pushed; -1 when the lines do not form one; kBlockStackFull.
+constexpr int kBlockStackFull = -2;
 int PushBlock(CVornithView& v, ScriptBlock& block, int nKind);
 int CountBlockNesting(CVornithView& v, int nLine, int& nDepth);
 void PushBlockRaw(CVornithView& v, int nBodyFirst, int nBodyLast, int nElseFirst, int nElseLast);

@@ -8,12 +8,8 @@
 namespace {
 
 using tessel::test::readFileBytes;
+using tessel::test::readFileText;
 using tessel::test::TempDir;
-
-std::string contents(const std::string& path) {
-    auto b = readFileBytes(path);
-    return std::string(b.begin(), b.end());
-}
 
 CFileException::Cause openCause(const std::string& path, UINT flags) {
     CFile f;
@@ -44,7 +40,7 @@ TEST(CFile, OpenModes) {
         CFile f(path.c_str(), c.flags);
         f.Write(c.written, 2);
         f.Close();
-        EXPECT_EQ(contents(path), c.after) << c.name;
+        EXPECT_EQ(readFileText(path), c.after) << c.name;
     }
 }
 
@@ -76,7 +72,7 @@ TEST(CFile, ReadsAndWritesMixOnOneFile) {
     EXPECT_EQ(f.GetLength(), 6);  // unbuffered: the length is current without a flush
     f.SetLength(4);
     f.Close();
-    EXPECT_EQ(contents(path), "abXY");
+    EXPECT_EQ(readFileText(path), "abXY");
 }
 
 TEST(CFile, FailuresThrowOrReturnTheirCause) {
@@ -103,7 +99,7 @@ TEST(CFile, FailuresThrowOrReturnTheirCause) {
     CFile closed;
     EXPECT_THROW(closed.Read(&c, 1), CFileException);
     EXPECT_THROW(CFile::Remove(dir.file("missing.bin").c_str()), CFileException);
-    EXPECT_EQ(contents(path), "data");
+    EXPECT_EQ(readFileText(path), "data");
 }
 
 TEST(CFile, WriteErrorsThrowAtTheWrite) {
@@ -126,7 +122,7 @@ TEST(CFile, PermissionDeniedIsReported) {
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     EXPECT_EQ(openCause(path, CFile::modeWrite), CFileException::accessDenied);
     EXPECT_EQ(openCause(path, CFile::modeCreate | CFile::modeWrite), CFileException::accessDenied);
-    EXPECT_EQ(contents(path), "data");
+    EXPECT_EQ(readFileText(path), "data");
 }
 
 TEST(CMemFile, GrowsSeeksAndDetaches) {
