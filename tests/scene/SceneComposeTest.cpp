@@ -131,11 +131,16 @@ TEST_P(SceneCompose, ScreenSizeOfTheSettingsFile) {
     EXPECT_EQ(scene.m_aChar[0].m_pWork->Width(), 260);
     ExpectAt(385, 100, kTop);
     ExpectAt(639, 100, kGirl);
-    // Nothing of the character lies on an empty screen.
+    // Nothing of a character lies on an empty screen.
+    ASSERT_TRUE(scene.AddCharacter("girla", 1, 1));
     host.screen = SIZE{0, 0};
+    MessageBoxRecorder boxes;
     scene.Compose(SL_BACKGROUND, -1);
     EXPECT_FALSE(scene.m_aChar[0].m_pWork);
+    EXPECT_FALSE(scene.m_aChar[1].m_pWork);
+    EXPECT_TRUE(boxes.texts().empty());
     ExpectAt(639, 100, kTop);
+    ExpectAt(0, 100, kTop);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SceneCompose, testing::Values(Fmt::BGRX32, Fmt::R565, Fmt::BGR24),

@@ -63,7 +63,16 @@ TEST_F(SceneLayers, SlotsWithoutASheetStopTheirTimer) {
         EXPECT_EQ(scene.StepAnim(which, &rc, 0), -1) << which;
         EXPECT_EQ(rc, RECT{}) << which;
     }
-    // A character whose animation entry is missing has frames of nothing.
+    // Frames without a sheet (released before a reload) neither step nor recompose.
+    ASSERT_TRUE(scene.LoadBG("bganim", 1));
+    scene.m_animBG.m_bPlaying = TRUE;
+    scene.m_animBG.ReleaseSurface(0);
+    ASSERT_TRUE(scene.m_animBG.HasFrames());
+    rc = RECT{1, 2, 3, 4};
+    EXPECT_EQ(scene.StepAnim(-1, &rc, 0), -1);
+    EXPECT_EQ(rc, RECT{});
+    EXPECT_EQ(scene.m_animBG.m_nFrame, 0);
+    // A character whose animation entry is missing has no frames.
     ASSERT_TRUE(scene.AddCharacter("boya", 0, 1));
     EXPECT_FALSE(scene.m_aChar[0].m_animA.HasFrames());
     EXPECT_EQ(scene.StepAnim(0, &rc, 0), -1);
