@@ -28,6 +28,25 @@ RECT Shifted(const RECT& rc, int dx) {
     return RECT{add(rc.left), rc.top, add(rc.right), rc.bottom};
 }
 
+// A surface over a rectangle of another one's pixels (which must outlive it), so that a part of
+// a picture is drawn from without copying it first.
+SurfacePtr SurfaceOverPart(const SurfacePtr& pSurface, const RECT& rc) {
+    DDSURFACEDESC2 locked;
+    if (pSurface->Lock(&rc, &locked, DDLOCK_WAIT | DDLOCK_READONLY) != DD_OK) return nullptr;
+    pSurface->Unlock();
+    DDSURFACEDESC2 ddsd;
+    ddsd.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_LPSURFACE | DDSD_PIXELFORMAT;
+    ddsd.dwWidth = static_cast<DWORD>(rc.right - rc.left);
+    ddsd.dwHeight = static_cast<DWORD>(rc.bottom - rc.top);
+    ddsd.lPitch = locked.lPitch;
+    ddsd.lpSurface = locked.lpSurface;
+    ddsd.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+    pSurface->GetPixelFormat(&ddsd.ddpfPixelFormat);
+    SurfacePtr part;
+    CreateSurface(&ddsd, &part);
+    return part;
+}
+
 RECT Centred(const SurfacePtr& pSurface, int w, int h) {
     const int left = (w - pSurface->Width()) / 2, top = (h - pSurface->Height()) / 2;
     return RECT{left, top, left + pSurface->Width(), top + pSurface->Height()};
@@ -73,10 +92,11 @@ void CScene::ComposeCharacter(SceneCharacter& c) {
         c.m_pWork->BltFast(0, 0, c.m_pImage, &part, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
         return;
     }
-    SurfacePtr image, mask;
-    if (CreateOffscreenSurface(&image, w, bottom) != DD_OK || CreateOffscreenSurface(&mask, w, bottom) != DD_OK) return;
-    image->BltFast(0, 0, c.m_pImage, &part, DDBLTFAST_WAIT);
-    mask->BltFast(0, 0, c.m_pMask, &part, DDBLTFAST_WAIT);
+    // The part of image and mask behind the work picture, read in place.
+    RECT maskPart;
+    const RECT maskBounds{0, 0, c.m_pMask->Width(), c.m_pMask->Height()};
+    if (!IntersectRect(&maskPart, &part, &maskBounds) || maskPart.left != part.left) return;
+    const SurfacePtr image = SurfaceOverPart(c.m_pImage, part), mask = SurfaceOverPart(c.m_pMask, maskPart);
     MaskedColorDraw(c.m_pWork, image, mask);
 }
 
