@@ -12,24 +12,13 @@
 
 #include "archive/ArcFile.h"
 #include "archive/ArcWriter.h"
-#include "display/DibImage.h"
 #include "display/PixelFormat.h"
 #include "display/Surfaces.h"
 #include "platform/gfx/SurfaceFormat.h"
 #include "scene/Scene.h"
+#include "tools/gpstool/GpsTool.h"
 
 namespace {
-
-std::vector<BYTE> Gps(int w, int h, COLORREF (*paint)(int, int), int ox = 0, int oy = 0) {
-    CDibImage img;
-    img.Create(w, h, 24);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.SetPixel(x, y, paint(x, y));
-    img.m_nOriginX = ox;
-    img.m_nOriginY = oy;
-    int coding = 0;
-    return img.BuildGpsImage(&coding, FILETIME{});
-}
 
 class BenchHost : public CSceneHost {
 public:
@@ -37,14 +26,14 @@ public:
         char dir[] = "/tmp/tessel-scene-bench-XXXXXX";
         m_dir = mkdtemp(dir);
         std::vector<ArcWriteEntry> images = {
-            {"tall.gps", Gps(640, 960, [](int x, int y) { return RGB(x % 251, y % 241, (x + y) % 239); })},
-            {"chara.gps", Gps(300, 480, [](int x, int y) { return x % 37 == 0 ? RGB(0, 255, 0) : RGB(x % 200, y % 200, 90); })},
-            {"charaz.gps", Gps(300, 480, [](int x, int) { return x < 100 ? RGB(255, 255, 255) : x < 200 ? RGB(128, 128, 128) : RGB(0, 0, 0); })},
-            {"wnd.gps", Gps(584, 135, [](int x, int y) { return RGB(x % 50, y % 60, 200); })},
+            {"tall.gps", PaintedGps(640, 960, [](int x, int y) { return RGB(x % 251, y % 241, (x + y) % 239); })},
+            {"chara.gps", PaintedGps(300, 480, [](int x, int y) { return x % 37 == 0 ? RGB(0, 255, 0) : RGB(x % 200, y % 200, 90); })},
+            {"charaz.gps", PaintedGps(300, 480, [](int x, int) { return x < 100 ? RGB(255, 255, 255) : x < 200 ? RGB(128, 128, 128) : RGB(0, 0, 0); })},
+            {"wnd.gps", PaintedGps(584, 135, [](int x, int y) { return RGB(x % 50, y % 60, 200); })},
         };
         for (int i = 0; i < 10; ++i)
             images.push_back({CString::Formatted("ov%d.gps", i),
-                              Gps(160, 120, [](int x, int y) { return (x + y) % 9 == 0 ? RGB(0, 255, 0) : RGB(200, 40, 40); },
+                              PaintedGps(160, 120, [](int x, int y) { return (x + y) % 9 == 0 ? RGB(0, 255, 0) : RGB(200, 40, 40); },
                                   (i % 4) * 150, (i / 4) * 140)});
         Write("00.arc", BuildArchive(images));
         Write("05.arc", BuildArchive({{"dummy.asq", {}}}));

@@ -7,12 +7,12 @@
 
 #include "archive/ArcFile.h"
 #include "archive/ArcWriter.h"
-#include "display/DibImage.h"
 #include "display/Surfaces.h"
 #include "scene/Scene.h"
 #include "tests/display/TestPicture.h"
 #include "tests/support/TempDir.h"
 #include "tools/asqtool/AsqWriter.h"
+#include "tools/gpstool/GpsTool.h"
 
 namespace tessel::test {
 
@@ -21,14 +21,7 @@ inline constexpr COLORREF kGreen = RGB(0, 255, 0);
 using Painter = std::function<COLORREF(int x, int y)>;
 
 inline std::vector<BYTE> GpsOf(int w, int h, const Painter& paint, int ox = 0, int oy = 0) {
-    CDibImage img;
-    img.Create(w, h, 24);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.SetPixel(x, y, paint(x, y));
-    img.m_nOriginX = ox;
-    img.m_nOriginY = oy;
-    int coding = 0;
-    return img.BuildGpsImage(&coding, FILETIME{});
+    return PaintedGps(w, h, paint, ox, oy);
 }
 
 inline std::vector<BYTE> SolidGps(int w, int h, COLORREF cr, int ox = 0, int oy = 0) {
