@@ -1,5 +1,6 @@
 #include "scene/AsqFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "archive/ArcFile.h"
@@ -66,7 +67,7 @@ bool CAsqFile::ReadAll(CFile& file) {
     if (nName < 0 || nName > BytesLeft(file)) return Refuse(kMsgAsqOpenFailed);
     std::vector<char> name(static_cast<size_t>(nName));
     if (!ReadExactly(file, name.data(), nName)) return Refuse(kMsgAsqOpenFailed);
-    m_strSheet = CString(std::string(name.data(), strnlen(name.data(), name.size())));
+    m_strSheet = CString(std::string(name.begin(), std::find(name.begin(), name.end(), '\0')));
     return true;
 }
 
