@@ -3,7 +3,6 @@
 #include "host/StepTrace.h"
 
 void RegisterDisplay(CEngineRegistry&) {}
-void BuildTileOrder(CVornithView&) { TraceStep("BuildTileOrder"); }
 void InitDisplay(CVornithView&) { TraceStep("InitDisplay"); }
 void ReleaseDisplay(CVornithView&) { TraceStep("ReleaseDisplay"); }
 void PresentRect(CVornithView&, const RECT&) {}
