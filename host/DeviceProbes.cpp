@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/audio/AudioOutput.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/SdlBackend.h"
 #include "platform/ui/WindowBackend.h"
@@ -27,9 +28,11 @@ bool ProbeDeviceAvailable(ProbeDevice device) {
                 return false;
             return CSdlBackend::VideoAvailable();
         case ProbeDevice::Audio: {
-            // The window backend exists by now: the video check installs it.
+            // The window backend exists by now (the video check installs it) and says where the
+            // sound goes; the output opened here is the one the engine plays through.
             IWindowBackend* backend = GetWindowBackend();
-            return backend != nullptr && backend->AudioAvailable();
+            return backend != nullptr &&
+                   OpenAudioOutput(backend->PlaysSoundOnDevice() ? AudioOutputKind::Device : AudioOutputKind::Memory);
         }
         case ProbeDevice::Keyboard: {
             CKeyboardDevice keyboard;
