@@ -42,3 +42,9 @@ void CSdlAudioDevice::Close() {
 bool CSdlAudioDevice::Lost() const {
     return m_id != 0 && (m_bSimulatedLoss || SDL_GetAudioDeviceStatus(m_id) == SDL_AUDIO_STOPPED);
 }
+
+void CSdlAudioDevice::SimulateLoss() {
+    if (m_id == 0) return;
+    SDL_PauseAudioDevice(m_id, 1);
+    m_bSimulatedLoss = true;
+}

@@ -14,7 +14,8 @@ public:
     bool IsOpen() const { return m_id != 0; }
     // The device went away while open (unplugged, or a simulated removal).
     bool Lost() const;
-    void SimulateLoss() { m_bSimulatedLoss = true; }
+    // The device stops taking sound, as an unplugged one does.
+    void SimulateLoss();
 
 private:
     unsigned m_id = 0;
