@@ -88,8 +88,8 @@ inline void StartVirtualAudio() {
 }
 
 // Runs a shell command quietly; true when it succeeded.
-inline bool Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
-inline bool HaveSox() { return Run("sox --version"); }
-inline bool HaveFfmpeg() { return Run("ffmpeg -version"); }
+inline bool RunQuietly(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+inline bool HaveSox() { return RunQuietly("sox --version"); }
+inline bool HaveFfmpeg() { return RunQuietly("ffmpeg -version"); }
 
 }  // namespace tessel::test
