@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "sound/SoundManager.h"
 #include "sound/SoundMessages.h"
@@ -243,6 +244,42 @@ TEST_F(SoundManager, ResumingAfterALoadPlaysTheMusicThenTheLoop) {
 
     CSoundManager fresh;
     EXPECT_EQ(fresh.ResumeAfterLoad(), -1) << "nothing remembered";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tessel::test;
+
+// The sound archives of the sample game the build made.
+TEST(SampleGameSounds, EveryOnePlays) {
+    const char* binary = std::getenv("TESSEL_BINARY_DIR");
+    if (!binary) GTEST_SKIP() << "TESSEL_BINARY_DIR is not set (ctest sets it)";
+    const std::string folder = std::string(binary) + "/sample/game/sound/";
+    StartVirtualAudio();
+    MessageBoxRecorder boxes;
+    CSoundManager sound;
+    if (!sound.m_arcSE.Open((folder + "03").c_str()) || sound.m_arcSE.GetEntryCount() == 0)
+        GTEST_SKIP() << "the sample game has no sounds (sox was missing when it was built)";
+    ASSERT_TRUE(sound.m_arcVoice.Open((folder + "02").c_str()));
+    ASSERT_TRUE(sound.m_device.Create(0, 22050));
+    for (int number : {kSystemSoundHover, kSystemSoundMenu}) EXPECT_EQ(sound.PlaySE(number, 1, 0), 0) << number;
+    for (int number : {1, 2, 3}) EXPECT_EQ(sound.PlaySE(number, 0, number == 3), 0) << number;
+    EXPECT_NE(Status(sound.m_bufSE) & DSBSTATUS_LOOPING, 0u);
+    for (const char* music : {"bgm01", "bgm02"}) {
+        sound.PlayBGM(music);
+        EXPECT_TRUE(sound.IsBGMPlaying()) << music;
+    }
+    for (const char* voice : {"voice01", "voice02"}) {
+        sound.PlayVoice(voice);
+        EXPECT_TRUE(sound.IsVoicePlaying()) << voice;
+        WAVEFORMATEX f;
+        sound.m_bufVoice.m_pBuffer->GetFormat(&f);
+        EXPECT_EQ(f.wBitsPerSample, 8);
+        EXPECT_EQ(f.nChannels, 1);
+    }
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
 }  // namespace
