@@ -170,7 +170,8 @@ private:
                 const int left = static_cast<int>(std::min<size_t>(srcBytes - at, 1 << 20));
                 const int used = av_parser_parse2(parser.get(), ctx.get(), &out, &outSize, input.data() + at, left,
                                                   AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
-                if (used < 0) break;
+                // A parser that takes nothing and gives nothing would never get further.
+                if (used < 0 || (used == 0 && outSize == 0 && left > 0)) break;
                 at += static_cast<size_t>(used);
                 if (outSize > 0) send(out, static_cast<size_t>(outSize));
                 if (left == 0) break;  // the parser was flushed
