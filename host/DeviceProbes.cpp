@@ -1,5 +1,6 @@
 #include "host/DeviceProbes.h"
 
+#include "platform/audio/AudioOutput.h"
 #include "platform/ui/BackendFactory.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/WindowBackend.h"
@@ -21,9 +22,11 @@ bool ProbeDeviceAvailable(ProbeDevice device) {
             if (GetWindowBackend() != nullptr) return true;
             return DisplayAvailable(BackendKind::Sdl);
         case ProbeDevice::Audio: {
-            // The window backend exists by now: the video check installs it.
+            // The window backend exists by now (the video check installs it) and says where the
+            // sound goes; the output opened here is the one the engine plays through.
             IWindowBackend* backend = GetWindowBackend();
-            return backend != nullptr && backend->AudioAvailable();
+            return backend != nullptr &&
+                   OpenAudioOutput(backend->PlaysSoundOnDevice() ? AudioOutputKind::Device : AudioOutputKind::Memory);
         }
         case ProbeDevice::Keyboard: {
             CKeyboardDevice keyboard;

@@ -12,8 +12,6 @@
 #include "platform/core/Types.h"
 #include "platform/gfx/SurfaceFormat.h"
 
-using HRESULT = std::int32_t;
-
 // Result codes.
 enum : HRESULT {
     DD_OK = 0,

@@ -78,21 +78,6 @@ bool CSdlBackend::VideoAvailable() {
     return visible;
 }
 
-bool CSdlBackend::AudioAvailable() const {
-    const bool wasInit = SDL_WasInit(SDL_INIT_AUDIO) != 0;
-    if (!wasInit && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    SDL_AudioSpec want{};
-    want.freq = 22050;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    SDL_AudioSpec have{};
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_ANY_CHANGE);
-    if (device != 0) SDL_CloseAudioDevice(device);
-    if (!wasInit) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return device != 0;
-}
-
 bool CSdlBackend::CreateMainWindow(const char* caption) {
     if (m_p->window) return true;
     if (!InitSdlVideo()) return false;

@@ -13,8 +13,7 @@ public:
 
     // Initialises SDL video; false when no display can be used.
     static bool VideoAvailable();
-    // Whether the default sound device opens (22050 Hz, 16-bit stereo); it is closed again at once.
-    bool AudioAvailable() const override;
+    bool PlaysSoundOnDevice() const override { return true; }
 
     bool CreateMainWindow(const char* caption) override;
     void DestroyMainWindow() override;

@@ -50,8 +50,8 @@ public:
 
     // The keyboard state: 256 bytes indexed by DIK_ scan code, bit 7 set for a key held.
     virtual void ReadKeyboard(BYTE state[256]) = 0;
-    // Whether a sound device can be opened (the headless backend mixes into memory, which always works).
-    virtual bool AudioAvailable() const { return true; }
+    // Whether the engine's sound goes to the sound device (SDL) rather than into memory (headless).
+    virtual bool PlaysSoundOnDevice() const { return false; }
 
     // Turns pending input into messages posted to the input target.
     virtual void PollEvents() = 0;

@@ -145,6 +145,19 @@ TEST(CMemFile, GrowsSeeksAndDetaches) {
     EXPECT_EQ(m.GetLength(), 0);
 }
 
+TEST(CMemFile, OwnsTheBytesItIsGiven) {
+    std::vector<BYTE> bytes{'a', 'b', 'c', 'd'};
+    CMemFile m(std::move(bytes));
+    EXPECT_EQ(m.GetLength(), 4);
+    EXPECT_EQ(m.GetPosition(), 0);
+    char buf[8] = {};
+    EXPECT_EQ(m.Read(buf, 8), 4u);
+    EXPECT_EQ(std::string(buf, 4), "abcd");
+    EXPECT_EQ(m.Data()[2], 'c');
+    m.Write("ef", 2);
+    EXPECT_EQ(m.GetLength(), 6) << "it grows like any memory file";
+}
+
 TEST(CMemFile, CallersBufferNeverGrows) {
     BYTE data[4] = {'w', 'x', 'y', 'z'};
     CMemFile m(data, sizeof data);

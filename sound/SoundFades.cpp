@@ -1,0 +1,32 @@
+#include "sound/SoundFades.h"
+
+#include <climits>
+#include <cmath>
+
+LevelFadeStep StepLevelFade(double level, int start, int target) {
+    const double goal = target;
+    if (start == target) return {std::fabs(level - goal) < kLevelFadeNear ? goal : level, true};
+    const bool rising = start < target;
+    const double step = std::fabs(goal - static_cast<double>(start)) * kLevelFadeStepFactor;
+    level += rising ? step : -step;
+    const bool passed = rising ? level > goal : level < goal;
+    if (std::fabs(level - goal) < kLevelFadeNear || passed) return {goal, true};
+    return {level, false};
+}
+
+MusicFadeStep StepMusicFadeOut(double fade) {
+    fade -= kMusicFadeStep;
+    return {fade, fade < kMusicFadeStep};
+}
+
+MusicFadeStep StepMusicFadeIn(double fade) {
+    fade += kMusicFadeStep;
+    return {fade, fade > 0.9925};
+}
+
+int MusicFadePeriod(int n) {
+    const double period = n * kMusicFadePeriodFactor;
+    if (period >= INT_MAX) return INT_MAX;
+    if (period <= INT_MIN) return INT_MIN;
+    return static_cast<int>(period);
+}
