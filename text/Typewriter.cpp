@@ -7,6 +7,7 @@
 #include "text/TextCanvas.h"
 #include "text/TextLayout.h"
 #include "text/TextPart.h"
+#include "text/TextPiece.h"
 
 namespace {
 
@@ -56,6 +57,21 @@ void StartTypingPiece(CTextPart& text, TextPiece&& piece) {
     text.m_nTextCharIndex = 0;
     text.m_strCurPiece = std::move(piece.strText);
     text.m_apCurRuby = std::move(piece.apRuby);
+}
+
+void NewTextLine(CTextPart& text) {
+    if (!text.m_bJustWrapped) {
+        text.m_nTextColumn = 0;
+        if (text.m_nTextLine < (1 << 24)) ++text.m_nTextLine;
+    }
+    text.m_bJustWrapped = FALSE;
+}
+
+void NewTextPage(CTextPart& text) {
+    text.m_nTextLine = 0;
+    text.m_nTextColumn = 0;
+    text.m_bFullTextRedraw = TRUE;
+    text.m_bJustWrapped = FALSE;
 }
 
 TypedChars TypeMessageChar(CTextPart& text, SIZE sizeMsgWnd, ITextCanvas& canvas) {

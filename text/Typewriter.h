@@ -23,3 +23,8 @@ TypedChars TypeMessageChar(CTextPart& text, SIZE sizeMsgWnd, ITextCanvas& canvas
 // Starts typing a text piece: its text and ruby entries become the current ones.
 struct TextPiece;
 void StartTypingPiece(CTextPart& text, TextPiece&& piece);
+// The position after a new-line piece: the next line, unless the last piece ended exactly at the
+// end of a line.
+void NewTextLine(CTextPart& text);
+// The position after a new-page piece (the view clears the layout's text surface too).
+void NewTextPage(CTextPart& text);
