@@ -40,10 +40,17 @@ std::vector<std::string> ReadStrings(const std::vector<unsigned char>& b) {
 
 CString PathIn(const TempDir& dir) { return FromNativePath(dir.file(kBacklogFileName)); }
 
-TEST(Backlog, EntriesAreArchiveStringsOfEveryLengthForm) {
+// A backlog created in a fresh folder.
+class Backlog : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(backlog.Create(PathIn(dir))); }
+    std::vector<std::string> FileStrings() const { return ReadStrings(tessel::test::readFileBytes(dir.file(kBacklogFileName))); }
+
     TempDir dir;
     CBacklog backlog;
-    ASSERT_TRUE(backlog.Create(PathIn(dir)));
+};
+
+TEST_F(Backlog, EntriesAreArchiveStringsOfEveryLengthForm) {
     const std::vector<size_t> lengths = {0, 254, 255, 65533, 65534, 70000};
     std::vector<CString> entries;
     for (size_t n : lengths) entries.emplace_back(std::string(n, static_cast<char>('a' + n % 26)));
@@ -61,10 +68,7 @@ TEST(Backlog, EntriesAreArchiveStringsOfEveryLengthForm) {
     EXPECT_EQ(strings[6], "\r\n");
 }
 
-TEST(Backlog, TheViewerGetsTheLastFiveHundredAndWritingGoesOnAfterIt) {
-    TempDir dir;
-    CBacklog backlog;
-    ASSERT_TRUE(backlog.Create(PathIn(dir)));
+TEST_F(Backlog, TheViewerGetsTheLastFiveHundredAndWritingGoesOnAfterIt) {
     for (int i = 1; i <= 600; ++i) backlog.Append({CString::Formatted("[%d]", i)});
     const CBacklog::HandOver handOver = backlog.CloseForViewer();
     EXPECT_FALSE(backlog.IsOn());
@@ -78,7 +82,7 @@ TEST(Backlog, TheViewerGetsTheLastFiveHundredAndWritingGoesOnAfterIt) {
     ASSERT_TRUE(backlog.IsOn());
     backlog.Append({"next"});
     EXPECT_EQ(backlog.m_nBacklogCount, 601);
-    const auto strings = ReadStrings(tessel::test::readFileBytes(dir.file(kBacklogFileName)));
+    const auto strings = FileStrings();
     ASSERT_EQ(strings.size(), 601u);
     EXPECT_EQ(strings.front(), "[1]");
     EXPECT_EQ(strings.back(), "next");
@@ -91,10 +95,7 @@ TEST(Backlog, TheViewerGetsTheLastFiveHundredAndWritingGoesOnAfterIt) {
     EXPECT_FALSE(std::filesystem::exists(dir.file(kBacklogFileName)));
 }
 
-TEST(Backlog, AFileShorterThanItsCountShowsWhatItHolds) {
-    TempDir dir;
-    CBacklog backlog;
-    ASSERT_TRUE(backlog.Create(PathIn(dir)));
+TEST_F(Backlog, AFileShorterThanItsCountShowsWhatItHolds) {
     backlog.Append({"one", "two"});
     backlog.CloseForViewer();
     CString text;
@@ -109,9 +110,7 @@ TEST(Backlog, AFileShorterThanItsCountShowsWhatItHolds) {
     EXPECT_TRUE(text.IsEmpty());
 }
 
-TEST(Backlog, WithoutAFileTheBacklogIsOffAndWritingDoesNothing) {
-    TempDir dir;
-    CBacklog backlog;
+TEST_F(Backlog, WithoutAFileTheBacklogIsOffAndWritingDoesNothing) {
     EXPECT_FALSE(backlog.Create(FromNativePath(dir.file("no/such/folder/rbtmp"))));
     EXPECT_FALSE(backlog.IsOn());
     backlog.Append({"lost"});
@@ -123,11 +122,8 @@ TEST(Backlog, WithoutAFileTheBacklogIsOffAndWritingDoesNothing) {
 
 // A link planted under the file's name while the viewer has the file never redirects the
 // writes: the file is made anew and the link's target stays as it was.
-TEST(Backlog, ALinkInPlaceOfTheFileIsNeverFollowed) {
-    TempDir dir;
+TEST_F(Backlog, ALinkInPlaceOfTheFileIsNeverFollowed) {
     const std::string target = dir.write("precious", std::string("keep"));
-    CBacklog backlog;
-    ASSERT_TRUE(backlog.Create(PathIn(dir)));
     backlog.Append({"a"});
     backlog.CloseForViewer();
     std::filesystem::remove(dir.file(kBacklogFileName));
@@ -138,7 +134,7 @@ TEST(Backlog, ALinkInPlaceOfTheFileIsNeverFollowed) {
     backlog.Append({"b"});
     EXPECT_EQ(tessel::test::readFileText(target), "keep");
     EXPECT_FALSE(std::filesystem::is_symlink(dir.file(kBacklogFileName)));
-    EXPECT_EQ(ReadStrings(tessel::test::readFileBytes(dir.file(kBacklogFileName))), (std::vector<std::string>{"b"}));
+    EXPECT_EQ(FileStrings(), (std::vector<std::string>{"b"}));
 
     // The same at creation: the link goes, its target stays.
     std::filesystem::remove(dir.file(kBacklogFileName));
@@ -149,10 +145,7 @@ TEST(Backlog, ALinkInPlaceOfTheFileIsNeverFollowed) {
 }
 
 // A reopened file that vanished meanwhile starts again at 0 entries.
-TEST(Backlog, AFileGoneWhileTheViewerHadItIsCreatedAnew) {
-    TempDir dir;
-    CBacklog backlog;
-    ASSERT_TRUE(backlog.Create(PathIn(dir)));
+TEST_F(Backlog, AFileGoneWhileTheViewerHadItIsCreatedAnew) {
     backlog.Append({"a", "b"});
     backlog.CloseForViewer();
     std::filesystem::remove(dir.file(kBacklogFileName));
@@ -162,10 +155,7 @@ TEST(Backlog, AFileGoneWhileTheViewerHadItIsCreatedAnew) {
 }
 
 // A write that fails (here: past the file-size limit) leaves file and count as they were.
-TEST(Backlog, AFailedWriteLeavesFileAndCountAgreeing) {
-    TempDir dir;
-    CBacklog backlog;
-    ASSERT_TRUE(backlog.Create(PathIn(dir)));
+TEST_F(Backlog, AFailedWriteLeavesFileAndCountAgreeing) {
     backlog.Append({"first"});
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -180,7 +170,7 @@ TEST(Backlog, AFailedWriteLeavesFileAndCountAgreeing) {
     backlog.Append({"third"});
     EXPECT_EQ(backlog.m_nBacklogCount, 2);
     backlog.CloseForViewer();
-    EXPECT_EQ(ReadStrings(tessel::test::readFileBytes(dir.file(kBacklogFileName))),
+    EXPECT_EQ(FileStrings(),
               (std::vector<std::string>{"first", "third"}));
 }
 

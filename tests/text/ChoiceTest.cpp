@@ -43,6 +43,22 @@ public:
     std::vector<int> asked;
 };
 
+// Captions are formatted in local time: the tests fix it to UTC.
+void UseUtc() {
+    setenv("TZ", "UTC", 1);
+    tzset();
+}
+
+// A save made on a Sunday: its date holds "(日)".
+SaveSlotHeader SundaySave(std::string_view title, std::time_t tLastWrite) {
+    SaveSlotHeader header;
+    header.bValidFormat = TRUE;
+    header.strTitle = Sjis(title);
+    header.strDate = Sjis("2003/8/10 (日)  9:05");
+    header.tLastWrite = tLastWrite;
+    return header;
+}
+
 std::vector<std::string> Labels(const ChoiceList& list) {
     std::vector<std::string> out;
     for (const ChoiceEntry& e : list.aEntries) out.push_back(Utf8((e.strCondition + e.strText).str()));
@@ -105,14 +121,9 @@ TEST(ChoiceConditions, HiddenItemsKeepTheirNumbers) {
 }
 
 TEST(SaveSlotCaptions, SlotTagsShowTheSlotsCaptions) {
-    setenv("TZ", "UTC", 1);
-    tzset();
+    UseUtc();
     FakeSlots slots;
-    SaveSlotHeader good;
-    good.bValidFormat = TRUE;
-    good.strTitle = Sjis("一日目");
-    good.strDate = Sjis("2003/8/10 (日)  9:05");
-    good.tLastWrite = 1060506300;  // 2003-08-10 09:05 UTC
+    const SaveSlotHeader good = SundaySave("一日目", 1060506300);  // 2003-08-10 09:05 UTC
     slots.headers[3] = good;
     slots.headers[12] = good;
     slots.headers[4] = SaveSlotHeader{};  // not "SAV"
@@ -138,13 +149,9 @@ TEST(SaveSlotCaptions, SlotTagsShowTheSlotsCaptions) {
 // A caption holds "(日)": the condition is taken off the text as written, before the tags are
 // expanded, so the item of an existing save stays visible with its whole caption.
 TEST(SaveSlotCaptions, ACaptionWithBracketsIsNoCondition) {
-    setenv("TZ", "UTC", 1);
-    tzset();
+    UseUtc();
     FakeSlots slots;
-    SaveSlotHeader good;
-    good.bValidFormat = TRUE;
-    good.strDate = Sjis("2003/8/10 (日)  9:05");
-    slots.headers[1] = good;
+    slots.headers[1] = SundaySave("", 0);
     const auto lines = Lines("select \"\\d1\" \"(1)\\d1\"\nadv_select\n");
     const ChoiceScan scan = ScanChoice(lines, 0, ChoiceScanSources{Eval, &slots, nullptr});
     const auto visible = VisibleChoices(scan.list, Eval);

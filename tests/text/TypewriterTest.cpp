@@ -24,13 +24,18 @@ std::string Repeat(const std::string& s, int n) {
     return out;
 }
 
-// Types a whole piece written with ruby annotations; returns the steps.
-std::vector<TypedChars> TypePiece(CTextPart& t, RecordingCanvas& canvas, const std::string& utf8) {
+// Starts typing a piece written with ruby annotations.
+void StartPiece(CTextPart& t, const std::string& utf8) {
     RubyRun run = ResolveRuby(Sjis(utf8));
     TextPiece piece;
     piece.strText = run.strText;
     piece.apRuby = std::move(run.apRuby);
     StartTypingPiece(t, std::move(piece));
+}
+
+// Types a whole piece written with ruby annotations; returns the steps.
+std::vector<TypedChars> TypePiece(CTextPart& t, RecordingCanvas& canvas, const std::string& utf8) {
+    StartPiece(t, utf8);
     std::vector<TypedChars> steps;
     for (int guard = 0; guard < 1000; ++guard) {
         steps.push_back(TypeMessageChar(t, kMsgWnd, canvas));
@@ -129,11 +134,7 @@ TEST(Typewriter, RubiesAreDrawnOverTheirBase) {
         CTextPart t;
         t.m_bNovelMode = c.bNovel;
         RecordingCanvas canvas;
-        RubyRun run = ResolveRuby(Sjis(c.piece));
-        TextPiece piece;
-        piece.strText = run.strText;
-        piece.apRuby = std::move(run.apRuby);
-        StartTypingPiece(t, std::move(piece));
+        StartPiece(t, c.piece);
         int drawnAt = -1;
         for (int i = 0; i < 10; ++i) {
             const size_t before = canvas.calls.size();
@@ -155,11 +156,7 @@ TEST(Typewriter, AHungPairDrawsTheRubyOfEitherCharacter) {
     t.m_nNovelCols = 20;
     t.m_nTextColumn = 18;
     RecordingCanvas canvas(SIZE{20, 20});
-    RubyRun run = ResolveRuby(Sjis("あい'」'かぎ'う"));
-    TextPiece piece;
-    piece.strText = run.strText;
-    piece.apRuby = std::move(run.apRuby);
-    StartTypingPiece(t, std::move(piece));
+    StartPiece(t, "あい'」'かぎ'う");
     TypeMessageChar(t, kMsgWnd, canvas);
     EXPECT_TRUE(TextCalls(canvas, TextFont::Ruby).empty());
     const TypedChars pair = TypeMessageChar(t, kMsgWnd, canvas);
@@ -233,11 +230,7 @@ TEST(Typewriter, OddAndEmptyPiecesStayInsideTheText) {
 
     CTextPart empty;
     RecordingCanvas c3;
-    RubyRun run = ResolveRuby(Sjis("'''"));
-    TextPiece piece;
-    piece.strText = run.strText;
-    piece.apRuby = std::move(run.apRuby);
-    StartTypingPiece(empty, std::move(piece));
+    StartPiece(empty, "'''");
     const TypedChars step = TypeMessageChar(empty, kMsgWnd, c3);
     EXPECT_TRUE(step.bFinished);
     EXPECT_EQ(step.nChars, 0);
