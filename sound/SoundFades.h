@@ -20,7 +20,7 @@ struct LevelFadeStep {
 
 // One tick on level L. start = target: the fade ends, L becoming the target when within 0.0075 of
 // it. Otherwise L moves one step; it becomes the target and the fade ends when it comes within
-// 0.0075 of it, and also when it steps past it (a fade begun on a fractional level never comes
+// 0.0075 of it, and also when the step crosses it (a fade begun on a fractional level never comes
 // near its whole-number target otherwise, and would run on for ever).
 LevelFadeStep StepLevelFade(double level, int start, int target);
 

@@ -1,21 +1,15 @@
 // The sound subsystem's timer slots: the effect wait, the music fades, the level fades, the voice
 // poll, the CD loop and the movie polls.
-#include <cmath>
-
 #include "host/EngineGlobals.h"
 #include "host/EngineRegistry.h"
 #include "host/TimerTable.h"
 #include "host/VornithView.h"
 #include "scene/view/SceneAnimation.h"
 #include "script/view/RunLoop.h"
+#include "sound/SoundFades.h"
 #include "sound/view/Sound.h"
 
 namespace {
-
-// A level fade takes 30 steps: each moves the level by this share of the distance.
-constexpr double kLevelFadeStepShare = 0.03333333333333333;
-constexpr double kLevelFadeClose = 0.0075;
-constexpr double kMusicFadeStep = 0.0075;
 
 // One fade fewer; the count never goes below 0.
 void EndOneFade(CVornithView& v) {
@@ -32,41 +26,27 @@ void SEWaitJob(CVornithView& v, int) {
     }
 }
 
-void LevelFadeStep(CVornithView& v, double& level) {
-    CSoundPart& s = v.m_sound;
-    const double target = s.m_nLevelFadeTarget;
-    auto endFade = [&] {
+void StepLevel(CVornithView& v, double& level) {
+    const CSoundPart& s = v.m_sound;
+    const LevelFadeStep step = StepLevelFade(level, s.m_nLevelFadeStart, s.m_nLevelFadeTarget);
+    level = step.level;
+    if (step.ended) {
         StopTimer(v, TMR_SE_LEVEL_FADE);
         StopTimer(v, TMR_BGM_LEVEL_FADE);
         EndOneFade(v);
-    };
-    if (s.m_nLevelFadeStart == s.m_nLevelFadeTarget) {
-        endFade();
-        if (std::fabs(level - target) < kLevelFadeClose) level = target;
-    } else {
-        const double before = level;
-        const double step = std::abs(s.m_nLevelFadeTarget - s.m_nLevelFadeStart) * kLevelFadeStepShare;
-        level += s.m_nLevelFadeStart < s.m_nLevelFadeTarget ? step : -step;
-        // The fade starts from the level truncated to a whole number, so a fractional level can
-        // step over the target without ever coming close to it: a step that crosses the target
-        // ends the fade too. A level already past the target (the other level fade took the
-        // shared pair over) is no crossing.
-        const bool crossed = (before - target) * (level - target) < 0;
-        if (std::fabs(level - target) < kLevelFadeClose || crossed) {
-            endFade();
-            level = target;
-        }
     }
     UpdateVolumes(v);
 }
 
-void MusicLevelFadeJob(CVornithView& v, int) { LevelFadeStep(v, v.m_sound.m_dBGMLevel); }
-void EffectLevelFadeJob(CVornithView& v, int) { LevelFadeStep(v, v.m_sound.m_dSELevel); }
+void MusicLevelFadeJob(CVornithView& v, int) { StepLevel(v, v.m_sound.m_dBGMLevel); }
+void EffectLevelFadeJob(CVornithView& v, int) { StepLevel(v, v.m_sound.m_dSELevel); }
 
 void MusicFadeOutJob(CVornithView& v, int slot) {
     CSoundPart& s = v.m_sound;
-    s.m_dBGMFade -= kMusicFadeStep;
-    if (s.m_dBGMFade < kMusicFadeStep) {
+    const MusicFadeStep step = StepMusicFadeOut(s.m_dBGMFade);
+    s.m_dBGMFade = step.fade;
+    if (step.ended) {
+        // A waiting script runs before the slot's own final steps, as it always has.
         if (slot == TMR_BGM_FADE_OUT_WAIT) {
             StopTimer(v, TMR_BGM_FADE_OUT_WAIT);
             g_nGameState = GS_RUN;
@@ -81,8 +61,9 @@ void MusicFadeOutJob(CVornithView& v, int slot) {
 
 void MusicFadeInJob(CVornithView& v, int slot) {
     CSoundPart& s = v.m_sound;
-    s.m_dBGMFade += kMusicFadeStep;
-    if (s.m_dBGMFade > 1.0 - kMusicFadeStep) {
+    const MusicFadeStep step = StepMusicFadeIn(s.m_dBGMFade);
+    s.m_dBGMFade = step.fade;
+    if (step.ended) {
         if (slot == TMR_BGM_FADE_IN_WAIT) {
             StopTimer(v, TMR_BGM_FADE_IN_WAIT);
             g_nGameState = GS_RUN;
