@@ -8,6 +8,7 @@
 #include "script/view/RunLoop.h"
 #include "sound/SoundFades.h"
 #include "sound/view/Sound.h"
+#include "sound/view/SoundCommands.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ void MoviePollJob(CVornithView& v, int) { PollMovie(v); }
 }  // namespace
 
 void RegisterSound(CEngineRegistry& registry) {
+    RegisterSoundCommands(registry);
     CTimerJobTable& jobs = registry.jobs;
     jobs.Set(TMR_SE_WAIT, SEWaitJob);
     jobs.Set(TMR_BGM_FADE_OUT, MusicFadeOutJob);
