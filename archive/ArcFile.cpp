@@ -6,7 +6,7 @@
 #include "archive/ArchiveMessages.h"
 #include "archive/Lzss.h"
 #include "platform/core/ByteOrder.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/msg/MessageBox.h"
 
 namespace {
 

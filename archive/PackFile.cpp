@@ -2,7 +2,7 @@
 
 #include "archive/ArchiveMessages.h"
 #include "platform/core/Archive.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/msg/MessageBox.h"
 
 std::optional<std::vector<BYTE>> LoadPackFile(const CString& strPath) {
     CFile file;

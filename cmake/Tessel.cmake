@@ -22,7 +22,7 @@ find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
 
-# A list of every subdirectory of DIR that has a CMakeLists.txt.
+# Adds every subfolder of the calling folder that has a CMakeLists.txt, in name order.
 function(tessel_add_children)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
@@ -33,12 +33,33 @@ function(tessel_add_children)
   endforeach()
 endfunction()
 
-# tessel_library(NAME SOURCES ... [LIBS ...])
-# A static library of the engine; every public header is included as "folder/File.h".
+# tessel_library(NAME [LIBS ...] [PRIVATE_LIBS ...])
+# A static library made of every .cpp file of the calling folder but a program's main.cpp; every public
+# header is included as "folder/File.h". LIBS are the libraries its headers need; PRIVATE_LIBS
+# (SDL, FreeType, FFmpeg: platform/ only) give no include path to the libraries above it.
 function(tessel_library name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${name} STATIC ${T_SOURCES})
+  cmake_parse_arguments(T "" "" "LIBS;PRIVATE_LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/[Mm]ain\\.cpp$")
+  if(NOT sources)
+    # A subsystem whose library holds headers only so far.
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE tessel_options ${T_LIBS})
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC tessel_options ${T_LIBS})
+  if(T_PRIVATE_LIBS)
+    target_link_libraries(${name} PRIVATE ${T_PRIVATE_LIBS})
+  endif()
+endfunction()
+
+# tessel_engine_sources()
+# The calling subsystem's files that need the whole engine view (its command handlers, timer
+# jobs and start-up steps, in its view/ folder) join the engine target built in host/.
+function(tessel_engine_sources)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/view/*.cpp)
+  set_property(GLOBAL APPEND PROPERTY TESSEL_ENGINE_SOURCES ${sources})
 endfunction()
 
 # tessel_test(NAME SOURCES ... [LIBS ...] [LABELS ...])
@@ -50,7 +71,7 @@ function(tessel_test name)
   target_link_libraries(${name} PRIVATE tessel_options tessel_test_support ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "TESSEL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;TESSEL_BINARY_DIR=${CMAKE_BINARY_DIR};SDL_AUDIODRIVER=dummy"
+    ENVIRONMENT "TESSEL_BINARY_DIR=${CMAKE_BINARY_DIR};SDL_AUDIODRIVER=dummy"
     TIMEOUT 600)
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")

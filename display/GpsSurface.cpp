@@ -6,7 +6,7 @@
 #include "archive/ArcFile.h"
 #include "display/DibImage.h"
 #include "display/Surfaces.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/msg/MessageBox.h"
 
 namespace {
 

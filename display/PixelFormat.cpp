@@ -64,17 +64,6 @@ bool IsMMXAvailable() {
 #endif
 }
 
-namespace {
-// A channel of a 16-bit pixel as an 8-bit value; the low bits stay 0.
-inline BYTE Expand16(WORD px, DWORD mask, int shift, int loss) {
-    if (loss < 0) return static_cast<BYTE>(((px & mask) >> shift) >> -loss);
-    return static_cast<BYTE>((((px & mask) >> shift) << loss) & 0xFF);
-}
-inline DWORD Pack16(BYTE v, DWORD mask, int shift, int loss) {
-    DWORD c = loss >= 0 ? (static_cast<DWORD>(v) >> loss) : (static_cast<DWORD>(v) << -loss);
-    return (c << shift) & mask;
-}
-}  // namespace
 
 void PixelAccess(int x, int y, BYTE* pRed, BYTE* pGreen, BYTE* pBlue, BYTE* pBits,
                  int nBytesPerPixel, int nPitch, int nMode, int nCount) {

@@ -33,6 +33,17 @@ void SetDisplayPixelFormat(DWORD dwRMask, DWORD dwGMask, DWORD dwBMask);
 // True when the processor offers the fast blend path (on x86-64 it always does).
 bool IsMMXAvailable();
 
+// A channel of a 16-bit pixel as an 8-bit value; the low bits stay 0.
+inline BYTE Expand16(WORD px, DWORD mask, int shift, int loss) {
+    if (loss < 0) return static_cast<BYTE>(((px & mask) >> shift) >> -loss);
+    return static_cast<BYTE>((((px & mask) >> shift) << loss) & 0xFF);
+}
+// An 8-bit channel value in its place of a 16-bit pixel.
+inline DWORD Pack16(BYTE v, DWORD mask, int shift, int loss) {
+    DWORD c = loss >= 0 ? (static_cast<DWORD>(v) >> loss) : (static_cast<DWORD>(v) << -loss);
+    return (c << shift) & mask;
+}
+
 // Mode 1 writes nCount pixels of one colour from (x, y) rightwards; any other mode reads the
 // pixel at (x, y). 16-bit pixels go through the record; 24/32-bit pixels are bytes B, G, R
 // (the fourth byte of a 32-bit pixel is never written). Other sizes do nothing.

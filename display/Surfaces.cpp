@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/gfx/Gdi.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/msg/MessageBox.h"
 
 DDCOLORKEY g_ckGreen;
 DDCOLORKEY g_ckBlack;

@@ -1,9 +1,8 @@
 #include "host/DeviceProbes.h"
 
-#include <cstdlib>
-
+#include "platform/audio/AudioOutput.h"
+#include "platform/ui/BackendFactory.h"
 #include "platform/ui/Keyboard.h"
-#include "platform/ui/SdlBackend.h"
 #include "platform/ui/WindowBackend.h"
 
 namespace {
@@ -21,15 +20,13 @@ bool ProbeDeviceAvailable(ProbeDevice device) {
         case ProbeDevice::Video:
             // A backend chosen up front (headless) always has its display.
             if (GetWindowBackend() != nullptr) return true;
-            // Without a display server the window would open off-screen, where nobody can see the
-            // game or answer its message boxes.
-            if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-                return false;
-            return CSdlBackend::VideoAvailable();
+            return DisplayAvailable(BackendKind::Sdl);
         case ProbeDevice::Audio: {
-            // The window backend exists by now: the video check installs it.
+            // The window backend exists by now (the video check installs it) and says where the
+            // sound goes; the output opened here is the one the engine plays through.
             IWindowBackend* backend = GetWindowBackend();
-            return backend != nullptr && backend->AudioAvailable();
+            return backend != nullptr &&
+                   OpenAudioOutput(backend->PlaysSoundOnDevice() ? AudioOutputKind::Device : AudioOutputKind::Memory);
         }
         case ProbeDevice::Keyboard: {
             CKeyboardDevice keyboard;

@@ -6,7 +6,7 @@
 #include "host/HostMessages.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/core/File.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/msg/MessageBox.h"
 
 CString g_strExeDir;
 CString g_strScriptDir;

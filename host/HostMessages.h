@@ -12,5 +12,3 @@ inline constexpr const char kAboutVersion[] = "Vornith Version 1.1";
 inline constexpr const char kAboutSecondLine[] = "Tessel engine";
 // The document template's string; its first field is the frame's first title.
 inline constexpr const char kDocumentString[] = "Vornith\n\nVorn\n\n\nVornith.Document\nVorn Document";
-// "ＭＳ ゴシック": the face of the message font and the bold fonts.
-inline constexpr const char kMessageFontFace[] = "\x82l\x82r \x83S\x83V\x83""b\x83N";

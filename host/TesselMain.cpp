@@ -7,7 +7,7 @@
 #include "host/EngineGlobals.h"
 #include "platform/core/ProgramFolder.h"
 #include "host/VornithApp.h"
-#include "platform/ui/HeadlessBackend.h"
+#include "platform/ui/BackendFactory.h"
 #include "platform/ui/WindowBackend.h"
 
 namespace {
@@ -35,7 +35,7 @@ void ResetEngineGlobals(const CString& gameFolder) {
 
 TesselRunOptions RunOptionsFromEnvironment() {
     TesselRunOptions options;
-    options.useSdl = !envIs("TESSEL_BACKEND", "headless");
+    options.useSdl = BackendKindFromEnvironment() == BackendKind::Sdl;
     options.clock = envIs("TESSEL_CLOCK", "virtual") ? ClockKind::Virtual : ClockKind::Real;
     return options;
 }
@@ -44,7 +44,7 @@ int TesselMain(int argc, char** argv, const TesselRunOptions& options) {
     UseClock(options.clock);
     ResetEngineGlobals(GetGameFolder(argc, argv));
     const bool ownBackend = !options.useSdl && !GetWindowBackend();
-    if (ownBackend) SetWindowBackend(std::make_unique<CHeadlessBackend>());
+    if (ownBackend) SetWindowBackend(CreateWindowBackend(BackendKind::Headless));
     int code = 0;
     {
         CVornithApp app(options.useSdl);

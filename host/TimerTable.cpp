@@ -1,101 +1,159 @@
 // Starting and stopping timer slots and mapping a tick back to its slot.
+#include "host/TimerTable.h"
+
 #include <algorithm>
 
-#include "host/HostMessages.h"
+#include "host/EngineGlobals.h"
+#include "host/EngineRegistry.h"
 #include "host/VornithView.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/msg/MessageBox.h"
 
 UINT g_nTimerId[kTimerSlotCount];
 
 namespace {
+
+// The id a slot holds while its timer waits for a retry; the clock never gives out 0.
+constexpr UINT kStandInId = 0;
+// Retries of a refused timer back off up to this delay (or the slot's period when shorter).
+constexpr UINT kMaxRetryDelayMs = 1000;
 
 // Runs on the timer's own thread: touches nothing but the window handle and the queue.
 void MMTimerProc(UINT timerId, UINT, std::uintptr_t user, std::uintptr_t, std::uintptr_t) {
     PostMessage(static_cast<HWND>(user), WM_MMTIMER, timerId, 0);
 }
 
-// Slots whose ticks run a job; ticks of any other slot are dropped.
-bool slotHasJob(int slot) {
-    switch (slot) {
-        case TMR_WAIT: case TMR_TEXT_WAIT: case TMR_SE_WAIT:
-        case TMR_BGM_FADE_OUT: case TMR_BGM_FADE_IN: case TMR_BGM_FADE_OUT_WAIT: case TMR_BGM_FADE_IN_WAIT:
-        case TMR_BGM_LEVEL_FADE: case TMR_SE_LEVEL_FADE: case TMR_BG_ANIM: case TMR_LAYER_ANIM:
-        case TMR_CLICK_WAIT_ICON: case TMR_STARTUP: case TMR_GRAPH_POLL: case TMR_VOICE_POLL:
-        case TMR_TALK_ANIM: case TMR_CD_LOOP: case TMR_MAP_SCREEN: case TMR_MAP_ANIM: case TMR_MOVIE_POLL:
-            return true;
-        default:
-            return slot >= TMR_CHARA_ANIM && slot < TMR_CHARA_ANIM + kCharaAnimSlots;
-    }
+UINT ClockMaxPeriod(const CVornithView& view) {
+    return std::max<UINT>(1, view.m_host.m_timeCaps.wPeriodMax);
+}
+
+// The retry tick of a refused timer names its slot and the retry it belongs to, so a retry of a
+// slot stopped or restarted since then is recognised and dropped.
+LPARAM StandInTag(UINT generation) { return static_cast<LPARAM>((static_cast<std::uint64_t>(generation) << 1) | 1); }
+
+void PostStandInRetry(CVornithView& view, int slot, DWORD delayMs) {
+    CHostPart& h = view.m_host;
+    PostMessageAfter(view.GetSafeHwnd(), WM_MMTIMER, static_cast<WPARAM>(slot), StandInTag(h.m_nStandInGeneration[slot]),
+                     delayMs);
+}
+
+// Creates the clock timer for the slot's next stretch: the whole period, or as much of it as the
+// clock takes. FALSE when the clock refuses.
+BOOL ArmSlot(CVornithView& view, int slot) {
+    CHostPart& h = view.m_host;
+    const UINT chunk = std::min(h.m_nSlotRemaining[slot], ClockMaxPeriod(view));
+    const UINT id = timeSetEvent(chunk, h.m_timeCaps.wPeriodMin, MMTimerProc, view.GetSafeHwnd(), TIME_PERIODIC);
+    if (id == 0) return FALSE;
+    h.m_nSlotChunk[slot] = chunk;
+    g_nTimerId[slot] = id;
+    return TRUE;
+}
+
+// The clock refused: the slot waits for a retry, which comes at once and then less and less
+// often, so a wait on this slot still ends once a timer can be made.
+void EnterStandIn(CVornithView& view, int slot) {
+    CHostPart& h = view.m_host;
+    g_nTimerId[slot] = kStandInId;
+    ++h.m_nStandInGeneration[slot];
+    h.m_nStandInDelay[slot] = 0;
+    PostStandInRetry(view, slot, 0);
+}
+
+void ArmOrRetry(CVornithView& view, int slot) {
+    if (!ArmSlot(view, slot)) EnterStandIn(view, slot);
+}
+
+void KillSlotTimer(int slot) {
+    const UINT id = g_nTimerId[slot];
+    if (id != kFreeTimerId && id != kStandInId) timeKillEvent(id);
 }
 
 }  // namespace
 
-UINT CVornithView::StartTimer(int slot, UINT ms) {
+UINT StartTimer(CVornithView& view, int slot, UINT ms) {
     if (slot < 0 || slot >= kTimerSlotCount) return 0;
-    if (g_nTimerId[slot] != kFreeTimerId) StopTimer(slot);
+    if (g_nTimerId[slot] != kFreeTimerId) StopTimer(view, slot);
+    CHostPart& h = view.m_host;
     const UINT period = ms == 0 ? 1 : ms;
-    m_nSlotPeriod[slot] = period;
-    UINT id = timeSetEvent(period, m_timeCaps.wPeriodMin, MMTimerProc, GetSafeHwnd(), TIME_PERIODIC);
-    if (id == 0) {
-        // The timer could not be created. A wait on this slot must still end: the slot gets a
-        // stand-in id whose tick is posted at once; that tick retries the timer and runs the job.
-        id = m_nNextStandInId++;
-        PostMessage(GetSafeHwnd(), WM_MMTIMER, id, 0);
-    }
-    g_nTimerId[slot] = id;
-    return id;
+    h.m_nSlotPeriod[slot] = period;
+    h.m_nSlotRemaining[slot] = period;
+    ArmOrRetry(view, slot);
+    return g_nTimerId[slot];
 }
 
-void CVornithView::StopTimer(int slot) {
+void StopTimer(CVornithView& view, int slot) {
     if (slot < 0 || slot >= kTimerSlotCount) return;
-    const UINT id = g_nTimerId[slot];
-    if (id == kFreeTimerId) return;
-    if (!IsStandInId(id)) timeKillEvent(id);
+    if (g_nTimerId[slot] == kFreeTimerId) return;
+    KillSlotTimer(slot);
     g_nTimerId[slot] = kFreeTimerId;
+    ++view.m_host.m_nStandInGeneration[slot];
 }
 
-BOOL CVornithView::IsTimerRunning(int slot) const {
-    return slot >= 0 && slot < kTimerSlotCount && g_nTimerId[slot] != kFreeTimerId;
-}
+BOOL IsTimerRunning(int slot) { return slot >= 0 && slot < kTimerSlotCount && g_nTimerId[slot] != kFreeTimerId; }
 
-bool CVornithView::IsStandInId(UINT id) { return id >= kFirstStandInId && id != kFreeTimerId; }
-
-void CVornithView::OnMMTimer(WPARAM timerId) {
-    if (g_bShutdown) return;
-    OnScriptTimer(static_cast<UINT>(timerId));
-}
-
-void CVornithView::OnTimer(UINT timerId) { OnScriptTimer(timerId); }
-
-int CVornithView::FindTimerSlot(UINT timerId) {
+int FindTimerSlot(UINT timerId) {
+    if (timerId == kStandInId || timerId == kFreeTimerId) return -1;
     for (int slot = 0; slot < kTimerSlotCount; ++slot)
         if (g_nTimerId[slot] == timerId) return slot;
     return -1;
 }
 
-void CVornithView::OnScriptTimer(UINT timerId) {
-    if (g_bShutdown || timerId == kFreeTimerId) return;
-    int slot = FindTimerSlot(timerId);
-    // A tick of a timer stopped after it had posted its message finds no slot.
-    if (slot < 0 || !slotHasJob(slot)) return;
-    if (IsStandInId(timerId)) {
-        // Try the real timer again; if it still cannot be made another stand-in tick is queued.
-        StartTimer(slot, m_nSlotPeriod[slot]);
-    }
-    RunSlotJob(slot);
+void RunSlotJob(CVornithView& view, int slot) {
+    if (TimerJob job = EngineRegistry().jobs.Get(slot)) job(view, slot);
 }
 
-void CVornithView::KillScriptTimers() {
+void OnMMTimer(CVornithView& view, WPARAM wParam, LPARAM lParam) {
+    if (g_bShutdown) return;
+    CHostPart& h = view.m_host;
+    if (lParam != 0) {
+        // The retry of a refused timer; the job runs when the new timer's period has passed.
+        const int slot = static_cast<int>(wParam);
+        if (slot < 0 || slot >= kTimerSlotCount || g_nTimerId[slot] != kStandInId ||
+            lParam != StandInTag(h.m_nStandInGeneration[slot]))
+            return;
+        if (ArmSlot(view, slot)) return;
+        h.m_nStandInDelay[slot] =
+            std::min({std::max<UINT>(1, h.m_nStandInDelay[slot] * 2), kMaxRetryDelayMs, h.m_nSlotPeriod[slot]});
+        PostStandInRetry(view, slot, h.m_nStandInDelay[slot]);
+        return;
+    }
+    const UINT timerId = static_cast<UINT>(wParam);
+    const int slot = FindTimerSlot(timerId);
+    // A tick of a timer stopped after it had posted its message finds no slot.
+    if (slot < 0 || !EngineRegistry().jobs.Get(slot)) return;
+    if (h.m_nSlotPeriod[slot] > ClockMaxPeriod(view)) {
+        // A period longer than the clock takes: count its stretches down before the job runs.
+        h.m_nSlotRemaining[slot] -= std::min(h.m_nSlotRemaining[slot], h.m_nSlotChunk[slot]);
+        if (h.m_nSlotRemaining[slot] > 0) {
+            if (h.m_nSlotRemaining[slot] < h.m_nSlotChunk[slot]) {
+                KillSlotTimer(slot);
+                ArmOrRetry(view, slot);
+            }
+            return;
+        }
+        RunSlotJob(view, slot);
+        // The job may have stopped or restarted the slot; otherwise the next period begins.
+        if (g_nTimerId[slot] != timerId) return;
+        h.m_nSlotRemaining[slot] = h.m_nSlotPeriod[slot];
+        if (h.m_nSlotChunk[slot] != std::min(h.m_nSlotRemaining[slot], ClockMaxPeriod(view))) {
+            KillSlotTimer(slot);
+            ArmOrRetry(view, slot);
+        }
+        return;
+    }
+    RunSlotJob(view, slot);
+}
+
+void KillScriptTimers(CVornithView& view) {
     static constexpr int kScriptSlots[] = {
         TMR_WAIT, TMR_TEXT_WAIT, TMR_SE_WAIT, TMR_BGM_FADE_OUT, TMR_BGM_FADE_IN, TMR_BGM_FADE_OUT_WAIT,
         TMR_BGM_FADE_IN_WAIT, TMR_BGM_LEVEL_FADE, TMR_SE_LEVEL_FADE, TMR_BG_ANIM, TMR_LAYER_ANIM,
         TMR_CLICK_WAIT_ICON, TMR_STARTUP, TMR_GRAPH_POLL, TMR_UNUSED_42, TMR_VOICE_POLL, TMR_TALK_ANIM};
-    for (int slot : kScriptSlots) StopTimer(slot);
-    for (int i = 0; i < kCharaAnimSlots; ++i) StopTimer(TMR_CHARA_ANIM + i);
+    for (int slot : kScriptSlots) StopTimer(view, slot);
+    for (int i = 0; i < kCharaAnimSlots; ++i) StopTimer(view, TMR_CHARA_ANIM + i);
 }
 
-void CVornithView::StopAllTimers() {
-    for (int slot = 0; slot < kTimerSlotCount; ++slot) StopTimer(slot);
+void StopAllTimers(CVornithView& view) {
+    for (int slot = 0; slot < kTimerSlotCount; ++slot) StopTimer(view, slot);
 }
 
-void CVornithView::FreeTimerTable() { std::fill(std::begin(g_nTimerId), std::end(g_nTimerId), kFreeTimerId); }
+void FreeTimerTable() { std::fill(std::begin(g_nTimerId), std::end(g_nTimerId), kFreeTimerId); }

@@ -1,24 +1,33 @@
 // The view's window procedure: the timer tick, and a close that must wait for running handlers.
+#include "host/EngineGlobals.h"
+#include "host/TimerTable.h"
 #include "host/VornithView.h"
 
 LRESULT CVornithView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    ++m_nHandlerDepth;
+    ++m_host.m_nHandlerDepth;
     LRESULT result = 0;
     if (message == WM_MMTIMER)
-        OnMMTimer(wParam);
+        OnMMTimer(*this, wParam, lParam);
     else
         result = CView::WindowProc(message, wParam, lParam);
-    --m_nHandlerDepth;
-    if (m_nHandlerDepth == 0 && m_hDeferredCloseTarget != 0) {
-        const HWND target = m_hDeferredCloseTarget;
-        m_hDeferredCloseTarget = 0;
+    --m_host.m_nHandlerDepth;
+    if (m_host.m_nHandlerDepth == 0 && m_host.m_hDeferredCloseTarget != 0) {
+        const HWND target = m_host.m_hDeferredCloseTarget;
+        m_host.m_hDeferredCloseTarget = 0;
         PostMessage(target, WM_CLOSE);
     }
     return result;
 }
 
+// Window timers of the framework run the same slot jobs.
+void CVornithView::OnTimer(UINT timerId) {
+    if (g_bShutdown) return;
+    const int slot = FindTimerSlot(timerId);
+    if (slot >= 0) RunSlotJob(*this, slot);
+}
+
 void CVornithView::DeferClose(HWND frame) {
     // Loops inside the running handler stop at their next step; ticks are dropped from now on.
     g_bShutdown = TRUE;
-    m_hDeferredCloseTarget = frame;
+    m_host.m_hDeferredCloseTarget = frame;
 }

@@ -3,10 +3,11 @@
 #include "host/AboutDlg.h"
 #include "host/DeviceProbes.h"
 #include "host/EngineConfig.h"
+#include "host/EngineGlobals.h"
 #include "host/HostMessages.h"
 #include "host/StepTrace.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/SdlBackend.h"
+#include "platform/msg/MessageBox.h"
+#include "platform/ui/BackendFactory.h"
 #include "platform/ui/SingleInstance.h"
 #include "platform/ui/WindowBackend.h"
 
@@ -33,7 +34,9 @@ BOOL CVornithApp::InitInstance() {
     TraceStep("CreateDocument");
     if (!CreateDocumentAndViews()) return FALSE;
     m_bStartFailed = false;
+    // The frame appears only now, with the display built and the game's title in its caption.
     TraceStep("ShowFrame");
+    m_pFrame->ShowWindow();
     m_pFrame->Invalidate();
     if (m_onStarted) m_onStarted(*this);
     return TRUE;
@@ -50,7 +53,7 @@ BOOL CVornithApp::ProbeDevices() {
         return FALSE;
     }
     if (m_bUseSdl && !GetWindowBackend()) {
-        SetWindowBackend(std::make_unique<CSdlBackend>());
+        SetWindowBackend(CreateWindowBackend(BackendKind::Sdl));
         m_bInstalledBackend = true;
     }
     TraceStep("ProbeAudio");
@@ -86,7 +89,8 @@ BOOL CVornithApp::CreateDocumentAndViews() {
 }
 
 int CVornithApp::ExitInstance() {
-    const int code = m_bStartFailed ? 1 : CWinApp::ExitInstance();
+    const bool failed = m_bStartFailed || (m_pView && m_pView->m_script.m_bFatalEnd);
+    const int code = failed ? 1 : CWinApp::ExitInstance();
     DeleteDocumentAndViews();
     if (m_bInstalledBackend) {
         SetWindowBackend(nullptr);

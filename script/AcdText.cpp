@@ -12,6 +12,14 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// The letters of the message escapes ("\\n" is the message's new line, not a line-feed byte).
+bool IsMessageEscapeLetter(char c) {
+    switch (c) {
+        case 'b': case 'c': case 'd': case 'e': case 'n': case 's': case 'u': case 'w': case '$': return true;
+        default: return false;
+    }
+}
+
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -93,16 +101,19 @@ private:
         return false;
     }
 
-    // At a backslash: appends the escaped byte and moves past the escape.
+    // At a backslash: appends the escaped bytes and moves past the escape. A message escape
+    // stays in the text as the backslash and its letter.
     bool Escape(std::string& out, std::string& error) {
         const char e = m_nPos + 1 < m_s.size() ? m_s[m_nPos + 1] : '\0';
         m_nPos += 2;
+        if (IsMessageEscapeLetter(e)) {
+            out += '\\';
+            out += e;
+            return true;
+        }
         switch (e) {
             case '"': out += '"'; return true;
             case '\\': out += '\\'; return true;
-            case 'n': out += '\n'; return true;
-            case 'r': out += '\r'; return true;
-            case 't': out += '\t'; return true;
             case 'x': {
                 const int hi = m_nPos < m_s.size() ? HexDigit(m_s[m_nPos]) : -1;
                 const int lo = m_nPos + 1 < m_s.size() ? HexDigit(m_s[m_nPos + 1]) : -1;
@@ -113,7 +124,7 @@ private:
             }
             default: break;
         }
-        error = "unknown escape (use \\\" \\\\ \\n \\r \\t or \\xHH)";
+        error = "unknown escape (use \\\" \\\\ \\xHH or a message escape \\b \\c \\d \\e \\n \\s \\u \\w \\$)";
         return false;
     }
 
@@ -217,10 +228,10 @@ void AppendQuoted(std::string& out, std::string_view s) {
         if (c < 0x80) {
             switch (c) {
                 case '"': out += "\\\""; break;
-                case '\\': out += "\\\\"; break;
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
+                case '\\':
+                    // Before a message escape letter one backslash reads back as itself.
+                    out += i + 1 < s.size() && IsMessageEscapeLetter(s[i + 1]) ? "\\" : "\\\\";
+                    break;
                 default:
                     if (c < 0x20 || c == 0x7F) AppendHexEscapes(out, s.substr(i, 1));
                     else out += static_cast<char>(c);

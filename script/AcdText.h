@@ -7,8 +7,10 @@
 //
 //   command    the opcode's name ("label", "jmp", "let", "mes", ...: see OpcodeName), its
 //              number (0 to 255), or "{" and "}" for the block lines
-//   "text"     a string argument (A0, A1, ... in order); escapes \" \\ \n \r \t and \xHH (one
-//              raw byte, e.g. for Shift-JIS that has no UTF-8 form)
+//   "text"     a string argument (A0, A1, ... in order). \" is a quote, \\ a backslash and \xHH
+//              one raw byte (a line feed is \x0a; Shift-JIS that has no UTF-8 form); the
+//              message escapes \b \c \d \e \n \s \u \w \$ stay in the text as written, so
+//              "\n" is the message's new line (the backslash and "n"), not a line-feed byte
 //   token      an expression argument (B0, B1, ... in order): any run of characters without
 //              blanks or quotes, e.g. X+1 or 30
 //   A:<x>, B:<x>  a string or expression argument given explicitly, as a token or a "text"
@@ -20,7 +22,7 @@
 //     let "X" X+1
 //     if B:"X == 3"
 //     {
-//         mes "三回目です。\n"
+//         mes "三回目です。\c\b<1>\$<X>\b<0>回\n"
 //         jmp "start"
 //     }
 #include <stdexcept>

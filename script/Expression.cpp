@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/ui/MessageBox.h"
+#include "platform/msg/MessageBox.h"
 #include "script/ExpressionNumber.h"
 
 namespace {

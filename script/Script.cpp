@@ -1,7 +1,7 @@
 #include "script/Script.h"
 
 #include "platform/core/File.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/msg/MessageBox.h"
 #include "script/AcdFormat.h"
 #include "script/Opcodes.h"
 #include "script/ScriptMessages.h"

@@ -4,7 +4,7 @@
 
 #include "archive/ArcFile.h"
 #include "platform/core/Exceptions.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/msg/MessageBox.h"
 #include "script/ScriptMessages.h"
 
 namespace {

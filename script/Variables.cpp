@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/ui/MessageBox.h"
+#include "platform/msg/MessageBox.h"
 #include "script/Expression.h"
 #include "script/ExpressionNumber.h"
 

@@ -8,8 +8,8 @@ scripts/build.sh build/release -DTESSEL_BENCH=OFF
 game=build/release/sample/game
 exe=build/release/host/tessel
 if [[ ! -x $exe ]]; then
-  echo "The engine executable is not built yet: only the libraries and tools exist so far."
-  exit 0
+  echo "The engine was not built: see the build output above." >&2
+  exit 1
 fi
 if [[ -n ${DISPLAY:-} ]]; then
   exec "$exe" "$game"

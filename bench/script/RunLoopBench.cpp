@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/EngineConfig.h"
+#include "host/EngineGlobals.h"
 #include "host/VornithApp.h"
 #include "host/VornithView.h"
 #include "platform/msg/Clock.h"
@@ -18,6 +19,8 @@
 #include "platform/ui/SingleInstance.h"
 #include "platform/ui/WindowBackend.h"
 #include "script/AcdArchive.h"
+#include "script/view/Queries.h"
+#include "script/view/RunLoop.h"
 
 namespace {
 
@@ -66,11 +69,11 @@ public:
     CVornithView& View() { return *m_app->GetEngineView(); }
     // Runs the start script again from its first line, to its halt.
     void RunFromStart() {
-        View().m_nCurScript = View().m_scripts.m_nAutorunScript;
-        View().m_nPC = 0;
-        View().m_blockStack.clear();
-        View().m_callStack.clear();
-        View().RunScript();
+        View().m_script.m_nCurScript = View().m_script.m_scripts.m_nAutorunScript;
+        View().m_script.m_nPC = 0;
+        View().m_script.m_blockStack.clear();
+        View().m_script.m_callStack.clear();
+        RunScript(View());
     }
 
 private:
@@ -102,7 +105,7 @@ constexpr long long kLoopLines = 1 + 1001 + 1000LL * (1 + 1001 + 3 * 1000 + 2 + 
 void BM_WhileLoopMillionPasses(benchmark::State& state) {
     Engine engine({AcdSource{"autorun.acd", kLoop}});
     for (auto _ : state) engine.RunFromStart();
-    if (engine.View().GetVar("A") != 1000 || engine.View().GetVar("B") != 1000) state.SkipWithError("loop did not finish");
+    if (GetVar(engine.View(), "A") != 1000 || GetVar(engine.View(), "B") != 1000) state.SkipWithError("loop did not finish");
     state.counters["lines/s"] = benchmark::Counter(static_cast<double>(kLoopLines), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["passes/s"] = benchmark::Counter(1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -155,7 +158,7 @@ std::vector<AcdSource> JumpScripts() {
 void BM_JumpChainAcrossScripts(benchmark::State& state) {
     Engine engine(JumpScripts());
     for (auto _ : state) engine.RunFromStart();
-    if (engine.View().m_nPC < 0 || !engine.View().m_bBadOpcode) state.SkipWithError("chain did not finish");
+    if (engine.View().m_script.m_nPC < 0 || !engine.View().m_script.m_bBadOpcode) state.SkipWithError("chain did not finish");
     state.counters["jumps/s"] = benchmark::Counter(kJumps + 1, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_JumpChainAcrossScripts)->Unit(benchmark::kMillisecond);
@@ -164,7 +167,7 @@ BENCHMARK(BM_JumpChainAcrossScripts)->Unit(benchmark::kMillisecond);
 // the last script.
 void BM_LinearLabelSearchOnce(benchmark::State& state) {
     Engine engine(JumpScripts());
-    const CScriptSet& set = engine.View().m_scripts;
+    const CScriptSet& set = engine.View().m_script.m_scripts;
     const CString target("J9999");
     for (auto _ : state) {
         int hits = 0;

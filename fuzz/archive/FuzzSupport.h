@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/ui/MessageBox.h"
+#include "platform/msg/MessageBox.h"
 
 namespace fuzz {
 

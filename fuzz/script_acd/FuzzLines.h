@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/ui/MessageBox.h"
+#include "platform/msg/MessageBox.h"
 #include "script/ScriptLine.h"
 
 inline void SilenceMessageBoxes() {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ui/MessageBox.h"
+#include "platform/msg/MessageBox.h"
 #include "script/Expression.h"
 #include "script/Variables.h"
 

@@ -207,6 +207,10 @@ CMemFile::CMemFile(BYTE* buffer, UINT size, UINT growBytes) : m_nGrowBytes(growB
     Attach(buffer, size, growBytes);
 }
 
+CMemFile::CMemFile(std::vector<BYTE>&& bytes) : m_owned(std::move(bytes)), m_nGrowBytes(1024) {
+    m_nFileSize = m_owned.size();
+}
+
 void CMemFile::Attach(BYTE* buffer, UINT size, UINT growBytes) {
     Close();
     m_pExternal = buffer;

@@ -103,6 +103,8 @@ public:
     explicit CMemFile(UINT growBytes = 1024);
     // Reads from (and writes into) a caller's buffer of size bytes; it never grows.
     CMemFile(BYTE* buffer, UINT size, UINT growBytes = 0);
+    // Takes the bytes as its own contents (a growing file positioned at the start).
+    explicit CMemFile(std::vector<BYTE>&& bytes);
     ~CMemFile() override = default;
 
     // Replaces the contents by a caller's buffer of size bytes, as the constructor above.

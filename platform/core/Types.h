@@ -13,6 +13,8 @@ using COLORREF = std::uint32_t;  // 0x00BBGGRR
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
+// The result code of the old COM-style interfaces (DirectDraw, DirectSound): 0 is success.
+using HRESULT = std::int32_t;
 
 #ifndef TRUE
 #define TRUE 1

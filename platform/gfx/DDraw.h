@@ -12,8 +12,6 @@
 #include "platform/core/Types.h"
 #include "platform/gfx/SurfaceFormat.h"
 
-using HRESULT = std::int32_t;
-
 // Result codes.
 enum : HRESULT {
     DD_OK = 0,
@@ -247,6 +245,9 @@ private:
     CDDSurface() = default;
 
     HRESULT CheckIdle() const;
+    // The checks every copy makes of its source: not locked, the rectangle inside it (all of it
+    // without one), the same pixel format and, when keyed, a colour key. The rectangle in src.
+    HRESULT CheckSource(const CDDSurface* pSrc, const RECT* pSrcRect, bool keyed, RECT* src) const;
 
     int m_nWidth = 0;
     int m_nHeight = 0;

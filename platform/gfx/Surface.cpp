@@ -242,16 +242,9 @@ HRESULT CDDSurface::Blt(const RECT* pDestRect, CDDSurface* pSrc, const RECT* pSr
     }
 
     if (!pSrc) return DDERR_INVALIDPARAMS;
-    if (pSrc != this)
-        if (HRESULT hr = pSrc->CheckIdle(); hr != DD_OK) return hr;
-    RECT src{0, 0, pSrc->m_nWidth, pSrc->m_nHeight};
-    if (pSrcRect) {
-        if (!InsideSurface(*pSrcRect, pSrc->m_nWidth, pSrc->m_nHeight)) return DDERR_INVALIDRECT;
-        src = *pSrcRect;
-    }
-    if (!(pSrc->m_fmt == m_fmt)) return DDERR_INVALIDPIXELFORMAT;
     const bool keyed = (dwFlags & DDBLT_KEYSRC) != 0;
-    if (keyed && !pSrc->m_bHasKey) return DDERR_NOCOLORKEY;
+    RECT src;
+    if (HRESULT hr = CheckSource(pSrc, pSrcRect, keyed, &src); hr != DD_OK) return hr;
     if (!any || IsRectEmpty(&src)) return DD_OK;
 
     const PixelTarget d = TargetOfSurface(*this), s = TargetOfSurface(*pSrc);
@@ -271,6 +264,19 @@ HRESULT CDDSurface::Blt(const RECT* pDestRect, CDDSurface* pSrc, const RECT* pSr
     return DD_OK;
 }
 
+HRESULT CDDSurface::CheckSource(const CDDSurface* pSrc, const RECT* pSrcRect, bool keyed, RECT* src) const {
+    if (pSrc != this)
+        if (HRESULT hr = pSrc->CheckIdle(); hr != DD_OK) return hr;
+    *src = RECT{0, 0, pSrc->m_nWidth, pSrc->m_nHeight};
+    if (pSrcRect) {
+        if (!InsideSurface(*pSrcRect, pSrc->m_nWidth, pSrc->m_nHeight)) return DDERR_INVALIDRECT;
+        *src = *pSrcRect;
+    }
+    if (!(pSrc->m_fmt == m_fmt)) return DDERR_INVALIDPIXELFORMAT;
+    if (keyed && !pSrc->m_bHasKey) return DDERR_NOCOLORKEY;
+    return DD_OK;
+}
+
 HRESULT CDDSurface::BltFast(DWORD x, DWORD y, const SurfacePtr& pSrc, const RECT* pSrcRect, DWORD dwTrans) {
     return BltFast(x, y, pSrc.get(), pSrcRect, dwTrans);
 }
@@ -278,20 +284,13 @@ HRESULT CDDSurface::BltFast(DWORD x, DWORD y, const SurfacePtr& pSrc, const RECT
 HRESULT CDDSurface::BltFast(DWORD x, DWORD y, CDDSurface* pSrc, const RECT* pSrcRect, DWORD dwTrans) {
     if (!pSrc) return DDERR_INVALIDPARAMS;
     if (HRESULT hr = CheckIdle(); hr != DD_OK) return hr;
-    if (pSrc != this)
-        if (HRESULT hr = pSrc->CheckIdle(); hr != DD_OK) return hr;
-    RECT src{0, 0, pSrc->m_nWidth, pSrc->m_nHeight};
-    if (pSrcRect) {
-        if (!InsideSurface(*pSrcRect, pSrc->m_nWidth, pSrc->m_nHeight)) return DDERR_INVALIDRECT;
-        src = *pSrcRect;
-    }
+    const bool keyed = (dwTrans & DDBLTFAST_SRCCOLORKEY) != 0;
+    RECT src;
+    if (HRESULT hr = CheckSource(pSrc, pSrcRect, keyed, &src); hr != DD_OK) return hr;
     const long long right = static_cast<long long>(x) + (src.right - src.left);
     const long long bottom = static_cast<long long>(y) + (src.bottom - src.top);
     if (x > static_cast<DWORD>(m_nWidth) || y > static_cast<DWORD>(m_nHeight) || right > m_nWidth || bottom > m_nHeight)
         return DDERR_INVALIDRECT;
-    if (!(pSrc->m_fmt == m_fmt)) return DDERR_INVALIDPIXELFORMAT;
-    const bool keyed = (dwTrans & DDBLTFAST_SRCCOLORKEY) != 0;
-    if (keyed && !pSrc->m_bHasKey) return DDERR_NOCOLORKEY;
     const PixelTarget d = TargetOfSurface(*this), s = TargetOfSurface(*pSrc);
     if (keyed) CopyPixelsKeyed(d, static_cast<int>(x), static_cast<int>(y), s, src, pSrc->m_key.dwColorSpaceLowValue);
     else CopyPixels(d, static_cast<int>(x), static_cast<int>(y), s, src);

@@ -55,6 +55,8 @@ public:
 
     ClockKind Kind() const { return m_kind.load(); }
 
+    void SetObserver(VirtualTickObserver observer) { m_observer.store(observer); }
+
     Micros NowUs() {
         if (m_kind.load() == ClockKind::Virtual) {
             std::lock_guard lock(m_mutex);
@@ -156,6 +158,8 @@ private:
         m_nRunning = id;
         m_runningThread = std::this_thread::get_id();
         lock.unlock();
+        if (m_kind.load() == ClockKind::Virtual)
+            if (VirtualTickObserver observer = m_observer.load()) observer(static_cast<std::uint64_t>(now) / 1000);
         callback(id, 0, user, 0, 0);
         lock.lock();
         m_nRunning = 0;
@@ -191,6 +195,7 @@ private:
     std::condition_variable m_cvIdle;
     std::map<UINT, Timer> m_timers;
     std::atomic<ClockKind> m_kind{ClockKind::Real};
+    std::atomic<VirtualTickObserver> m_observer{nullptr};
     Micros m_virtualNowUs = 0;
     UINT m_nNextId = 1;
     int m_nFailNext = 0;
@@ -255,3 +260,5 @@ bool NextVirtualTimerDue(DWORD* due) {
 }
 
 int RunningTimerCount() { return Service().Count(); }
+
+void SetVirtualTickObserver(VirtualTickObserver observer) { Service().SetObserver(observer); }

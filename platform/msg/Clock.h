@@ -52,3 +52,9 @@ void AdvanceVirtualClock(DWORD ms);
 bool NextVirtualTimerDue(DWORD* due);
 // Number of timers that currently run.
 int RunningTimerCount();
+
+// Virtual clock only: called just before every timer callback with the time the tick fires at
+// (ms, without the 32-bit wrap). The audio layer mixes up to that time there, so that whatever
+// the tick leads to sees the sound status of that very moment. Null removes it.
+using VirtualTickObserver = void (*)(std::uint64_t nowMs);
+void SetVirtualTickObserver(VirtualTickObserver observer);

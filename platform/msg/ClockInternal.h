@@ -1,8 +1,8 @@
 #pragma once
-// What the message queue needs from the clock beyond the public calls.
+// What the message queue and the audio layer need from the clock beyond the public calls.
 #include <cstdint>
 
-// Virtual time in ms without the 32-bit wrap.
+// The clock's time in ms without the 32-bit wrap (virtual time, or real time since start).
 std::uint64_t VirtualNowMs();
 // Makes sure the message queue outlives the timer thread that posts into it.
 void TouchMessageQueue();

@@ -1,6 +1,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -16,6 +17,7 @@ struct Queue {
     std::mutex mutex;
     std::condition_variable cv;
     std::deque<MSG> posted;
+    std::multimap<std::uint64_t, MSG> delayed;  // by due time in ms
     std::set<HWND> invalid;  // windows waiting for WM_PAINT
     bool quit = false;
     int quitCode = 0;
@@ -56,6 +58,15 @@ void PollEventSource() {
     t_polling = true;
     source();
     t_polling = false;
+}
+
+// Moves the delayed messages due at now (ms) to the end of the posted ones. Needs the lock; now
+// is read before the lock is taken (the clock's thread posts while it holds its own).
+void ReleaseDue(Queue& q, std::uint64_t now) {
+    while (!q.delayed.empty() && q.delayed.begin()->first <= now) {
+        q.posted.push_back(q.delayed.begin()->second);
+        q.delayed.erase(q.delayed.begin());
+    }
 }
 
 // Takes the next message as the system would: posted ones first, then a pending quit, then a
@@ -115,6 +126,15 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return TRUE;
 }
 
+BOOL PostMessageAfter(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD delayMs) {
+    if (!IsWindow(hwnd)) return FALSE;
+    const std::uint64_t due = VirtualNowMs() + delayMs;
+    std::lock_guard lock(Q().mutex);
+    Q().delayed.emplace(due, MSG{hwnd, message, wParam, lParam, static_cast<DWORD>(due)});
+    Q().Wake();
+    return TRUE;
+}
+
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     CWnd* w = CWnd::FromHandle(hwnd);
     return w ? w->WindowProc(message, wParam, lParam) : 0;
@@ -140,7 +160,9 @@ int LastQuitCode() {
 BOOL PeekMessage(MSG* msg, UINT remove) {
     PollEventSource();
     {
+        const std::uint64_t now = VirtualNowMs();
         std::lock_guard lock(Q().mutex);
+        ReleaseDue(Q(), now);
         if (Take(Q(), msg, remove == PM_REMOVE)) return TRUE;
     }
     if (Virtual()) AdvanceVirtualClock(1);
@@ -151,24 +173,31 @@ BOOL GetMessage(MSG* msg) {
     auto& q = Q();
     for (;;) {
         PollEventSource();
+        const std::uint64_t nowMs = VirtualNowMs();
         std::unique_lock lock(q.mutex);
         q.idleWaiting = false;
+        ReleaseDue(q, nowMs);
         if (Take(q, msg, true)) {
             if (msg->message != WM_QUIT) return TRUE;
             q.lastEnd = LoopEnd::Quit;
             return FALSE;
         }
+        // The first delayed message bounds every wait.
+        std::optional<std::uint64_t> nextDelayed;
+        if (!q.delayed.empty()) nextDelayed = q.delayed.begin()->first;
         if (!Virtual()) {
+            DWORD maxWait = 50;
+            if (nextDelayed) maxWait = static_cast<DWORD>(std::min<std::uint64_t>(maxWait, *nextDelayed - nowMs));
             if (q.eventWait.wait) {
                 // The backend waits for its input and for the waker a post calls.
                 const auto wait = q.eventWait.wait;
                 q.idleWaiting = true;  // set with the queue seen empty, so no post goes unnoticed
                 lock.unlock();
-                wait(50);
+                wait(maxWait);
                 continue;
             }
             // Posted messages wake the wait at once; backend input is polled every millisecond.
-            const auto wait = q.eventSource ? std::chrono::milliseconds(1) : std::chrono::milliseconds(50);
+            const auto wait = std::chrono::milliseconds(q.eventSource ? std::min<DWORD>(1, maxWait) : maxWait);
             q.cv.wait_for(lock, wait, [&] { return !q.posted.empty() || q.quit || !q.invalid.empty(); });
             continue;
         }
@@ -186,8 +215,13 @@ BOOL GetMessage(MSG* msg) {
         if (deadline && now >= *deadline) return end(LoopEnd::RunLimit);
         if (idle && idle()) continue;
         DWORD due = 0;
-        if (!NextVirtualTimerDue(&due)) return end(LoopEnd::Stalled);
-        const DWORD step = due - static_cast<DWORD>(now);
+        const bool timerDue = NextVirtualTimerDue(&due);
+        if (!timerDue && !nextDelayed) return end(LoopEnd::Stalled);
+        DWORD step = timerDue ? due - static_cast<DWORD>(now) : 0;
+        if (nextDelayed) {
+            const std::uint64_t delayedIn = *nextDelayed > now ? *nextDelayed - now : 0;
+            if (!timerDue || delayedIn < step) step = static_cast<DWORD>(delayedIn);
+        }
         if (deadline && now + step > *deadline) {
             AdvanceVirtualClock(static_cast<DWORD>(*deadline - now));
             return end(LoopEnd::RunLimit);
@@ -290,6 +324,7 @@ void ResetMessageQueue() {
     std::lock_guard lock(Q().mutex);
     auto& q = Q();
     q.posted.clear();
+    q.delayed.clear();
     q.invalid.clear();
     q.quit = false;
     q.quitCode = 0;

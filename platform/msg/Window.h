@@ -99,6 +99,9 @@ std::vector<CWnd*> EnumTopLevelWindows();
 
 // Posts a message to the queue of the UI thread. Safe from any thread. FALSE for hwnd 0.
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+// Posts the message once delayMs have passed on the clock (a delay of 0 posts it at the next
+// look at the queue). Safe from any thread. FALSE for a window that does not exist.
+BOOL PostMessageAfter(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD delayMs);
 // Calls the window procedure at once (UI thread only); 0 when the window is gone.
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 // Posts WM_QUIT.

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/msg/Window.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/msg/MessageBox.h"
 
 // The id of controls nothing refers to (labels, icons).
 constexpr int IDC_STATIC = -1;

@@ -40,6 +40,10 @@ BOOL CFrameWnd::Create(const char* caption) {
     return TRUE;
 }
 
+void CFrameWnd::ShowWindow() {
+    if (IWindowBackend* backend = GetWindowBackend(); backend && GetSafeHwnd()) backend->ShowMainWindow();
+}
+
 void CFrameWnd::SetActiveView(CView* view) {
     m_pView = view;
     if (IWindowBackend* backend = GetWindowBackend()) backend->SetInputTarget(view ? view->GetSafeHwnd() : 0);

@@ -43,6 +43,8 @@ public:
     // FALSE when the window cannot be opened or OnCreate refused.
     BOOL Create(const char* caption);
     RECT GetClientRect() const { return RECT{0, 0, 640, 480}; }
+    // Shows the real window (it stays hidden from Create until then).
+    void ShowWindow();
 
     CView* GetActiveView() const { return m_pView; }
     void SetActiveView(CView* view);

@@ -1,18 +1,25 @@
 #include "platform/ui/HeadlessBackend.h"
 
+#include <cstdio>
+
+#include "platform/core/Encoding.h"
+
 #include "platform/ui/FrameCopy.h"
 #include "platform/ui/FramePng.h"
 #include "platform/ui/Keyboard.h"
 
 CHeadlessBackend::CHeadlessBackend() : m_frame(static_cast<size_t>(kClientWidth) * kClientHeight, 0) {}
 
-BOOL CHeadlessBackend::CreateMainWindow(const char* caption) {
+bool CHeadlessBackend::CreateMainWindow(const char* caption) {
     m_bWindow = true;
     SetCaption(caption);
-    return TRUE;
+    return true;
 }
 
-void CHeadlessBackend::DestroyMainWindow() { m_bWindow = false; }
+void CHeadlessBackend::DestroyMainWindow() {
+    m_bWindow = false;
+    m_bShown = false;
+}
 
 void CHeadlessBackend::Present(const std::uint32_t* pixels, int pitch, const RECT& rect) {
     CopyFrameRect(m_frame.data(), pixels, pitch, rect);
@@ -36,6 +43,8 @@ void CHeadlessBackend::PollEvents() {
 }
 
 int CHeadlessBackend::ShowMessageBox(const MessageBoxRequest& request) {
+    // Nobody sees a headless window: the box goes to standard error as well.
+    std::fprintf(stderr, "[%s] %s\n", Cp932ToUtf8(request.caption.str()).c_str(), Cp932ToUtf8(request.text.str()).c_str());
     Boxes.push_back(request);
     if (!Replies.empty()) {
         const int answer = Replies.front();

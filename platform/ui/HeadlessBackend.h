@@ -12,9 +12,10 @@ class CHeadlessBackend : public IWindowBackend {
 public:
     CHeadlessBackend();
 
-    BOOL CreateMainWindow(const char* caption) override;
+    bool CreateMainWindow(const char* caption) override;
     void DestroyMainWindow() override;
     bool HasMainWindow() const override { return m_bWindow; }
+    void ShowMainWindow() override { m_bShown = m_bWindow; }
     void SetCaption(const char* caption) override { m_strCaption = caption ? caption : ""; }
     void SetInputTarget(HWND hwnd) override { m_hTarget = hwnd; }
     HWND GetInputTarget() const override { return m_hTarget; }
@@ -37,6 +38,8 @@ public:
 
     // Test side.
     const CString& Caption() const { return m_strCaption; }
+    // Whether the main window has been shown since it was created.
+    bool MainWindowShown() const { return m_bShown; }
     // The presented frame, 640x480 BGRX, black until something is presented.
     const std::vector<std::uint32_t>& Frame() const { return m_frame; }
     int PresentCount() const { return m_nPresents; }
@@ -62,6 +65,7 @@ private:
     void Post(UINT message, WPARAM wParam, LPARAM lParam);
 
     bool m_bWindow = false;
+    bool m_bShown = false;
     CString m_strCaption;
     HWND m_hTarget = 0;
     std::vector<std::uint32_t> m_frame;

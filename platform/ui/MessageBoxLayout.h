@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/MessageBox.h"
+#include "platform/msg/MessageBox.h"
 
 struct BoxButton {
     int id;            // IDOK, IDCANCEL, IDYES, IDNO

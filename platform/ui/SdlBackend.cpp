@@ -1,6 +1,7 @@
 #include "platform/ui/SdlBackend.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/Encoding.h"
 #include "platform/msg/Clock.h"
@@ -66,34 +67,24 @@ CSdlBackend::~CSdlBackend() {
 }
 
 bool CSdlBackend::VideoAvailable() {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    const bool wasInit = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!wasInit && !InitSdlVideo()) return false;
+    // With a display server that does not answer SDL falls back to drivers that open no visible
+    // window: nobody could see the game or answer its boxes.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool visible = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
+                         std::strcmp(driver, "evdev") != 0;
+    if (!wasInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return visible;
+}
+
+bool CSdlBackend::CreateMainWindow(const char* caption) {
+    if (m_p->window) return true;
     if (!InitSdlVideo()) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
-}
-
-bool CSdlBackend::AudioAvailable() const {
-    const bool wasInit = SDL_WasInit(SDL_INIT_AUDIO) != 0;
-    if (!wasInit && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    SDL_AudioSpec want{};
-    want.freq = 22050;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    SDL_AudioSpec have{};
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_ANY_CHANGE);
-    if (device != 0) SDL_CloseAudioDevice(device);
-    if (!wasInit) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return device != 0;
-}
-
-BOOL CSdlBackend::CreateMainWindow(const char* caption) {
-    if (m_p->window) return TRUE;
-    if (!InitSdlVideo()) return FALSE;
     const std::string title = Cp932ToUtf8(caption ? caption : "");
     m_p->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kClientWidth,
-                                   kClientHeight, SDL_WINDOW_SHOWN);
-    if (!m_p->window) return FALSE;
+                                   kClientHeight, SDL_WINDOW_HIDDEN);
+    if (!m_p->window) return false;
     m_p->renderer = SDL_CreateRenderer(m_p->window, -1, 0);
     if (!m_p->renderer) m_p->renderer = SDL_CreateRenderer(m_p->window, -1, SDL_RENDERER_SOFTWARE);
     if (m_p->renderer)
@@ -101,10 +92,14 @@ BOOL CSdlBackend::CreateMainWindow(const char* caption) {
                                          kClientWidth, kClientHeight);
     if (!m_p->texture) {
         DestroyMainWindow();
-        return FALSE;
+        return false;
     }
     m_p->ShowFrame();
-    return TRUE;
+    return true;
+}
+
+void CSdlBackend::ShowMainWindow() {
+    if (m_p->window) SDL_ShowWindow(m_p->window);
 }
 
 void CSdlBackend::DestroyMainWindow() {

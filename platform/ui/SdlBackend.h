@@ -13,11 +13,11 @@ public:
 
     // Initialises SDL video; false when no display can be used.
     static bool VideoAvailable();
-    // Whether the default sound device opens (22050 Hz, 16-bit stereo); it is closed again at once.
-    bool AudioAvailable() const override;
+    bool PlaysSoundOnDevice() const override { return true; }
 
-    BOOL CreateMainWindow(const char* caption) override;
+    bool CreateMainWindow(const char* caption) override;
     void DestroyMainWindow() override;
+    void ShowMainWindow() override;
     bool HasMainWindow() const override;
     void SetCaption(const char* caption) override;
     void SetInputTarget(HWND hwnd) override;

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/msg/Window.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/msg/MessageBox.h"
 
 class CDialog;
 struct CursorShape;
@@ -21,9 +21,11 @@ public:
 
     // Opens the main window (client area 640x480, not resizable, not maximisable, centred) with
     // a Shift-JIS caption. FALSE when it cannot be opened.
-    virtual BOOL CreateMainWindow(const char* caption) = 0;
+    virtual bool CreateMainWindow(const char* caption) = 0;
     virtual void DestroyMainWindow() = 0;
     virtual bool HasMainWindow() const = 0;
+    // The main window opens hidden; the frame shows it once start-up has built what it shows.
+    virtual void ShowMainWindow() {}
     virtual void SetCaption(const char* caption) = 0;
 
     // The window that receives mouse and keyboard messages (the frame's view).
@@ -48,8 +50,8 @@ public:
 
     // The keyboard state: 256 bytes indexed by DIK_ scan code, bit 7 set for a key held.
     virtual void ReadKeyboard(BYTE state[256]) = 0;
-    // Whether a sound device can be opened (the headless backend mixes into memory, which always works).
-    virtual bool AudioAvailable() const { return true; }
+    // Whether the engine's sound goes to the sound device (SDL) rather than into memory (headless).
+    virtual bool PlaysSoundOnDevice() const { return false; }
 
     // Turns pending input into messages posted to the input target.
     virtual void PollEvents() = 0;

@@ -218,3 +218,39 @@ TEST(MaskBlend, FloatingPointMixThroughTheLayerImage) {
         EXPECT_TRUE(target.pic.GuardsIntact());
     }
 }
+
+TEST(MaskedColorDraw, EqualsThePerPixelFormOnRandomPictures) {
+    std::mt19937 rng(5);
+    for (Fmt f : kAllFormats) {
+        SCOPED_TRACE(InfoOf(f).name);
+        PictureSurface dst(f, 37, 11), src(f, 37, 11), mask(f, 37, 11);
+        dst.pic.FillRandom(rng);
+        src.pic.FillRandom(rng);
+        mask.pic.FillRandom(rng);
+        // Plenty of empty and full mask pixels besides the mixed ones.
+        for (int x = 0; x < 37; x += 3) mask.pic.SetRaw(x, 2, 0);
+        for (int x = 1; x < 37; x += 3) mask.pic.SetRaw(x, 3, mask.pic.FromRGB(255, 255, 255));
+        TestPicture want(f, 37, 11);
+        const int bpp = dst.pic.Bpp();
+        const int full = bpp == 2 ? 248 : 255;
+        for (int y = 0; y < 11; ++y)
+            for (int x = 0; x < 37; ++x) {
+                want.SetRaw(x, y, dst.pic.Raw(x, y));
+                BYTE a, g, b, sr, sg, sb, dr, dg, db;
+                PixelAccess(x, y, &a, &g, &b, mask.pic.Row(0), bpp, mask.pic.View().pitch, 0, 0);
+                if (a == 0) continue;
+                PixelAccess(x, y, &sr, &sg, &sb, src.pic.Row(0), bpp, src.pic.View().pitch, 0, 0);
+                PixelAccess(x, y, &dr, &dg, &db, dst.pic.Row(0), bpp, dst.pic.View().pitch, 0, 0);
+                if (a < full) {
+                    sr = static_cast<BYTE>((dr * (256 - a) + sr * a) >> 8);
+                    sg = static_cast<BYTE>((dg * (256 - a) + sg * a) >> 8);
+                    sb = static_cast<BYTE>((db * (256 - a) + sb * a) >> 8);
+                }
+                PixelAccess(x, y, &sr, &sg, &sb, want.Row(0), bpp, want.View().pitch, 1, 1);
+            }
+        MaskedColorDraw(dst.surface, src.surface, mask.surface);
+        for (int y = 0; y < 11; ++y)
+            for (int x = 0; x < 37; ++x) ASSERT_EQ(dst.pic.Raw(x, y), want.Raw(x, y)) << x << "," << y;
+        EXPECT_TRUE(dst.pic.GuardsIntact());
+    }
+}

@@ -48,13 +48,21 @@ protected:
 
 TEST_F(EngineRun, StartsAndShutsDownInOrderWithEveryTimerKilled) {
     WriteGameFolder(dir, EncodeEngineConfig(SampleConfig()));
-    CloseAfterStartupLoad();
     int runningAtStart = -1;
     TesselRunOptions options;
+    bool shownDuringStartUp = true;
+    platform.onStep = [&](const std::string& step) {
+        if (step == "StartTimer40") shownDuringStartUp = platform.headless->MainWindowShown();
+        if (step == "StartupLoad")
+            if (CWnd* frame = AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr) PostMessage(frame->GetSafeHwnd(), WM_CLOSE);
+    };
     options.onStarted = [&](CVornithApp& app) {
+        // The frame appears once start-up has built the display, not before.
+        EXPECT_FALSE(shownDuringStartUp);
+        EXPECT_TRUE(platform.headless->MainWindowShown());
         // Slots the script's kill leaves alone must be stopped by the view's destructor.
-        app.GetEngineView()->StartTimer(TMR_CD_LOOP, 60000);
-        app.GetEngineView()->StartTimer(TMR_MOVIE_POLL, 1000);
+        StartTimer(*app.GetEngineView(), TMR_CD_LOOP, 60000);
+        StartTimer(*app.GetEngineView(), TMR_MOVIE_POLL, 1000);
         runningAtStart = RunningTimerCount();
         EXPECT_EQ(platform.headless->Caption(), kAppTitle);
         EXPECT_TRUE(platform.headless->HasMainWindow());
@@ -89,6 +97,58 @@ TEST_F(EngineRun, CdAudioSettingOpensAndClosesTheCd) {
     EXPECT_LT(at("OpenCdAudio"), at("CreateFonts"));
     EXPECT_LT(at("ReleaseEngine"), at("CloseCdAudio"));
 }
+
+// A game folder whose start script is the given text.
+void WriteGameWithScript(const TempDir& dir, const char* autorun) {
+    dir.write("aecfg", [] {
+        auto img = EncodeEngineConfig(SampleConfig());
+        return std::vector<unsigned char>(img.begin(), img.end());
+    }());
+    auto scripts = BuildScriptArchive({AcdSource{"autorun.acd", autorun}});
+    dir.write("script/01", std::vector<unsigned char>(scripts.begin(), scripts.end()));
+}
+
+struct FailedRunCase {
+    const char* name;
+    std::function<void(const TempDir&)> write;
+    const char* boxUtf8;  // the box the run ends on, as standard error shows it
+};
+
+const FailedRunCase kFailedRuns[] = {
+    {"NoScriptArchive",
+     [](const TempDir& d) {
+         auto img = EncodeEngineConfig(SampleConfig());
+         d.write("aecfg", std::vector<unsigned char>(img.begin(), img.end()));
+     },
+     "ACDファイルがありません"},
+    {"ScriptError", [](const TempDir& d) { WriteGameWithScript(d, "jmp \"nowhere\"\n"); },
+     "jmpで指定されたラベルが見つかりません"},
+    {"CallsItselfWithoutEnd", [](const TempDir& d) { WriteGameWithScript(d, "label \"a\"\ncall \"a\"\n"); },
+     "call,callmes,fcallが深すぎます"},
+    {"FunctionRecursesWithoutEnd",
+     [](const TempDir& d) {
+         WriteGameWithScript(d, "func \"f\"\nblock_open\nfcall \"f\"\nblock_close\nfcall \"f\"\n");
+     },
+     "call,callmes,fcallが深すぎます"},
+};
+
+class FailedRun : public EngineRun, public ::testing::WithParamInterface<FailedRunCase> {};
+
+// Headless, nobody sees the boxes: each is printed on standard error, and a run that ends on an
+// error exits with 1.
+TEST_P(FailedRun, PrintsItsBoxAndExitsWithOne) {
+    GetParam().write(dir);
+    ::testing::internal::CaptureStderr();
+    const int code = Run();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.find(GetParam().boxUtf8), std::string::npos) << err;
+    EXPECT_NE(err.find("[Tessel]"), std::string::npos) << err;
+    EXPECT_EQ(RunningTimerCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, FailedRun, ::testing::ValuesIn(kFailedRuns),
+                         [](const auto& info) { return info.param.name; });
 
 struct BadConfigCase {
     const char* name;

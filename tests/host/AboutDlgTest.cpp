@@ -27,15 +27,25 @@ TEST_F(AboutBox, TheAboutCommandShowsDialog100WithItsTextsAndOkClosesIt) {
 }
 
 TEST_F(AboutBox, AnswersOkOrCancelAndBelongsToTheMainFrame) {
-    // Cancel is Escape or the close box: the box has only OK.
-    for (int reply : {IDOK, IDCANCEL}) {
+    // Cancel is Escape or the close box: the box has only OK, which is also its default button.
+    struct Case {
+        std::deque<int> presses;
+        int result;
+    };
+    const Case cases[] = {{{IDOK}, IDOK}, {{IDCANCEL}, IDCANCEL}, {{1234}, IDOK}};
+    for (const Case& c : cases) {
         CAboutDlg dlg;
         HWND parent = 0;
+        bool hasCancelButton = true;
         DialogRecorder recorder;
-        recorder.replies = {reply};
-        recorder.onShow = [&](CDialog& d) { parent = d.GetParent() ? d.GetParent()->GetSafeHwnd() : 0; };
-        EXPECT_EQ(dlg.DoModal(), reply);
+        recorder.replies = c.presses;
+        recorder.onShow = [&](CDialog& d) {
+            parent = d.GetParent() ? d.GetParent()->GetSafeHwnd() : 0;
+            hasCancelButton = d.GetDlgItem(IDCANCEL) != nullptr;
+        };
+        EXPECT_EQ(dlg.DoModal(), c.result);
         EXPECT_EQ(parent, app->GetMainFrame()->GetSafeHwnd());
+        EXPECT_FALSE(hasCancelButton);
     }
 }
 

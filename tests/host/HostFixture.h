@@ -18,6 +18,11 @@
 #include "platform/ui/SingleInstance.h"
 #include "platform/ui/WindowBackend.h"
 #include "tests/support/TempDir.h"
+#include "host/EngineGlobals.h"
+#include "host/TimerTable.h"
+#include "script/view/Queries.h"
+#include "script/view/RunLoop.h"
+#include "script/view/ScriptCommands.h"
 
 namespace tessel::test {
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "host/HostMessages.h"
+#include "text/FontFaces.h"
 #include "platform/core/Encoding.h"
 
 namespace {

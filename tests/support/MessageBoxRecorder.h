@@ -4,7 +4,7 @@
 #include <deque>
 #include <vector>
 
-#include "platform/ui/MessageBox.h"
+#include "platform/msg/MessageBox.h"
 
 namespace tessel::test {
 

@@ -46,4 +46,9 @@ std::vector<unsigned char> readFileBytes(const std::string& path) {
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::string readFileText(const std::string& path) {
+    const auto bytes = readFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 }  // namespace tessel::test

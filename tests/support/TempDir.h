@@ -25,5 +25,7 @@ private:
 };
 
 std::vector<unsigned char> readFileBytes(const std::string& path);
+// The file's bytes as a string (empty when it cannot be read).
+std::string readFileText(const std::string& path);
 
 }  // namespace tessel::test

@@ -18,7 +18,7 @@
 #include "platform/core/Encoding.h"
 #include "platform/core/File.h"
 #include "platform/core/Paths.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/msg/MessageBox.h"
 
 namespace fs = std::filesystem;
 

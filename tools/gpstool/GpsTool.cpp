@@ -109,3 +109,15 @@ bool DecodeGps(const std::string& input, const std::string& output, std::string*
     }
     return WritePng(picture, output, pError);
 }
+
+std::vector<BYTE> PaintedGps(int w, int h, const std::function<COLORREF(int x, int y)>& paint, int nOriginX,
+                             int nOriginY) {
+    CDibImage img;
+    img.Create(w, h, 24);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.SetPixel(x, y, paint(x, y));
+    img.m_nOriginX = nOriginX;
+    img.m_nOriginY = nOriginY;
+    int coding = 0;
+    return img.BuildGpsImage(&coding, FILETIME{});
+}

@@ -1,6 +1,8 @@
 #pragma once
 // Conversions between PNG or BMP pictures and GPS images, for building game data.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "display/DibImage.h"
 
@@ -13,3 +15,7 @@ bool WritePng(const CDibImage& image, const std::string& path, std::string* pErr
 int EncodeGps(const std::string& input, const std::string& output, int nBits, int nOriginX, int nOriginY,
               std::string* pError);
 bool DecodeGps(const std::string& input, const std::string& output, std::string* pError);
+
+// A GPS file of a w x h 24-bit picture whose pixels the painter gives, with its origin.
+std::vector<BYTE> PaintedGps(int w, int h, const std::function<COLORREF(int x, int y)>& paint, int nOriginX = 0,
+                             int nOriginY = 0);

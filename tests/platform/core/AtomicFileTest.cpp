@@ -9,12 +9,8 @@
 namespace {
 
 using tessel::test::readFileBytes;
+using tessel::test::readFileText;
 using tessel::test::TempDir;
-
-std::string contents(const std::string& path) {
-    auto b = readFileBytes(path);
-    return std::string(b.begin(), b.end());
-}
 
 size_t entries(const TempDir& dir) {
     size_t n = 0;
@@ -31,11 +27,11 @@ TEST(CAtomicFile, ReplacesOnlyOnCommit) {
         CArchive ar(&f, CArchive::store);
         ar.WriteString("SAV\n");
         ar.Close();
-        EXPECT_EQ(contents(path), "old");  // untouched while the new file is written
+        EXPECT_EQ(readFileText(path), "old");  // untouched while the new file is written
         EXPECT_EQ(entries(dir), 2u);
         f.Commit();
     }
-    EXPECT_EQ(contents(path), "SAV\n");
+    EXPECT_EQ(readFileText(path), "SAV\n");
     EXPECT_EQ(entries(dir), 1u);
 
     {
@@ -44,7 +40,7 @@ TEST(CAtomicFile, ReplacesOnlyOnCommit) {
         f.Write("half", 4);
         // destroyed without Commit, as after an exception
     }
-    EXPECT_EQ(contents(path), "SAV\n");
+    EXPECT_EQ(readFileText(path), "SAV\n");
     EXPECT_EQ(entries(dir), 1u);
 
     {
@@ -54,7 +50,7 @@ TEST(CAtomicFile, ReplacesOnlyOnCommit) {
         f->Write("new", 3);
         f->Close();
     }
-    EXPECT_EQ(contents(path), "new");  // the existing name, found without regard to case
+    EXPECT_EQ(readFileText(path), "new");  // the existing name, found without regard to case
     EXPECT_EQ(entries(dir), 1u);
 }
 
@@ -70,11 +66,11 @@ TEST(CAtomicFile, FailuresLeaveTheOldFile) {
     } catch (const CFileException& e) {
         EXPECT_NE(e.m_cause, CFileException::none);
     }
-    EXPECT_EQ(contents(dir.file("0.sav/inside")), "keep");
+    EXPECT_EQ(readFileText(dir.file("0.sav/inside")), "keep");
     EXPECT_EQ(entries(dir), 1u);
 
     WriteFileAtomic(dir.file("2.sav").c_str(), "data", 4);
-    EXPECT_EQ(contents(dir.file("2.sav")), "data");
+    EXPECT_EQ(readFileText(dir.file("2.sav")), "data");
 }
 
 }  // namespace

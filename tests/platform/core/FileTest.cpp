@@ -15,12 +15,8 @@
 namespace {
 
 using tessel::test::readFileBytes;
+using tessel::test::readFileText;
 using tessel::test::TempDir;
-
-std::string contents(const std::string& path) {
-    auto b = readFileBytes(path);
-    return std::string(b.begin(), b.end());
-}
 
 CFileException::Cause openCause(const std::string& path, UINT flags) {
     CFile f;
@@ -51,7 +47,7 @@ TEST(CFile, OpenModes) {
         CFile f(path.c_str(), c.flags);
         f.Write(c.written, 2);
         f.Close();
-        EXPECT_EQ(contents(path), c.after) << c.name;
+        EXPECT_EQ(readFileText(path), c.after) << c.name;
     }
 }
 
@@ -83,7 +79,7 @@ TEST(CFile, ReadsAndWritesMixOnOneFile) {
     EXPECT_EQ(f.GetLength(), 6);  // unbuffered: the length is current without a flush
     f.SetLength(4);
     f.Close();
-    EXPECT_EQ(contents(path), "abXY");
+    EXPECT_EQ(readFileText(path), "abXY");
 }
 
 TEST(CFile, FailuresThrowOrReturnTheirCause) {
@@ -110,7 +106,7 @@ TEST(CFile, FailuresThrowOrReturnTheirCause) {
     CFile closed;
     EXPECT_THROW(closed.Read(&c, 1), CFileException);
     EXPECT_THROW(CFile::Remove(dir.file("missing.bin").c_str()), CFileException);
-    EXPECT_EQ(contents(path), "data");
+    EXPECT_EQ(readFileText(path), "data");
 }
 
 // The file-size limit of the process stands in for a full disk.
@@ -150,7 +146,7 @@ TEST(CFile, WriteErrorsThrowAtTheWrite) {
         }
     }
     EXPECT_NO_THROW(f.Close());
-    EXPECT_EQ(contents(dir.file("full.bin")), "abcd");
+    EXPECT_EQ(readFileText(dir.file("full.bin")), "abcd");
 }
 
 // A FIFO (or a device) in a file's place fails the open at once instead of waiting for a writer.
@@ -180,7 +176,7 @@ TEST(CFile, PermissionDeniedIsReported) {
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     EXPECT_EQ(openCause(path, CFile::modeWrite), CFileException::accessDenied);
     EXPECT_EQ(openCause(path, CFile::modeCreate | CFile::modeWrite), CFileException::accessDenied);
-    EXPECT_EQ(contents(path), "data");
+    EXPECT_EQ(readFileText(path), "data");
 }
 
 TEST(CMemFile, GrowsSeeksAndDetaches) {
@@ -201,6 +197,19 @@ TEST(CMemFile, GrowsSeeksAndDetaches) {
     auto bytes = m.Detach();
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "ab");
     EXPECT_EQ(m.GetLength(), 0);
+}
+
+TEST(CMemFile, OwnsTheBytesItIsGiven) {
+    std::vector<BYTE> bytes{'a', 'b', 'c', 'd'};
+    CMemFile m(std::move(bytes));
+    EXPECT_EQ(m.GetLength(), 4);
+    EXPECT_EQ(m.GetPosition(), 0);
+    char buf[8] = {};
+    EXPECT_EQ(m.Read(buf, 8), 4u);
+    EXPECT_EQ(std::string(buf, 4), "abcd");
+    EXPECT_EQ(m.Data()[2], 'c');
+    m.Write("ef", 2);
+    EXPECT_EQ(m.GetLength(), 6) << "it grows like any memory file";
 }
 
 TEST(CMemFile, CallersBufferNeverGrows) {

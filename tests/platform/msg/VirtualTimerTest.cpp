@@ -109,6 +109,22 @@ TEST_F(TimerTest, CallbackMayKillItsOwnTimer) {
     EXPECT_EQ(timeKillEvent(s_id), TIMERR_NOCANDO);
 }
 
+TEST_F(TimerTest, TheTickObserverSeesEachTickJustBeforeItsCallback) {
+    static std::vector<std::uint64_t> s_seen;
+    static std::vector<std::uint64_t> s_called;
+    s_seen.clear();
+    s_called.clear();
+    SetVirtualTickObserver([](std::uint64_t nowMs) { s_seen.push_back(nowMs); });
+    const UINT id = timeSetEvent(30, 1, [](UINT, UINT, std::uintptr_t, std::uintptr_t, std::uintptr_t) {
+        s_called.push_back(s_seen.size());
+    }, 0, TIME_PERIODIC);
+    Sleep(100);
+    timeKillEvent(id);
+    SetVirtualTickObserver(nullptr);
+    EXPECT_EQ(s_seen, (std::vector<std::uint64_t>{30, 60, 90}));
+    EXPECT_EQ(s_called, (std::vector<std::uint64_t>{1, 2, 3}));
+}
+
 TEST(TimerCaps, PeriodRangeAndCaps) {
     TIMECAPS caps;
     EXPECT_EQ(timeGetDevCaps(&caps, sizeof caps), TIMERR_NOERROR);

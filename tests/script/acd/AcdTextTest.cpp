@@ -32,7 +32,7 @@ TEST(AcdText, AssemblesCommandsArgumentsAndSourceLines) {
         "  let \"X\" X+1   ; count\n"
         "@500 if B:\"X == 3\"\n"
         "{\n"
-        "mes \"\xE3\x81\x93\xE3\x82\x93\\n\\\"q\\\" \\\\ \\x81\\x40\"\n"
+        "mes \"\xE3\x81\x93\xE3\x82\x93\\n\\x0a\\\"q\\\" \\\\ \\x81\\x40\"\n"
         "}\n"
         "14 A:bare B:\"\"\n"
         "JMP \"start\"");
@@ -56,8 +56,8 @@ TEST(AcdText, AssemblesCommandsArgumentsAndSourceLines) {
     EXPECT_EQ(lines[3].m_nOpcode, OP_BLOCK_OPEN);
     EXPECT_EQ(lines[5].m_nOpcode, OP_BLOCK_CLOSE);
 
-    // UTF-8 text becomes Shift-JIS; escapes are single bytes.
-    EXPECT_EQ(lines[4].m_astrArg[0].str(), "\x82\xb1\x82\xf1\n\"q\" \\ \x81\x40");
+    // UTF-8 text becomes Shift-JIS; the message escape stays, the others are single bytes.
+    EXPECT_EQ(lines[4].m_astrArg[0].str(), "\x82\xb1\x82\xf1\\n\n\"q\" \\ \x81\x40");
 
     EXPECT_EQ(lines[6].m_nOpcode, 14);
     EXPECT_EQ(lines[6].m_nArgCount, 1);
@@ -102,6 +102,25 @@ TEST(AcdText, RejectsMalformedLinesWithTheirLineNumber) {
     EXPECT_THROW(AssembleAcdOrThrow("nosuch"), AcdTextException);
 }
 
+// Every message escape is written as the engine reads it, and comes back the same way.
+TEST(AcdText, MessageEscapesStayInTheText) {
+    const auto lines = Assemble(
+        "mes \"\\b<1>\\c\\d3\\e\\n\\s\\u\\w<5>\\$<X>\"\n"
+        "mes \"\\\\n\\x0a\\\\\\\\\"\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].m_astrArg[0].str(), "\\b<1>\\c\\d3\\e\\n\\s\\u\\w<5>\\$<X>");
+    EXPECT_EQ(lines[1].m_astrArg[0].str(), "\\n\n\\\\");
+    const std::string text = DisassembleAcdLines(lines);
+    EXPECT_EQ(text, "mes \"\\b<1>\\c\\d3\\e\\n\\s\\u\\w<5>\\$<X>\"\nmes \"\\n\\x0a\\\\\\\\\"\n");
+    std::vector<CScriptLine> again;
+    AcdTextError error;
+    ASSERT_TRUE(AssembleAcdText(text, again, error));
+    EXPECT_EQ(again[1].m_astrArg[0], lines[1].m_astrArg[0]);
+    // Control bytes are written as bytes; "\r" and "\t" are no escapes of either kind.
+    EXPECT_FALSE(AssembleAcdText("mes \"\\t\"", again, error));
+    EXPECT_FALSE(AssembleAcdText("mes \"\\r\"", again, error));
+}
+
 TEST(AcdText, DisassemblyOfAWrittenScriptAssemblesToTheSameBytes) {
     const std::string text =
         "label \"start\"\n"
@@ -110,7 +129,8 @@ TEST(AcdText, DisassemblyOfAWrittenScriptAssemblesToTheSameBytes) {
         "; gaps in the source line numbers\n"
         "if B:\"X == 3\"\n"
         "{\n"
-        "    mes \"\xE4\xB8\x89\xE5\x9B\x9E\xE3\x82\xBD\\n\\t\\r\\\"\\\\\\x7f\\x01\"\n"
+        "    mes \"\xE4\xB8\x89\xE5\x9B\x9E\xE3\x82\xBD\\n\\x09\\x0d\\c\\w<3>\\\"\\\\\\x7f\\x01\"\n"
+        "    mes \"\\\\n\\\\x \\\\\"\n"
         "}\n"
         "else\n"
         "{\n"

@@ -101,11 +101,11 @@ TEST_P(ControlFlow, HaltsWhereTheScriptWent) {
     Start(c.scripts);
     EXPECT_TRUE(Boxes().empty()) << Cp932ToUtf8(Boxes().empty() ? "" : Boxes()[0].str());
     ASSERT_TRUE(Halted());
-    EXPECT_EQ(view->m_nCurScript, c.script);
-    EXPECT_EQ(view->m_nPC, c.pc);
+    EXPECT_EQ(view->m_script.m_nCurScript, c.script);
+    EXPECT_EQ(view->m_script.m_nPC, c.pc);
     for (auto& [name, value] : c.vars) EXPECT_EQ(Var(name.c_str()), value) << name;
-    EXPECT_EQ(view->m_blockStack.size(), c.blocks);
-    EXPECT_EQ(view->m_callStack.size(), c.frames);
+    EXPECT_EQ(view->m_script.m_blockStack.size(), c.blocks);
+    EXPECT_EQ(view->m_script.m_callStack.size(), c.frames);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ControlFlow, ::testing::ValuesIn(kCases),
@@ -113,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(Scripts, ControlFlow, ::testing::ValuesIn(kCases),
 
 TEST_F(ScriptRun, CallThatFailsHasAlreadyPushedItsFrame) {
     Run("if 1\n{\ncall \"nowhere\"\n}\n");
-    ASSERT_EQ(view->m_callStack.size(), 1u);
-    const CallFrame& f = view->m_callStack.back();
+    ASSERT_EQ(view->m_script.m_callStack.size(), 1u);
+    const CallFrame& f = view->m_script.m_callStack.back();
     EXPECT_EQ(f.nKind, CF_CALL);
     EXPECT_EQ(f.nScript, 0);
     EXPECT_EQ(f.nPC, 3);
@@ -123,18 +123,18 @@ TEST_F(ScriptRun, CallThatFailsHasAlreadyPushedItsFrame) {
 
 TEST_F(ScriptRun, ResumeFrameCarriesOnPastTheEndOfAScript) {
     Start({{"autorun.acd", "14\n"}, {"sub.acd", "let \"A\" 1\n"}});
-    view->m_callStack.push_back(CallFrame{CF_RESUME, 0, 2, 0});
-    view->m_nCurScript = 1;
-    view->m_nPC = 0;
-    view->m_scripts[0].m_pLines.resize(3);  // the resume target is a label (a no-op) then the end
-    view->m_scripts[0].m_nLines = 3;
-    view->m_scripts[0].m_pLines[2].m_nOpcode = 14;
-    view->RunScript();
+    view->m_script.m_callStack.push_back(CallFrame{CF_RESUME, 0, 2, 0});
+    view->m_script.m_nCurScript = 1;
+    view->m_script.m_nPC = 0;
+    view->m_script.m_scripts[0].m_pLines.resize(3);  // the resume target is a label (a no-op) then the end
+    view->m_script.m_scripts[0].m_nLines = 3;
+    view->m_script.m_scripts[0].m_pLines[2].m_nOpcode = 14;
+    RunScript(*view);
     EXPECT_EQ(Var("A"), 1);
     EXPECT_TRUE(Halted());
-    EXPECT_EQ(view->m_nCurScript, 0);
-    EXPECT_EQ(view->m_nPC, 2);
-    EXPECT_TRUE(view->m_callStack.empty());
+    EXPECT_EQ(view->m_script.m_nCurScript, 0);
+    EXPECT_EQ(view->m_script.m_nPC, 2);
+    EXPECT_TRUE(view->m_script.m_callStack.empty());
 }
 
 }  // namespace

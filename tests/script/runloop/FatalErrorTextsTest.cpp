@@ -91,11 +91,11 @@ INSTANTIATE_TEST_SUITE_P(Scripts, FatalError, ::testing::ValuesIn(kCases),
 TEST_F(ScriptRun, LabelListNamingAnOrdinaryLineIsAnInternalError) {
     // Only a damaged script set can hold such a list; every search through it fails.
     Run("14\njmp \"x\"\nlabel \"x\"\n14\n");
-    view->m_scripts[0].m_lstLabels.push_back(0);
-    view->m_scripts[0].BuildIndex();
-    view->m_scripts.BuildIndex();
-    view->m_nPC = 1;
-    view->RunScript();
+    view->m_script.m_scripts[0].m_lstLabels.push_back(0);
+    view->m_script.m_scripts[0].BuildIndex();
+    view->m_script.m_scripts.BuildIndex();
+    view->m_script.m_nPC = 1;
+    RunScript(*view);
     EXPECT_EQ(Boxes(), std::vector<CString>{Sjis("内部エラー\nラベル情報が不正です\n\nERRMSG_FATAL")});
     EXPECT_EQ(g_nGameState, GS_CLOSING);
 }

@@ -21,16 +21,16 @@ TEST_F(ScriptRun, ArchiveFromTheArchiveWriterLoadsAndRunsTheStartScript) {
     });
     StartWithArchive(&archive);
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(view->m_scripts.m_nScriptCount, 3);
-    EXPECT_EQ(view->m_scripts.m_nAutorunScript, 1);
-    EXPECT_EQ(view->m_scripts.m_nSystemScript, 2);
-    EXPECT_EQ(view->m_scripts[1].m_strName, "autorun");
-    EXPECT_EQ(view->m_scripts.m_strScriptFiles[0], "sub.acd");
+    EXPECT_EQ(view->m_script.m_scripts.m_nScriptCount, 3);
+    EXPECT_EQ(view->m_script.m_scripts.m_nAutorunScript, 1);
+    EXPECT_EQ(view->m_script.m_scripts.m_nSystemScript, 2);
+    EXPECT_EQ(view->m_script.m_scripts[1].m_strName, "autorun");
+    EXPECT_EQ(view->m_script.m_scripts.m_strScriptFiles[0], "sub.acd");
     ASSERT_TRUE(Halted());
     EXPECT_EQ(Var("A"), 1);
     EXPECT_EQ(Var("B"), 2);
-    EXPECT_EQ(view->m_nCurScript, 0);
-    EXPECT_EQ(view->m_nPC, 2);
+    EXPECT_EQ(view->m_script.m_nCurScript, 0);
+    EXPECT_EQ(view->m_script.m_nPC, 2);
 }
 
 // A start script whose line count promises more lines than its bytes hold still runs the lines
@@ -42,11 +42,11 @@ TEST_F(ScriptRun, AStartScriptWithAnOverstatedCountRunsItsReadLines) {
     const std::vector<BYTE> archive = BuildArchive({ArcWriteEntry{"autorun.acd", script}});
     StartWithArchive(&archive);
     EXPECT_EQ(Boxes(), std::vector<CString>{Sjis("autorun.acdの読み込み中にエラーが発生しました")});
-    ASSERT_GE(view->m_scripts[0].m_nLines, 1);
-    EXPECT_EQ(view->m_scripts[0].m_pLines[0].m_nOpcode, OP_LET);
+    ASSERT_GE(view->m_script.m_scripts[0].m_nLines, 1);
+    EXPECT_EQ(view->m_script.m_scripts[0].m_pLines[0].m_nOpcode, OP_LET);
     ASSERT_TRUE(Halted());
     EXPECT_EQ(Var("A"), 1);
-    EXPECT_EQ(view->m_nPC, 1);
+    EXPECT_EQ(view->m_script.m_nPC, 1);
 }
 
 struct NothingRunsCase {
@@ -75,8 +75,8 @@ TEST_P(NothingRuns, AtStartUp) {
     for (const char* b : c.boxes) expected.push_back(Sjis(b));
     EXPECT_EQ(Boxes(), expected);
     // Without a start script a later resume finds nothing to run either.
-    if (!c.startScript) view->RunScript();
-    EXPECT_FALSE(view->m_bRunning);
+    if (!c.startScript) RunScript(*view);
+    EXPECT_FALSE(view->m_script.m_bRunning);
     EXPECT_EQ(Boxes(), expected);
     EXPECT_EQ(g_nGameState, GS_RUN);
     EXPECT_EQ(Var("A"), 0);

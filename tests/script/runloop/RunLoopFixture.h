@@ -10,6 +10,11 @@
 #include "platform/core/Encoding.h"
 #include "script/AcdArchive.h"
 #include "tests/host/HostFixture.h"
+#include "host/EngineGlobals.h"
+#include "host/TimerTable.h"
+#include "script/view/Queries.h"
+#include "script/view/RunLoop.h"
+#include "script/view/ScriptCommands.h"
 
 namespace tessel::test {
 
@@ -58,8 +63,8 @@ protected:
         for (auto& b : platform->headless->Boxes) texts.push_back(b.text);
         return texts;
     }
-    bool Halted() const { return view->m_bBadOpcode && g_nGameState == GS_RUN; }
-    int Var(const char* name) { return view->GetVar(name); }
+    bool Halted() const { return view->m_script.m_bBadOpcode && g_nGameState == GS_RUN; }
+    int Var(const char* name) { return GetVar(*view, name); }
 
     TempDir dir;
     std::deque<int> replies;  // answers for the boxes, set before Start

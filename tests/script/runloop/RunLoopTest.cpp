@@ -2,6 +2,7 @@
 // commands, and program counters or script indexes that no loaded script has.
 #include <climits>
 
+#include "host/EngineRegistry.h"
 #include "tests/script/runloop/RunLoopFixture.h"
 
 namespace tessel::test {
@@ -22,27 +23,27 @@ TEST_F(ScriptRun, LastOrdinaryLineIsFollowedByTheNoNextCommandBoxAndTheGameClose
 TEST_F(ScriptRun, CalledScriptWithoutLinesReportsNoNextCommandOnItsFirstDispatch) {
     Start({{"autorun.acd", "calmess \"empty\"\n"}, {"empty.acd", ""}});
     EXPECT_EQ(Boxes(), std::vector<CString>{Sjis(kNoNextCommand)});
-    EXPECT_EQ(view->m_nCurScript, 1);
-    EXPECT_EQ(view->m_nPC, 0);
+    EXPECT_EQ(view->m_script.m_nCurScript, 1);
+    EXPECT_EQ(view->m_script.m_nPC, 0);
 }
 
 TEST_F(ScriptRun, NoOperationLinesOnlyAdvance) {
     Run(std::string("label \"a\"\n10\n11\n13\n44\n62\n63\n128\n242\n") + kHalt);
     EXPECT_TRUE(Halted());
-    EXPECT_EQ(view->m_nPC, 9);
+    EXPECT_EQ(view->m_script.m_nPC, 9);
     EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(ScriptRun, LineWithoutHandlerStopsTheLoopOnItselfEveryTimeItIsResumed) {
     Run("let \"A\" A+1\n14\nlet \"A\" A+1\n");
     EXPECT_TRUE(Halted());
-    EXPECT_EQ(view->m_nPC, 1);
-    view->RunScript();
-    EXPECT_TRUE(view->m_bBadOpcode);
-    EXPECT_EQ(view->m_nPC, 1);
+    EXPECT_EQ(view->m_script.m_nPC, 1);
+    RunScript(*view);
+    EXPECT_TRUE(view->m_script.m_bBadOpcode);
+    EXPECT_EQ(view->m_script.m_nPC, 1);
     EXPECT_EQ(Var("A"), 1);
     for (int op : {15, 32, 33, 76, 77, 88, 91, 93, 104, 105, 134, 241, 243, 255})
-        EXPECT_FALSE(CVornithView::Commands().Get(static_cast<BYTE>(op))) << op;
+        EXPECT_FALSE(EngineRegistry().commands.Get(static_cast<BYTE>(op))) << op;
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -75,7 +76,7 @@ TEST_P(BoxAnswer, DecidesWhetherTheScriptGoesOn) {
     Run(c.script);
     ASSERT_EQ(Boxes(), std::vector<CString>{Sjis(c.text)});
     EXPECT_EQ(platform->headless->Boxes[0].type, c.type);
-    EXPECT_EQ(view->m_nPC, c.pcAfter);
+    EXPECT_EQ(view->m_script.m_nPC, c.pcAfter);
     EXPECT_EQ(g_nGameState, c.stateAfter);
     EXPECT_EQ(platform->headless->HasMainWindow(), c.stateAfter == GS_RUN);
 }
@@ -86,11 +87,11 @@ INSTANTIATE_TEST_SUITE_P(Commands, BoxAnswer, ::testing::ValuesIn(kAnswers),
 TEST_F(ScriptRun, NextLineDuringShutdownLeavesTheProgramCounter) {
     Run(kHalt);
     g_bShutdown = TRUE;
-    view->NextLine();
-    EXPECT_EQ(view->m_nPC, 0);
+    NextLine(*view);
+    EXPECT_EQ(view->m_script.m_nPC, 0);
     g_bShutdown = FALSE;
-    view->NextLine();
-    EXPECT_EQ(view->m_nPC, 1);
+    NextLine(*view);
+    EXPECT_EQ(view->m_script.m_nPC, 1);
 }
 
 // Interpreter state as a damaged save could leave it; the next resume must stop with a fatal
@@ -102,46 +103,46 @@ struct BadStateCase {
 };
 
 const BadStateCase kBadStates[] = {
-    {"NegativeProgramCounter", [](CVornithView& v) { v.m_nPC = -3; }, kNoNextCommand},
-    {"ProgramCounterPastTheEnd", [](CVornithView& v) { v.m_nPC = 1000; }, kNoNextCommand},
-    {"ScriptIndexOutOfRange", [](CVornithView& v) { v.m_nCurScript = 7; },
+    {"NegativeProgramCounter", [](CVornithView& v) { v.m_script.m_nPC = -3; }, kNoNextCommand},
+    {"ProgramCounterPastTheEnd", [](CVornithView& v) { v.m_script.m_nPC = 1000; }, kNoNextCommand},
+    {"ScriptIndexOutOfRange", [](CVornithView& v) { v.m_script.m_nCurScript = 7; },
      std::string("内部エラー\n実行中のスクリプトが不正です\n\n") + kTail},
-    {"NegativeScriptIndex", [](CVornithView& v) { v.m_nCurScript = -1; },
+    {"NegativeScriptIndex", [](CVornithView& v) { v.m_script.m_nCurScript = -1; },
      std::string("内部エラー\n実行中のスクリプトが不正です\n\n") + kTail},
     {"ReturnFrameIntoNoScript",
      [](CVornithView& v) {
-         v.m_callStack.push_back(CallFrame{CF_CALL, 99, 0, 0});
-         v.m_nPC = 1;  // the return line
+         v.m_script.m_callStack.push_back(CallFrame{CF_CALL, 99, 0, 0});
+         v.m_script.m_nPC = 1;  // the return line
      },
      std::string("内部エラー\n実行中のスクリプトが不正です\n\n") + kTail},
     {"BlockEndOverBlockOfUnknownKind",
      [](CVornithView& v) {
-         v.m_blockStack.push_back(ScriptBlock{3, 5, 0, 6, 0});
-         v.m_nPC = 2;  // the "}" line
+         v.m_script.m_blockStack.push_back(ScriptBlock{3, 5, 0, 6, 0});
+         v.m_script.m_nPC = 2;  // the "}" line
      },
      std::string("スタックエラー\nスタック情報が不正です\n\n") + kTail},
     {"BlockEndOverRawBlock",
      [](CVornithView& v) {
-         v.PushBlockRaw(3, 1, 0, 0);
-         v.m_nPC = 2;
+         PushBlockRaw(v, 3, 1, 0, 0);
+         v.m_script.m_nPC = 2;
      },
      std::string("スタックエラー\nスタック情報が不正です\n\n") + kTail},
     {"WhileBlockLeadingBeforeTheScript",
      [](CVornithView& v) {
-         v.m_blockStack.push_back(ScriptBlock{BK_WHILE, 0, 0, 0, 0});
-         v.m_nPC = 2;  // "}" jumps to bodyFirst - 2 = -2
+         v.m_script.m_blockStack.push_back(ScriptBlock{BK_WHILE, 0, 0, 0, 0});
+         v.m_script.m_nPC = 2;  // "}" jumps to bodyFirst - 2 = -2
      },
      kNoNextCommand},
     {"ForBlockAtTheBottomOfTheIntRange",
      [](CVornithView& v) {
-         v.m_blockStack.push_back(ScriptBlock{BK_FOR, INT_MIN, 0, 0, 0});
-         v.m_nPC = 2;
+         v.m_script.m_blockStack.push_back(ScriptBlock{BK_FOR, INT_MIN, 0, 0, 0});
+         v.m_script.m_nPC = 2;
      },
      kNoNextCommand},
     {"IfBlockEndingAtTheTopOfTheIntRange",
      [](CVornithView& v) {
-         v.m_blockStack.push_back(ScriptBlock{BK_IF, 0, 1, 1, INT_MAX});
-         v.m_nPC = 2;  // bodyLast + 1: the end of the if body
+         v.m_script.m_blockStack.push_back(ScriptBlock{BK_IF, 0, 1, 1, INT_MAX});
+         v.m_script.m_nPC = 2;  // bodyLast + 1: the end of the if body
      },
      kNoNextCommand},
 };
@@ -152,7 +153,7 @@ TEST_P(BadState, IsAFatalErrorOnTheNextResume) {
     Run("14\nreturn\n}\n");
     ASSERT_TRUE(Halted());
     GetParam().arrange(*view);
-    view->RunScript();
+    RunScript(*view);
     EXPECT_EQ(Boxes(), std::vector<CString>{Sjis(GetParam().text.c_str())});
     EXPECT_EQ(g_nGameState, GS_CLOSING);
 }

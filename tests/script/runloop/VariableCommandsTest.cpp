@@ -14,9 +14,9 @@ class Queries : public ScriptRun {
 protected:
     void SetUp() override { Run(kHalt); }
     void Clock(int t, int d) {
-        view->SetVar("T", t);
-        view->SetVar("D", d);
-        view->ClockCarry(CScriptLine{});
+        SetVar(*view, "T", t);
+        SetVar(*view, "D", d);
+        ClockCarry(*view, CScriptLine{});
     }
     void HoldCtrl(bool down) { platform->headless->InjectKey(VK_CONTROL, down); }
 };
@@ -34,8 +34,8 @@ TEST_F(Queries, ClockCarriesOneDayLikeTheCalendar) {
         std::mktime(&next);
         const int d = (day.tm_mon + 1) * 100 + day.tm_mday;
         Clock(2360, d);
-        ASSERT_EQ(view->GetVar("D"), (next.tm_mon + 1) * 100 + next.tm_mday) << d;
-        ASSERT_EQ(view->GetVar("T"), 0) << d;
+        ASSERT_EQ(GetVar(*view, "D"), (next.tm_mon + 1) * 100 + next.tm_mday) << d;
+        ASSERT_EQ(GetVar(*view, "T"), 0) << d;
     }
 }
 
@@ -49,15 +49,15 @@ TEST_F(Queries, ClockCarriesMinutesAndHours) {
     // The last two are no dates: month 0 or 13 has one day, so each day carries into a month.
     for (const Case& c : cases) {
         Clock(c.t, c.d);
-        EXPECT_EQ(view->GetVar("T"), c.tAfter) << c.t << " " << c.d;
-        EXPECT_EQ(view->GetVar("D"), c.dAfter) << c.t << " " << c.d;
+        EXPECT_EQ(GetVar(*view, "T"), c.tAfter) << c.t << " " << c.d;
+        EXPECT_EQ(GetVar(*view, "D"), c.dAfter) << c.t << " " << c.d;
     }
 }
 
 TEST_F(Queries, DaysInMonth) {
     const int expected[] = {1, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 1};
-    for (int m = 0; m <= 13; ++m) EXPECT_EQ(CVornithView::DaysInMonth(m), expected[m]) << m;
-    EXPECT_EQ(CVornithView::DaysInMonth(-1), 1);
+    for (int m = 0; m <= 13; ++m) EXPECT_EQ(DaysInMonth(m), expected[m]) << m;
+    EXPECT_EQ(DaysInMonth(-1), 1);
 }
 
 TEST_F(Queries, SkipScaledTruthTable) {
@@ -75,44 +75,44 @@ TEST_F(Queries, SkipScaledTruthTable) {
     };
     for (const Case& c : cases) {
         HoldCtrl(c.ctrl);
-        view->m_bSkipAllowed = c.allowed;
-        view->m_nAutoEffect = c.autoEffect;
-        EXPECT_EQ(view->SkipScaled(c.duration), c.expected) << c.ctrl << c.allowed << c.autoEffect << " " << c.duration;
-        EXPECT_EQ(view->m_bSkipping, c.ctrl ? TRUE : FALSE);
+        view->m_script.m_bSkipAllowed = c.allowed;
+        view->m_host.m_nAutoEffect = c.autoEffect;
+        EXPECT_EQ(SkipScaled(*view, c.duration), c.expected) << c.ctrl << c.allowed << c.autoEffect << " " << c.duration;
+        EXPECT_EQ(view->m_host.m_bSkipping, c.ctrl ? TRUE : FALSE);
     }
     HoldCtrl(false);
-    view->m_bSkipAllowed = TRUE;
-    view->m_nAutoEffect = 0;
-    EXPECT_EQ(view->SkipScaledFloat(16.9), 16u);
-    EXPECT_EQ(view->SkipScaledFloat(-0.5), 0u);
-    EXPECT_EQ(view->SkipScaledFloat(-20.0), 0u);
-    EXPECT_EQ(view->SkipScaledFloat(1e12), UINT_MAX);
+    view->m_script.m_bSkipAllowed = TRUE;
+    view->m_host.m_nAutoEffect = 0;
+    EXPECT_EQ(SkipScaledFloat(*view, 16.9), 16u);
+    EXPECT_EQ(SkipScaledFloat(*view, -0.5), 0u);
+    EXPECT_EQ(SkipScaledFloat(*view, -20.0), 0u);
+    EXPECT_EQ(SkipScaledFloat(*view, 1e12), UINT_MAX);
     HoldCtrl(true);
-    EXPECT_EQ(view->SkipScaledFloat(16.9), 0u);
+    EXPECT_EQ(SkipScaledFloat(*view, 16.9), 0u);
 }
 
 TEST_F(Queries, LostKeyboardIsAcquiredAgainAndItsPollKeepsTheLastState) {
-    EXPECT_FALSE(view->IsSkipKeyHeld());
+    EXPECT_FALSE(IsSkipKeyHeld(*view));
     HoldCtrl(true);
     g_pKeyboard->Unacquire();
-    EXPECT_FALSE(view->IsSkipKeyHeld());  // the failed read leaves the buffer as it was
+    EXPECT_FALSE(IsSkipKeyHeld(*view));  // the failed read leaves the buffer as it was
     EXPECT_TRUE(g_pKeyboard->IsAcquired());
-    EXPECT_TRUE(view->IsSkipKeyHeld());
-    EXPECT_TRUE(view->m_bSkipping);
+    EXPECT_TRUE(IsSkipKeyHeld(*view));
+    EXPECT_TRUE(view->m_host.m_bSkipping);
 }
 
 TEST_F(ScriptRun, LineCountsAsReadOnceReadOrWithAutoSkip) {
     Run("mes \"x\"\n");  // no message command here: the loop halts on the message line
     ASSERT_TRUE(Halted());
-    EXPECT_FALSE(view->IsLineRead());
-    view->m_scripts[0].m_pReadState[0].nState = 1;
-    EXPECT_TRUE(view->IsLineRead());
-    view->m_scripts[0].m_pReadState[0].nState = 0;
-    view->m_nAutoSkip = 1;
-    EXPECT_TRUE(view->IsLineRead());
-    view->m_nAutoSkip = 0;
-    view->m_nPC = 5;  // no such line
-    EXPECT_FALSE(view->IsLineRead());
+    EXPECT_FALSE(IsLineRead(*view));
+    view->m_script.m_scripts[0].m_pReadState[0].nState = 1;
+    EXPECT_TRUE(IsLineRead(*view));
+    view->m_script.m_scripts[0].m_pReadState[0].nState = 0;
+    view->m_host.m_nAutoSkip = 1;
+    EXPECT_TRUE(IsLineRead(*view));
+    view->m_host.m_nAutoSkip = 0;
+    view->m_script.m_nPC = 5;  // no such line
+    EXPECT_FALSE(IsLineRead(*view));
 }
 
 struct WaitCase {
@@ -140,13 +140,13 @@ TEST_P(Wait, PausesOnSlotTwo) {
     Run(c.script, 1);
     if (c.pausedAt > 0) {
         RunFor(c.pausedAt);
-        EXPECT_TRUE(view->m_bPaused);
+        EXPECT_TRUE(view->m_script.m_bPaused);
         EXPECT_EQ(Var("A"), 0);
         RunFor(20);  // 160 ms after the wait started
     } else {
         RunFor(5);
     }
-    EXPECT_FALSE(view->m_bPaused);
+    EXPECT_FALSE(view->m_script.m_bPaused);
     EXPECT_EQ(Var("A"), 1);
     EXPECT_TRUE(Halted());
 }
@@ -167,7 +167,7 @@ TEST_F(ScriptRun, AtClearZeroesTheRangeWhicheverBoundComesFirst) {
 TEST_F(ScriptRun, DimThenDimClearZeroesTheArrayAndAdvancesPastBoth) {
     Run("dim \"ar\" 4\nlet \"ar[1]\" 9\nlet \"ar[3]\" 8\ndim_clear ar\n14\n");
     ASSERT_TRUE(Halted());
-    EXPECT_EQ(view->m_nPC, 4);
+    EXPECT_EQ(view->m_script.m_nPC, 4);
     EXPECT_EQ(Var("ar[1]"), 0);
     EXPECT_EQ(Var("ar[3]"), 0);
 }
@@ -176,36 +176,36 @@ TEST_F(ScriptRun, DimOfADeclaredNameKeepsTheArrayAndGoesOn) {
     // The store outlives a return to the title, where the start script declares its arrays again.
     Run("dim \"ar\" 4\nlet \"ar[1]\" 9\ndim \"ar\" 4\n14\n");
     ASSERT_TRUE(Halted());
-    EXPECT_EQ(view->m_nPC, 3);
+    EXPECT_EQ(view->m_script.m_nPC, 3);
     EXPECT_EQ(Var("ar[1]"), 9);
     EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(ScriptRun, DimOfNoElementsDeclaresNothingAndGoesOn) {
     int exits = 0;
-    beforeLoad = [&] { view->m_vars.SetExitFunction([&](int) { ++exits; }); };
+    beforeLoad = [&] { view->m_script.m_vars.SetExitFunction([&](int) { ++exits; }); };
     // Never used: the script runs on.
     Run("dim \"none\" 0\ndim \"neg\" -3\nlet \"A\" 1\n14\nlet \"none[0]\" 5\n14\n");
     ASSERT_TRUE(Halted());
-    EXPECT_EQ(view->m_nPC, 3);
+    EXPECT_EQ(view->m_script.m_nPC, 3);
     EXPECT_EQ(Var("A"), 1);
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(view->m_vars.FindArray("none"), -1);
-    EXPECT_EQ(view->m_vars.FindArray("neg"), -1);
+    EXPECT_EQ(view->m_script.m_vars.FindArray("none"), -1);
+    EXPECT_EQ(view->m_script.m_vars.FindArray("neg"), -1);
     // Used: the access fails as one to an element that is not there.
-    view->m_nPC = 4;
-    view->RunScript();
+    view->m_script.m_nPC = 4;
+    RunScript(*view);
     EXPECT_EQ(Boxes(), std::vector<CString>{Sjis("変数への代入でエラー")});
     EXPECT_EQ(exits, 1);
 }
 
 TEST_F(ScriptRun, FlagCommandsSetAndClearTheFlag) {
     Run("flag_on\n14\nflag_off\n14\n");
-    EXPECT_TRUE(view->m_bFlagOp5);
-    view->m_nPC = 2;
-    view->RunScript();
-    EXPECT_FALSE(view->m_bFlagOp5);
-    EXPECT_EQ(view->m_nPC, 3);
+    EXPECT_TRUE(view->m_script.m_bFlagOp5);
+    view->m_script.m_nPC = 2;
+    RunScript(*view);
+    EXPECT_FALSE(view->m_script.m_bFlagOp5);
+    EXPECT_EQ(view->m_script.m_nPC, 3);
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ protected:
             m_nCode = 2;
             return false;
         }
+        m_frame.ShowWindow();
         return true;
     }
     void CreateView() {

@@ -1,0 +1,20 @@
+#pragma once
+// The display's engine functions: building and releasing the display, and presenting.
+#include "platform/core/Types.h"
+
+class CVornithView;
+struct CEngineRegistry;
+
+void RegisterDisplay(CEngineRegistry& registry);
+
+// Start-up: the shuffled order of the tile dissolve (once per run).
+void BuildTileOrder(CVornithView& v);
+// Start-up: releases what surfaces exist, then builds the display in the mode of g_bFullScreen
+// with its system images.
+void InitDisplay(CVornithView& v);
+// Shutdown: the display and its surfaces.
+void ReleaseDisplay(CVornithView& v);
+// Puts a rectangle of the composed screen on the screen.
+void PresentRect(CVornithView& v, const RECT& rc);
+// Draws and presents the click-wait icon (only while waiting for a click).
+void AnimateWaitIcon(CVornithView& v);

@@ -1,0 +1,51 @@
+#pragma once
+// The host's share of the engine view: the settings, the input routing state, the cursors, the
+// timer bookkeeping and the view's own lifetime flags.
+#include "host/TimerSlots.h"
+#include "platform/msg/Clock.h"
+#include "platform/msg/Window.h"
+#include "platform/ui/Cursor.h"
+
+// The fields OnInitialUpdate sets to their start values (a fresh copy of this struct).
+struct HostStartValues {
+    // Settings; replaced by the per-user store at start-up.
+    int m_nVolSE = 5;
+    int m_nVolBGM = 5;
+    int m_nVolVoice = 4;
+    int m_nWaitNormal = 0;
+    int m_nTransRate = 2;
+    int m_nAutoSkip = 0;
+    int m_nAutoEffect = 0;
+    int m_nAutoStop = 0;
+    // Input routing and the system menu.
+    int m_nChoiceKeySel = -1;
+    int m_nSysMenuHover = -1;
+    int m_nSysMenuItemState[16] = {};
+    BOOL m_bSkipping = FALSE;
+    BOOL m_bModalBusy = FALSE;
+    BOOL m_bWindowHidden = FALSE;
+    BOOL m_bDisplayReady = FALSE;
+};
+
+struct CHostPart : HostStartValues {
+    void ResetStartValues() { static_cast<HostStartValues&>(*this) = HostStartValues{}; }
+
+    static constexpr int kCursorCount = 16;
+    int m_nCursorIndex = 0;
+    HCURSOR m_hCursor[kCursorCount] = {};
+
+    // Timer table: the capabilities read by the constructor, and per slot the period it was last
+    // started with, what is left of it when the period is longer than the clock takes (the slot
+    // then runs on a shorter timer), and the retry of a timer the clock refused.
+    TIMECAPS m_timeCaps{};
+    UINT m_nSlotPeriod[kTimerSlotCount] = {};
+    UINT m_nSlotRemaining[kTimerSlotCount] = {};
+    UINT m_nSlotChunk[kTimerSlotCount] = {};
+    UINT m_nStandInGeneration[kTimerSlotCount] = {};
+    UINT m_nStandInDelay[kTimerSlotCount] = {};
+
+    BOOL m_bConfigured = FALSE;
+    BOOL m_bTimerPeriodHeld = FALSE;
+    int m_nHandlerDepth = 0;
+    HWND m_hDeferredCloseTarget = 0;
+};

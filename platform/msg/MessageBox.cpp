@@ -1,0 +1,35 @@
+#include "platform/msg/MessageBox.h"
+
+#include <cstdio>
+
+#include "platform/core/Encoding.h"
+
+namespace {
+
+MessageBoxHandler& handlerSlot() {
+    static MessageBoxHandler handler;
+    return handler;
+}
+
+int defaultAnswer(UINT type) {
+    switch (type & MB_TYPEMASK) {
+        case MB_OKCANCEL: return IDOK;
+        case MB_YESNO: return IDYES;
+        default: return IDOK;
+    }
+}
+
+}  // namespace
+
+int AfxMessageBox(const char* text, UINT type) {
+    MessageBoxRequest req{kAppTitle, text ? text : "", type};
+    if (auto& h = handlerSlot()) return h(req);
+    std::fprintf(stderr, "[%s] %s\n", kAppTitle, Cp932ToUtf8(req.text.str()).c_str());
+    return defaultAnswer(type);
+}
+
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
+    MessageBoxHandler old = std::move(handlerSlot());
+    handlerSlot() = std::move(handler);
+    return old;
+}

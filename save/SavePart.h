@@ -1,0 +1,3 @@
+#pragma once
+// The saves' share of the engine view.
+struct CSavePart {};

@@ -1,0 +1,98 @@
+#include "scene/AsqFile.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "archive/ArcFile.h"
+#include "platform/msg/MessageBox.h"
+#include "scene/SceneMessages.h"
+
+namespace {
+
+bool ReadExactly(CFile& file, void* pBuffer, long long nCount) {
+    if (nCount <= 0) return true;
+    return file.Read(pBuffer, static_cast<UINT>(nCount)) == static_cast<UINT>(nCount);
+}
+
+long long BytesLeft(CFile& file) { return file.GetLength() - file.GetPosition(); }
+
+bool Refuse(const char* pszMessage) {
+    AfxMessageBox(pszMessage);
+    return false;
+}
+
+}  // namespace
+
+void CAsqFile::Clear() {
+    m_hdr = AsqHeader{};
+    m_pFrames.clear();
+    m_pFrames.shrink_to_fit();
+    m_strSheet.Empty();
+}
+
+BOOL CAsqFile::Parse(CFile& file) {
+    Clear();
+    bool ok = false;
+    try {
+        ok = ReadAll(file);
+    } catch (CException&) {
+        ok = Refuse(kMsgAsqOpenFailed);
+    }
+    if (!ok) Clear();
+    return ok ? TRUE : FALSE;
+}
+
+bool CAsqFile::ReadAll(CFile& file) {
+    DWORD dwHeaderSize = 0;
+    if (!ReadExactly(file, &dwHeaderSize, 4)) return Refuse(kMsgAsqOpenFailed);
+    // The header area holds 32 bytes, and the magic lies inside the first eight.
+    if (dwHeaderSize < kMinHeaderSize || dwHeaderSize > kHeaderArea) return Refuse(kMsgAsqNotAsq);
+    file.Seek(-4, CFile::current);
+    if (!ReadExactly(file, &m_hdr, dwHeaderSize)) return Refuse(kMsgAsqOpenFailed);
+    if (std::memcmp(m_hdr.achMagic, "ASEQ", 4) != 0) return Refuse(kMsgAsqNotAsq);
+
+    const long long nFrames = m_hdr.nFrameCount;
+    const long long nRecord = m_hdr.nRecordSize;
+    if (nFrames < 0 || nRecord < 0 || nRecord > kRecordSlot) return Refuse(kMsgAsqNotAsq);
+    if (nFrames > 0 && nRecord == 0) return Refuse(kMsgAsqNotAsq);
+    if (nFrames > 0 && (m_hdr.nLoopFrame < 0 || m_hdr.nLoopFrame >= nFrames)) return Refuse(kMsgAsqNotAsq);
+    // The table must fit in what the file holds before any of it is allocated.
+    if (nFrames * nRecord > BytesLeft(file)) return Refuse(kMsgAsqOpenFailed);
+
+    m_pFrames.assign(static_cast<size_t>(nFrames), AsqFrame{});
+    for (AsqFrame& frame : m_pFrames)
+        if (!ReadExactly(file, &frame, nRecord)) return Refuse(kMsgAsqOpenFailed);
+
+    const long long nName = m_hdr.nSheetNameLength;
+    if (nName < 0 || nName > BytesLeft(file)) return Refuse(kMsgAsqOpenFailed);
+    std::vector<char> name(static_cast<size_t>(nName));
+    if (!ReadExactly(file, name.data(), nName)) return Refuse(kMsgAsqOpenFailed);
+    m_strSheet = CString(std::string(name.begin(), std::find(name.begin(), name.end(), '\0')));
+    return true;
+}
+
+BOOL CAsqFile::LoadFromPack(const CString& strName, CArcFile* pArchive) {
+    std::vector<BYTE> data;
+    int nRead = -1;
+    try {
+        if (pArchive) nRead = pArchive->ReadAlloc(strName, data);
+    } catch (CException&) {
+        nRead = -1;
+    }
+    if (nRead < 0) {
+        AfxMessageBox(CString(kMsgAsqEntryMissing) + strName);
+        return FALSE;
+    }
+    data.resize(static_cast<size_t>(nRead));
+    CMemFile mem(data.data(), static_cast<UINT>(data.size()));
+    return Parse(mem);
+}
+
+BOOL CAsqFile::LoadFromFile(const CString& strPath) {
+    CFile file;
+    if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) {
+        AfxMessageBox(kMsgAsqOpenFailed);
+        return FALSE;
+    }
+    return Parse(file);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// ASQ animation files: a header of at most 32 bytes ("ASEQ", frame count, loop frame, record
+// size, sheet-name length), the frame records (source rectangle in the sheet, draw offset,
+// duration in sixtieths of a second) and the name of the sheet image.
+#include <vector>
+
+#include "platform/core/CString.h"
+#include "platform/core/File.h"
+#include "platform/core/Types.h"
+
+class CArcFile;
+
+// The 32-byte header area as read; fields past the header size stay zero.
+struct AsqHeader {
+    DWORD dwHeaderSize = 0;
+    char achMagic[4] = {};
+    INT32 nFrameCount = 0;
+    INT32 nLoopFrame = 0;
+    INT32 nRecordSize = 0;
+    INT32 nSheetNameLength = 0;
+    BYTE abUnused[8] = {};
+};
+static_assert(sizeof(AsqHeader) == 32);
+
+// One frame slot; a record shorter than 32 bytes leaves the rest of its slot zero.
+struct AsqFrame {
+    RECT rcSource;
+    INT32 nOffsetX = 0;
+    INT32 nOffsetY = 0;
+    INT32 nDuration = 0;
+    INT32 nUnused = 0;
+};
+static_assert(sizeof(AsqFrame) == 32);
+
+class CAsqFile {
+public:
+    static constexpr int kHeaderArea = 32;
+    static constexpr int kMinHeaderSize = 8;  // the size field and the magic
+    static constexpr int kRecordSlot = 32;
+
+    CAsqFile() = default;
+    virtual ~CAsqFile() = default;
+
+    // Reads one file from the file's current position. FALSE after a message box; the object is
+    // then empty, as after Clear.
+    BOOL Parse(CFile& file);
+    // The named entry of the archive, parsed from memory; FALSE after a message box when the
+    // entry is missing or does not parse.
+    BOOL LoadFromPack(const CString& strName, CArcFile* pArchive);
+    BOOL LoadFromFile(const CString& strPath);
+    void Clear();
+
+    const AsqHeader& Header() const { return m_hdr; }
+    const std::vector<AsqFrame>& Frames() const { return m_pFrames; }
+    const CString& SheetName() const { return m_strSheet; }
+    int FrameCount() const { return static_cast<int>(m_pFrames.size()); }
+
+private:
+    // The format's refusals, each with its box; true when the file was read whole.
+    bool ReadAll(CFile& file);
+
+    AsqHeader m_hdr;
+    std::vector<AsqFrame> m_pFrames;
+    CString m_strSheet;
+};

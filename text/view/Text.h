@@ -1,0 +1,15 @@
+#pragma once
+// The text subsystem's engine functions used by the host.
+class CVornithView;
+struct CEngineRegistry;
+
+// Registers the text commands and the slots of the text pause (4) and the click-wait icon (31).
+void RegisterText(CEngineRegistry& registry);
+// Start-up: the bold fonts, the small font and the message font.
+void CreateFonts(CVornithView& v);
+// The engine's release: the choices, the fonts and the text-piece queue.
+void ReleaseText(CVornithView& v);
+// Finishes the pieces of the current message after a click or a timed pause.
+void ContinueMessage(CVornithView& v);
+// Moves the click-wait icon to its next frame.
+void AdvanceWaitIconFrame(CVornithView& v);

@@ -1,0 +1,116 @@
+#include "tools/cmptool/CmpTool.h"
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/core/ByteOrder.h"
+#include "tools/gpstool/GpsTool.h"
+
+namespace {
+
+bool ReadFile(const std::string& path, std::vector<BYTE>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool ParseInt(std::string_view word, int& value) {
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    return ec == std::errc() && end == word.data() + word.size();
+}
+
+std::string_view NextWord(std::string_view& line) {
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string_view::npos) {
+        line = {};
+        return {};
+    }
+    line.remove_prefix(start);
+    const size_t end = line.find_first_of(" \t");
+    const std::string_view word = line.substr(0, end);
+    line.remove_prefix(end == std::string_view::npos ? line.size() : end);
+    return word;
+}
+
+}  // namespace
+
+bool ParseCursorTable(std::string_view text, std::array<INT32, kClickMapAreas>& cursors, std::string* pError) {
+    cursors.fill(0);
+    int lineNo = 0;
+    while (!text.empty()) {
+        ++lineNo;
+        const size_t eol = text.find('\n');
+        std::string_view line = text.substr(0, eol);
+        text.remove_prefix(eol == std::string_view::npos ? text.size() : eol + 1);
+        line = line.substr(0, line.find(';'));
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::string_view a = NextWord(line), c = NextWord(line);
+        if (a.empty()) continue;
+        int area = 0, cursor = 0;
+        if (!ParseInt(a, area) || !ParseInt(c, cursor) || !NextWord(line).empty() || area < 0 ||
+            area >= kClickMapAreas || cursor < 0 || cursor >= kClickMapCursors) {
+            *pError = "line " + std::to_string(lineNo) + ": expected \"area cursor\" (area 0 to 63, cursor 0 to 15)";
+            return false;
+        }
+        cursors[static_cast<size_t>(area)] = cursor;
+    }
+    return true;
+}
+
+bool BuildCmp(const std::string& picturePath, const std::string& tablePath, const std::string& outputPath,
+              std::string* pError) {
+    CDibImage picture;
+    if (!ReadPicture(picturePath, 24, picture, pError)) return false;
+    std::vector<BYTE> table;
+    if (!ReadFile(tablePath, table)) {
+        *pError = "cannot read " + tablePath;
+        return false;
+    }
+    std::array<INT32, kClickMapAreas> cursors{};
+    if (!ParseCursorTable(std::string_view(reinterpret_cast<const char*>(table.data()), table.size()), cursors, pError))
+        return false;
+    const std::vector<BYTE> cmp = BuildClickMapFile(picture, cursors);
+    if (cmp.empty()) {
+        *pError = "the picture cannot be encoded";
+        return false;
+    }
+    std::ofstream out(outputPath, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(cmp.data()), static_cast<std::streamsize>(cmp.size()));
+    if (!out.flush()) {
+        *pError = "cannot write " + outputPath;
+        return false;
+    }
+    return true;
+}
+
+bool DumpCmp(const std::string& path, std::string& report, std::string* pError) {
+    std::vector<BYTE> bytes;
+    if (!ReadFile(path, bytes)) {
+        *pError = "cannot read " + path;
+        return false;
+    }
+    CClickMap map;
+    if (!map.Load(bytes.data(), bytes.size())) {
+        *pError = "not a click map (short, image offset past the end, or an image that does not decode)";
+        return false;
+    }
+    const CDibImage& image = map.m_image;
+    std::array<long long, kClickMapAreas> pixels{};
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x) ++pixels[static_cast<size_t>(map.AreaAt(x, y))];
+    report = "image offset " + std::to_string(ReadLE32(bytes.data() + kCmpOffsetField)) + "\n";
+    report += "image " + std::to_string(image.GetWidth()) + "x" + std::to_string(image.GetHeight()) + ", " +
+              std::to_string(image.GetBitCount()) + " bits\n";
+    report += "area  pixels  cursor\n";
+    for (int n = 0; n < kClickMapAreas; ++n) {
+        const INT32 raw = map.m_regions.RawEntry(n);
+        if (pixels[static_cast<size_t>(n)] == 0 && raw == 0) continue;
+        report += std::to_string(n) + "  " + std::to_string(pixels[static_cast<size_t>(n)]) + "  " + std::to_string(raw);
+        if (map.m_regions.CursorForArea(n) != raw) report += " (out of range: cursor 0)";
+        report += "\n";
+    }
+    return true;
+}

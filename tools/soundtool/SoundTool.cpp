@@ -1,0 +1,143 @@
+#include "tools/soundtool/SoundTool.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "archive/ArcFile.h"
+#include "platform/core/ByteOrder.h"
+#include "platform/core/Encoding.h"
+#include "sound/WaveSource.h"
+
+namespace soundtool {
+namespace {
+
+const char* TagName(WORD tag) {
+    switch (tag) {
+        case WAVE_FORMAT_PCM: return "PCM";
+        case WAVE_FORMAT_ADPCM: return "Microsoft ADPCM";
+        case WAVE_FORMAT_ALAW: return "A-law";
+        case WAVE_FORMAT_MULAW: return "mu-law";
+        case WAVE_FORMAT_DVI_ADPCM: return "IMA ADPCM";
+        case WAVE_FORMAT_GSM610: return "GSM 6.10";
+        case WAVE_FORMAT_MPEGLAYER3: return "MPEG layer 3";
+        default: return "unknown";
+    }
+}
+
+bool ReadFile(const std::filesystem::path& path, std::vector<BYTE>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// Opens the sound named by the arguments (a file, or an archive and an entry); 0, or 1 with why.
+int OpenSound(const std::vector<std::string>& args, CWaveSource& source, std::ostream& err) {
+    if (args.size() == 1) {
+        std::vector<BYTE> bytes;
+        if (!ReadFile(args[0], bytes)) {
+            err << "cannot read " << args[0] << "\n";
+            return 1;
+        }
+        if (!source.OpenBytes(std::move(bytes))) {
+            err << args[0] << ": the engine refuses this sound (not a WAVE it can open)\n";
+            return 1;
+        }
+        return 0;
+    }
+    CArcFile archive;
+    if (!archive.Open(CString(args[0].c_str()))) {
+        err << "cannot open the archive " << args[0] << "\n";
+        return 1;
+    }
+    const std::string entry = Utf8ToCp932(args[1]);
+    DWORD offset, size;
+    if (archive.Find(CString(entry.c_str()), offset, size) != 1) {
+        err << args[1] << ": no such entry in " << args[0] << "\n";
+        return 1;
+    }
+    if (!source.Open(archive, entry.c_str())) {
+        err << args[1] << ": the engine refuses this sound (not a WAVE it can open)\n";
+        return 1;
+    }
+    return 0;
+}
+
+int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CWaveSource source;
+    if (int r = OpenSound(args, source, err)) return r;
+    const WAVEFORMATEX f = ReadWaveFormat(source.GetSrcFormat().data(), source.GetSrcFormat().size());
+    char tag[8];
+    std::snprintf(tag, sizeof tag, "0x%04X", f.wFormatTag);
+    out << "format tag " << tag << " (" << TagName(f.wFormatTag) << ")\n"
+        << "rate " << f.nSamplesPerSec << " Hz, " << f.nChannels << " channel(s), block align " << f.nBlockAlign
+        << ", " << f.wBitsPerSample << " bits\n"
+        << "data " << source.GetDataSize() << " bytes\n";
+    if (!source.Prepare()) {
+        err << "the engine refuses this sound (its conversion cannot be opened)\n";
+        return 1;
+    }
+    const WAVEFORMATEX* pcm = source.GetDstFormat();
+    out << "plays as PCM " << pcm->nSamplesPerSec << " Hz, " << pcm->nChannels << " channel(s), "
+        << pcm->wBitsPerSample << " bits: " << source.GetOutSize() << " bytes\n";
+    return 0;
+}
+
+int Decode(const std::vector<std::string>& args, std::ostream& err) {
+    CWaveSource source;
+    std::vector<std::string> in(args.begin(), args.end() - 1);
+    if (int r = OpenSound(in, source, err)) return r;
+    if (!source.Prepare()) {
+        err << "the engine refuses this sound (its conversion cannot be opened)\n";
+        return 1;
+    }
+    std::vector<BYTE> pcm(source.GetOutSize());
+    if (!pcm.empty()) source.Read(pcm.data(), static_cast<DWORD>(pcm.size()));
+    const std::vector<BYTE> wave = BuildPcmWave(*source.GetDstFormat(), pcm);
+    std::ofstream o(args.back(), std::ios::binary);
+    o.write(reinterpret_cast<const char*>(wave.data()), static_cast<std::streamsize>(wave.size()));
+    if (!o) {
+        err << "cannot write " << args.back() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::vector<BYTE> BuildPcmWave(const WAVEFORMATEX& format, const std::vector<BYTE>& pcm) {
+    std::vector<BYTE> w(44 + pcm.size());
+    std::copy_n("RIFF", 4, w.begin());
+    WriteLE32(&w[4], static_cast<DWORD>(36 + pcm.size()));
+    std::copy_n("WAVEfmt ", 8, w.begin() + 8);
+    WriteLE32(&w[16], 16);
+    BYTE record[kWaveFormatSize];
+    WriteWaveFormat(format, record);
+    std::copy_n(record, kWaveFormatPcmSize, w.begin() + 20);
+    std::copy_n("data", 4, w.begin() + 36);
+    WriteLE32(&w[40], static_cast<DWORD>(pcm.size()));
+    std::copy(pcm.begin(), pcm.end(), w.begin() + 44);
+    return w;
+}
+
+int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const std::string usage =
+        "usage: tessel-soundtool decode <file.wav> <out.wav> | decode <archive> <entry> <out.wav>\n"
+        "       tessel-soundtool info <file.wav> | info <archive> <entry>\n";
+    if (args.empty()) {
+        err << usage;
+        return 1;
+    }
+    const std::string command = args[0];
+    args.erase(args.begin());
+    if (command == "decode" && (args.size() == 2 || args.size() == 3)) return Decode(args, err);
+    if (command == "info" && (args.size() == 1 || args.size() == 2)) return Info(args, out, err);
+    err << usage;
+    return 1;
+}
+
+}  // namespace soundtool

@@ -1,0 +1,3 @@
+#pragma once
+// The town map's share of the engine view.
+struct CTownMapPart {};
