@@ -11,6 +11,8 @@
 
 bool InitSdlVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    // Window surfaces are the system's own framebuffer, never a renderer (and its GL) behind them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // Mouse messages come only while the pointer is over the client area, so their points stay
@@ -84,30 +86,22 @@ bool CSdlBackend::CreateMainWindow(const char* caption) {
     const std::string title = Cp932ToUtf8(caption ? caption : "");
     m_p->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kClientWidth,
                                    kClientHeight, SDL_WINDOW_HIDDEN);
-    if (!m_p->window) return false;
-    m_p->renderer = SDL_CreateRenderer(m_p->window, -1, 0);
-    if (!m_p->renderer) m_p->renderer = SDL_CreateRenderer(m_p->window, -1, SDL_RENDERER_SOFTWARE);
-    if (m_p->renderer)
-        m_p->texture = SDL_CreateTexture(m_p->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                         kClientWidth, kClientHeight);
-    if (!m_p->texture) {
+    // The frame is composed in memory: the window's own surface shows it, no renderer is needed.
+    if (!m_p->window || !SDL_GetWindowSurface(m_p->window)) {
         DestroyMainWindow();
         return false;
     }
-    m_p->ShowFrame();
     return true;
 }
 
 void CSdlBackend::ShowMainWindow() {
-    if (m_p->window) SDL_ShowWindow(m_p->window);
+    if (!m_p->window) return;
+    SDL_ShowWindow(m_p->window);
+    m_p->ShowFrame();
 }
 
 void CSdlBackend::DestroyMainWindow() {
-    if (m_p->texture) SDL_DestroyTexture(m_p->texture);
-    if (m_p->renderer) SDL_DestroyRenderer(m_p->renderer);
     if (m_p->window) SDL_DestroyWindow(m_p->window);
-    m_p->texture = nullptr;
-    m_p->renderer = nullptr;
     m_p->window = nullptr;
 }
 
@@ -128,17 +122,24 @@ void CSdlBackend::Present(const std::uint32_t* pixels, int pitch, const RECT& re
 }
 
 void CSdlBackend::Impl::ShowFrame(const RECT* dirty) {
-    if (!texture) return;
-    if (dirty) {
-        // Only the changed part goes up to the texture.
-        const SDL_Rect area{dirty->left, dirty->top, dirty->right - dirty->left, dirty->bottom - dirty->top};
-        SDL_UpdateTexture(texture, &area, frame.data() + static_cast<size_t>(dirty->top) * kClientWidth + dirty->left,
-                          kClientWidth * 4);
-    } else {
-        SDL_UpdateTexture(texture, nullptr, frame.data(), kClientWidth * 4);
-    }
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
+    // A hidden window shows nothing; showing it draws the whole frame.
+    if (!window || !(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN)) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return;
+    // Only the changed part is converted into the window's surface and sent to the display.
+    SDL_Rect area = dirty ? SDL_Rect{dirty->left, dirty->top, dirty->right - dirty->left, dirty->bottom - dirty->top}
+                          : SDL_Rect{0, 0, kClientWidth, kClientHeight};
+    area.w = std::min(area.w, surface->w - area.x);
+    area.h = std::min(area.h, surface->h - area.y);
+    if (area.w <= 0 || area.h <= 0) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    BYTE* target = static_cast<BYTE*>(surface->pixels) + static_cast<size_t>(area.y) * surface->pitch +
+                   static_cast<size_t>(area.x) * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_RGB888,
+                      frame.data() + static_cast<size_t>(area.y) * kClientWidth + area.x, kClientWidth * 4,
+                      surface->format->format, target, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurfaceRects(window, &area, 1);
 }
 
 POINT CSdlBackend::GetClientOrigin() const {

@@ -29,9 +29,7 @@ private:
 };
 
 struct CSdlBackend::Impl {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    SDL_Window* window = nullptr;      // opened hidden; drawn through its window surface
     std::vector<std::uint32_t> frame;  // what the window shows, 640x480 BGRX
     HWND target = 0;
     UINT buttons = 0;           // MK_ flags held
@@ -42,7 +40,8 @@ struct CSdlBackend::Impl {
     ISdlModalWindow* box = nullptr;  // the box or dialog that is up, if any
     CSdlPointer pointer;
 
-    // Shows the frame; dirty (clipped) limits what is uploaded, null uploads it all.
+    // Shows the frame once the window is shown; dirty (clipped) limits what is converted and
+    // sent, null sends it all.
     void ShowFrame(const RECT* dirty = nullptr);
     void HandleMainEvent(const SDL_Event& e, bool modal);
     void Post(UINT message, WPARAM wParam, LPARAM lParam);
