@@ -10,3 +10,5 @@ for b in $benches; do
   echo "== $(basename "$b")"
   "$b" "$@"
 done
+echo "== start-up (first frame and memory, beside a bare SDL program)"
+bench/startup/startup.sh build/release

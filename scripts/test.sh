@@ -42,5 +42,6 @@ benches=$(executables build/release/bench 'bench_*')
 for b in $benches; do
   "$b" --benchmark_min_time=0.001 >/dev/null
 done
+bench/startup/startup.sh build/release 1 >/dev/null
 
 echo "== all tests passed"

@@ -76,7 +76,9 @@ bool CSdlBackend::VideoAvailable() {
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool visible = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
                          std::strcmp(driver, "evdev") != 0;
-    if (!wasInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // A display that shows windows stays open for the window that follows: connecting to it is
+    // most of the start-up's time. The backend's destructor closes it.
+    if (!wasInit && !visible) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return visible;
 }
 

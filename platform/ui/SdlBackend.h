@@ -11,7 +11,8 @@ public:
     CSdlBackend();
     ~CSdlBackend() override;
 
-    // Initialises SDL video; false when no display can be used.
+    // Initialises SDL video; false when no display can be used. On true it stays initialised for
+    // the backend's window (the backend closes it).
     static bool VideoAvailable();
     bool PlaysSoundOnDevice() const override { return true; }
 
