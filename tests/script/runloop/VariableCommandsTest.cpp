@@ -2,6 +2,7 @@
 // dim and dim_clear, read state.
 #include <climits>
 #include <ctime>
+#include <limits>
 
 #include "host/EngineKeyboard.h"
 #include "platform/msg/Messages.h"
@@ -87,6 +88,10 @@ TEST_F(Queries, SkipScaledTruthTable) {
     EXPECT_EQ(SkipScaledFloat(*view, -0.5), 0u);
     EXPECT_EQ(SkipScaledFloat(*view, -20.0), 0u);
     EXPECT_EQ(SkipScaledFloat(*view, 1e12), UINT_MAX);
+    // Durations computed from data can be anything a double holds.
+    EXPECT_EQ(SkipScaledFloat(*view, std::numeric_limits<double>::quiet_NaN()), 0u);
+    EXPECT_EQ(SkipScaledFloat(*view, std::numeric_limits<double>::infinity()), UINT_MAX);
+    EXPECT_EQ(SkipScaledFloat(*view, -std::numeric_limits<double>::infinity()), 0u);
     HoldCtrl(true);
     EXPECT_EQ(SkipScaledFloat(*view, 16.9), 0u);
 }
