@@ -11,7 +11,7 @@
 #include "script/view/ScriptCommands.h"
 
 int CmdLet(CVornithView& v, const CScriptLine& line) {
-    SetVar(v, line.m_astrArg[0], EvalValue(v, line.m_astrExpr[0]));
+    SetVar(v, line.m_astrArg[0], EvalLineValue(v, line, 0));
     NextLine(v);
     return 0;
 }
