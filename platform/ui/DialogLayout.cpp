@@ -37,6 +37,7 @@ DialogLayout LayoutDialog(const DialogTemplate& tmpl, const DialogBaseUnits& bas
     DialogLayout l;
     const RECT client = DialogUnitsToPixels(base, 0, 0, tmpl.cx, tmpl.cy);
     l.size = SIZE{client.right, client.bottom};
+    l.lineHeight = base.cy > 0 ? base.cy : 1;
     for (const auto& c : tmpl.controls) {
         RECT r = DialogUnitsToPixels(base, c.x, c.y, c.cx, c.cy);
         if (c.kind == DialogControlKind::Icon && c.icon) {

@@ -23,6 +23,7 @@ RECT DialogUnitsToPixels(const DialogBaseUnits& base, int x, int y, int cx, int 
 struct DialogLayout {
     SIZE size{};                // client area in pixels
     std::vector<RECT> controls; // one per template control, in template order
+    int lineHeight = 1;         // of the dialog's font
 };
 
 DialogLayout LayoutDialog(const DialogTemplate& tmpl, const DialogBaseUnits& base);
