@@ -1,7 +1,9 @@
 #pragma once
 // The text subsystem's share of the engine view: the message font and grid, the text colour and
-// the redraw flags of the message window and the choice box.
+// the redraw flags of the message window and the choice box, and the backlog file.
 #include "platform/core/CString.h"
+#include "platform/core/File.h"
+#include "text/BacklogHandOver.h"
 #include "text/FontFaces.h"
 
 // The fields OnInitialUpdate sets to their start values (a fresh copy of this struct).
@@ -17,4 +19,10 @@ struct TextStartValues {
 
 struct CTextPart : TextStartValues {
     void ResetStartValues() { static_cast<TextStartValues&>(*this) = TextStartValues{}; }
+
+    // The backlog file "rbtmp" (open for appending from the script load to the engine's release),
+    // the number of entries written to it, and its hand-over to the viewer.
+    CFile m_fileBacklog;
+    int m_nBacklogCount = 0;
+    CBacklogHandOver m_backlogHandOver;
 };

@@ -66,8 +66,8 @@ public:
     // Window timers: WM_TIMER with wParam id every ms (0 runs at the shortest period, 10 ms),
     // coalesced so that at most one tick of a timer waits in the queue; a tick that was waiting
     // when its timer was killed or set again is dropped. Setting an id that runs restarts it.
-    // Returns id, 0 when no timer could be made (or the window has no handle). The timers of a
-    // window end with it.
+    // Returns id (1 for id 0), 0 when no timer could be made (or the window has no handle). The
+    // timers of a window end with it.
     UINT SetTimer(UINT id, UINT ms);
     BOOL KillTimer(UINT id);
 

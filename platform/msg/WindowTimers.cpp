@@ -87,7 +87,7 @@ UINT CWnd::SetTimer(UINT id, UINT ms) {
     }
     // Killed outside the lock: the clock waits for a running callback, which may wait for it.
     if (!kept && clockId) timeKillEvent(clockId);
-    return kept ? id : 0;
+    return kept ? (id ? id : 1) : 0;
 }
 
 BOOL CWnd::KillTimer(UINT id) {
