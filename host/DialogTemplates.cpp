@@ -15,12 +15,6 @@ DialogTemplate DialogResource(const char* caption, int cx, int cy, DWORD style) 
 
 DialogControlTemplate& AddControl(DialogTemplate& t, DialogControlKind kind, int id, const char* text, int x, int y,
                                   int cx, int cy, DWORD style) {
-    DialogControlTemplate c;
-    c.kind = kind;
-    c.id = id;
-    c.text = text;
-    c.x = x, c.y = y, c.cx = cx, c.cy = cy;
-    c.style = style;
-    t.controls.push_back(c);
+    t.controls.push_back(MakeDialogControl(kind, id, text, x, y, cx, cy, style));
     return t.controls.back();
 }

@@ -11,6 +11,28 @@
 #include "sound/view/Sound.h"
 #include "text/view/Backlog.h"
 
+namespace {
+
+// A setting and the settings dialog's member that shows it; a speed shows as 3 minus its value.
+struct DialogField {
+    int HostStartValues::*setting;
+    int CConfigDlg::*position;
+    bool inverted;
+};
+constexpr DialogField kDialogFields[] = {
+    {&HostStartValues::m_nVolBGM, &CConfigDlg::m_nBgmPos, false},
+    {&HostStartValues::m_nVolSE, &CConfigDlg::m_nSePos, false},
+    {&HostStartValues::m_nVolVoice, &CConfigDlg::m_nVoicePos, false},
+    {&HostStartValues::m_nWaitNormal, &CConfigDlg::m_nNormalSpeedPos, true},
+    {&HostStartValues::m_nWaitNovel, &CConfigDlg::m_nNovelSpeedPos, true},
+    {&HostStartValues::m_nTransRate, &CConfigDlg::m_nTransPos, false},
+    {&HostStartValues::m_nAutoSkip, &CConfigDlg::m_nAutoSkip, false},
+    {&HostStartValues::m_nAutoEffect, &CConfigDlg::m_nAutoEffect, false},
+    {&HostStartValues::m_nAutoStop, &CConfigDlg::m_nAutoStop, false},
+};
+
+}  // namespace
+
 void OnViewCommand(CVornithView& v, UINT id) {
     if (g_bShutdown) return;
     switch (id) {
@@ -29,27 +51,11 @@ void OnSettings(CVornithView& v) {
     CResumeHold hold(v);
     CHostPart& h = v.m_host;
     CConfigDlg dlg(&v);
-    dlg.m_nBgmPos = h.m_nVolBGM;
-    dlg.m_nSePos = h.m_nVolSE;
-    dlg.m_nVoicePos = h.m_nVolVoice;
-    dlg.m_nNormalSpeedPos = 3 - h.m_nWaitNormal;
-    dlg.m_nNovelSpeedPos = 3 - h.m_nWaitNovel;
-    dlg.m_nTransPos = h.m_nTransRate;
-    dlg.m_nAutoSkip = h.m_nAutoSkip;
-    dlg.m_nAutoEffect = h.m_nAutoEffect;
-    dlg.m_nAutoStop = h.m_nAutoStop;
+    for (const DialogField& f : kDialogFields) dlg.*f.position = f.inverted ? 3 - h.*f.setting : h.*f.setting;
     g_nGameState = GS_RUN;
     h.m_bModalBusy = TRUE;
     if (dlg.DoModal() == IDOK) {
-        h.m_nVolBGM = dlg.m_nBgmPos;
-        h.m_nVolSE = dlg.m_nSePos;
-        h.m_nVolVoice = dlg.m_nVoicePos;
-        h.m_nWaitNormal = 3 - dlg.m_nNormalSpeedPos;
-        h.m_nWaitNovel = 3 - dlg.m_nNovelSpeedPos;
-        h.m_nTransRate = dlg.m_nTransPos;
-        h.m_nAutoSkip = dlg.m_nAutoSkip;
-        h.m_nAutoEffect = dlg.m_nAutoEffect;
-        h.m_nAutoStop = dlg.m_nAutoStop;
+        for (const DialogField& f : kDialogFields) h.*f.setting = f.inverted ? 3 - dlg.*f.position : dlg.*f.position;
         SaveSettings(v);
         UpdateVolumes(v);
     }

@@ -33,6 +33,17 @@ bool TakesFocus(const CDialogControl& c) {
     return c.visible && c.enabled && (IsPushButtonKind(c.tmpl.kind) || (c.tmpl.style & WS_TABSTOP));
 }
 
+DialogControlTemplate MakeDialogControl(DialogControlKind kind, int id, const char* text, int x, int y, int cx, int cy,
+                                        DWORD style) {
+    DialogControlTemplate c;
+    c.kind = kind;
+    c.id = id;
+    c.text = text;
+    c.x = x, c.y = y, c.cx = cx, c.cy = cy;
+    c.style = style;
+    return c;
+}
+
 void DDX_Text(CDataExchange* pDX, int id, CString& value) {
     if (!pDX || !pDX->m_pDlgWnd) return;
     if (pDX->m_bSaveAndValidate)

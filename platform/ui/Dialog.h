@@ -55,6 +55,10 @@ struct DialogControlTemplate {
     DWORD style = 0;  // WS_TABSTOP, WS_GROUP and the styles of its kind
 };
 
+// A control of kind at (x, y), cx x cy dialog units.
+DialogControlTemplate MakeDialogControl(DialogControlKind kind, int id, const char* text, int x, int y, int cx, int cy,
+                                        DWORD style = 0);
+
 struct DialogTemplate {
     CString caption;   // Shift-JIS; may be empty (a title bar without text)
     CString fontFace;  // Shift-JIS face name

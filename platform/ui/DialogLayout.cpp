@@ -1,5 +1,7 @@
 #include "platform/ui/DialogLayout.h"
 
+#include "platform/ui/MessageBoxPainter.h"
+
 namespace {
 
 constexpr int kScreenDpi = 96;
@@ -48,6 +50,11 @@ DialogLayout LayoutDialog(const DialogTemplate& tmpl, const DialogBaseUnits& bas
         l.controls.push_back(r);
     }
     return l;
+}
+
+DialogLayout LayoutDialogInItsFont(const DialogTemplate& tmpl) {
+    auto font = CreateBoxFont(tmpl.fontFace, DialogFontHeight(tmpl.pointSize));
+    return LayoutDialog(tmpl, BaseUnitsOf([&](const std::string& s) { return font->Measure(s); }));
 }
 
 int ButtonIndexAt(const DialogLayout& layout, const std::vector<CDialogControl>& controls, POINT p) {

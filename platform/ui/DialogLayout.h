@@ -27,5 +27,7 @@ struct DialogLayout {
 };
 
 DialogLayout LayoutDialog(const DialogTemplate& tmpl, const DialogBaseUnits& base);
+// The layout in the template's own face and size.
+DialogLayout LayoutDialogInItsFont(const DialogTemplate& tmpl);
 // The index of the visible, enabled push button under p, or -1.
 int ButtonIndexAt(const DialogLayout& layout, const std::vector<CDialogControl>& controls, POINT p);

@@ -12,7 +12,6 @@
 #include "platform/core/Encoding.h"
 #include "platform/ui/DialogControlParts.h"
 #include "platform/ui/DialogLayout.h"
-#include "platform/ui/MessageBoxPainter.h"
 #include "tests/platform/ui/smoke/SmokeSupport.h"
 
 namespace {
@@ -116,8 +115,7 @@ public:
         m_view.folder = m_args.empty() ? std::string(".") : m_args[0];
         // Where the settings dialog's BGM trackbar and OK button lie, in its client pixels.
         const DialogTemplate t = ConfigDialogTemplate();
-        auto font = CreateBoxFont(t.fontFace, DialogFontHeight(t.pointSize));
-        const DialogLayout l = LayoutDialog(t, BaseUnitsOf([&](const std::string& s) { return font->Measure(s); }));
+        const DialogLayout l = LayoutDialogInItsFont(t);
         for (size_t i = 0; i < t.controls.size(); ++i) {
             if (t.controls[i].id == IDC_BGM_VOLUME) {
                 CDialogControl c{t.controls[i], "", true, true};

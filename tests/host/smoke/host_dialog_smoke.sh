@@ -5,18 +5,11 @@
 # corner, its screenshot showing text on the last line and the scroll bar's thumb at the bottom.
 # Usage: host_dialog_smoke.sh APP WORKDIR
 set -u
-# Other smoke tests may run at the same time on the shared display: run on a display of our own.
-if [[ -z ${TESSEL_HOST_SMOKE_DISPLAY:-} ]] && command -v xvfb-run >/dev/null; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" env TESSEL_HOST_SMOKE_DISPLAY=1 bash "$0" "$@"
-fi
+source "$(dirname "$0")/../../support/smoke_common.sh"
+smoke_own_display TESSEL_HOST_SMOKE_DISPLAY "$@"
 app=$1
 work=$2
-[[ -n ${DISPLAY:-} ]] || { echo "no X display"; exit 77; }
-for tool in xdotool xwininfo import convert; do
-  command -v $tool >/dev/null || { echo "missing $tool"; exit 77; }
-done
-rm -rf "$work" && mkdir -p "$work/run"
-export XDG_RUNTIME_DIR=$work/run
+smoke_prepare "$work" xdotool xwininfo import convert
 log=$work/log
 pid=""
 fail() { echo "FAIL: $*"; echo "--- app output"; cat "$log"; [[ -n $pid ]] && kill "$pid" 2>/dev/null; wait 2>/dev/null; exit 1; }
@@ -25,24 +18,9 @@ wait_line() { for _ in $(seq 100); do grep -q "^$1" "$log" && return 0; sleep 0.
 pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
 # The darkest intensity (0 to 255) in a rectangle x y w h of a picture.
 darkest() { convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace Gray -format "%[fx:int(255*minima)]" info:; }
-# Sets win, wx, wy, ww, wh for the window of the program whose caption is $1 (not the main one).
+# Sets win, wx, wy, ww, wh for the window of the program captioned $1 (not the main one).
 find_window() {
-  win=""
-  for _ in $(seq 50); do
-    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-      [[ $id == "$main" ]] && continue
-      [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$1" ]] && win=$id
-    done
-    [[ -n $win ]] && break
-    sleep 0.1
-  done
-  [[ -n $win ]] || fail "no window captioned '$1'"
-  local info
-  info=$(xwininfo -id "$win")
-  wx=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
-  wy=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
-  ww=$(awk '/Width:/ {print $2}' <<<"$info")
-  wh=$(awk '/Height:/ {print $2}' <<<"$info")
+  smoke_find_window "$pid" "$1" "$main" || fail "no window captioned '$1'"
   sleep 0.3
 }
 

@@ -20,16 +20,7 @@ constexpr int kLevel = 10, kSpeed = 11, kRadioA = 20, kRadioB = 21, kRadioC = 22
 // "ＭＳ Ｐゴシック"
 constexpr const char kFontFace[] = "\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e";
 
-DialogControlTemplate Control(DialogControlKind kind, int id, const char* text, int x, int y, int cx, int cy,
-                              DWORD style = 0) {
-    DialogControlTemplate c;
-    c.kind = kind;
-    c.id = id;
-    c.text = text;
-    c.x = x, c.y = y, c.cx = cx, c.cy = cy;
-    c.style = style;
-    return c;
-}
+
 
 DialogTemplate ControlsTemplate(DWORD editStyle) {
     DialogTemplate t;
@@ -38,16 +29,16 @@ DialogTemplate ControlsTemplate(DWORD editStyle) {
     t.cx = 220;
     t.cy = 160;
     t.controls = {
-        Control(DialogControlKind::Trackbar, kLevel, "", 10, 10, 85, 13, TBS_AUTOTICKS | WS_TABSTOP),
-        Control(DialogControlKind::Trackbar, kSpeed, "", 10, 30, 85, 13, TBS_AUTOTICKS | WS_TABSTOP),
-        Control(DialogControlKind::GroupBox, IDC_STATIC, "group", 5, 48, 100, 40),
-        Control(DialogControlKind::RadioButton, kRadioA, "a", 10, 58, 40, 10, WS_GROUP | WS_TABSTOP),
-        Control(DialogControlKind::RadioButton, kRadioB, "b", 55, 58, 40, 10),
-        Control(DialogControlKind::RadioButton, kRadioC, "c", 10, 72, 40, 10, WS_GROUP | WS_TABSTOP),
-        Control(DialogControlKind::RadioButton, kRadioD, "d", 55, 72, 40, 10),
-        Control(DialogControlKind::Edit, kText, "", 110, 5, 100, 80, editStyle),
-        Control(DialogControlKind::DefPushButton, IDOK, "OK", 110, 120, 40, 14),
-        Control(DialogControlKind::PushButton, IDCANCEL, "Cancel", 160, 120, 40, 14),
+        MakeDialogControl(DialogControlKind::Trackbar, kLevel, "", 10, 10, 85, 13, TBS_AUTOTICKS | WS_TABSTOP),
+        MakeDialogControl(DialogControlKind::Trackbar, kSpeed, "", 10, 30, 85, 13, TBS_AUTOTICKS | WS_TABSTOP),
+        MakeDialogControl(DialogControlKind::GroupBox, IDC_STATIC, "group", 5, 48, 100, 40),
+        MakeDialogControl(DialogControlKind::RadioButton, kRadioA, "a", 10, 58, 40, 10, WS_GROUP | WS_TABSTOP),
+        MakeDialogControl(DialogControlKind::RadioButton, kRadioB, "b", 55, 58, 40, 10),
+        MakeDialogControl(DialogControlKind::RadioButton, kRadioC, "c", 10, 72, 40, 10, WS_GROUP | WS_TABSTOP),
+        MakeDialogControl(DialogControlKind::RadioButton, kRadioD, "d", 55, 72, 40, 10),
+        MakeDialogControl(DialogControlKind::Edit, kText, "", 110, 5, 100, 80, editStyle),
+        MakeDialogControl(DialogControlKind::DefPushButton, IDOK, "OK", 110, 120, 40, 14),
+        MakeDialogControl(DialogControlKind::PushButton, IDCANCEL, "Cancel", 160, 120, 40, 14),
     };
     return t;
 }
