@@ -10,6 +10,7 @@
 #include "host/TimerTable.h"
 #include "host/VornithView.h"
 #include "host/HostSteps.h"
+#include "host/UserSettings.h"
 #include "platform/core/Paths.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/msg/MessageBox.h"

@@ -14,7 +14,12 @@ void BuildTileOrder(CVornithView& v);
 void InitDisplay(CVornithView& v);
 // Shutdown: the display and its surfaces.
 void ReleaseDisplay(CVornithView& v);
+// Composes the screen (the display scene, the message window, the choices) and puts the part
+// the dirty mode asks for on the screen.
+void PresentScreen(CVornithView& v);
 // Puts a rectangle of the composed screen on the screen.
 void PresentRect(CVornithView& v, const RECT& rc);
+// Rebuilds the translucent background of the message window with the transparency setting.
+void UpdateMessageWindowBack(CVornithView& v);
 // Draws and presents the click-wait icon (only while waiting for a click).
 void AnimateWaitIcon(CVornithView& v);

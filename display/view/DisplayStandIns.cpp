@@ -5,5 +5,7 @@
 void RegisterDisplay(CEngineRegistry&) {}
 void InitDisplay(CVornithView&) { TraceStep("InitDisplay"); }
 void ReleaseDisplay(CVornithView&) { TraceStep("ReleaseDisplay"); }
+void PresentScreen(CVornithView&) { TraceStep("PresentScreen"); }
 void PresentRect(CVornithView&, const RECT&) {}
+void UpdateMessageWindowBack(CVornithView&) { TraceStep("UpdateMessageWindowBack"); }
 void AnimateWaitIcon(CVornithView&) { TraceStep("AnimateWaitIcon"); }

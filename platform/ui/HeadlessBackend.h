@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/Dialog.h"
+#include "platform/ui/DialogUser.h"
 #include "platform/ui/WindowBackend.h"
 
 class CHeadlessBackend : public IWindowBackend {
@@ -32,8 +33,9 @@ public:
     void PollEvents() override;
     // Records the box and answers from Replies (front first); with none left, the default button.
     int ShowMessageBox(const MessageBoxRequest& request) override;
-    // Records the dialog as it is shown (after OnInitDialog) and presses the buttons of
-    // DialogReplies (front first) until it ends; with none left, its default button.
+    // Records the dialog as it is shown (after OnInitDialog), runs its own timers, then the front
+    // of DialogAnswers (one answer per dialog), then presses the buttons of DialogReplies (front
+    // first) until it ends; with none left, its default button.
     void ShowDialog(CDialog& dlg) override;
 
     // Test side.
@@ -59,6 +61,7 @@ public:
     std::vector<MessageBoxRequest> Boxes;
     std::deque<int> Replies;
     std::vector<DialogRecord> Dialogs;
+    std::deque<DialogAnswer> DialogAnswers;
     std::deque<int> DialogReplies;
 
 private:

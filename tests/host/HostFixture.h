@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,9 @@ inline bool InOrder(const std::vector<std::string>& steps, const std::vector<std
 class PlatformForTest {
 public:
     explicit PlatformForTest(const TempDir& dir) {
+        // The per-user settings store of the run lives in the test's folder, never the user's.
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) m_oldConfigHome = old;
+        setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
         UseClock(ClockKind::Virtual);
         ResetMessageQueue();
         auto backend = std::make_unique<CHeadlessBackend>();
@@ -75,6 +80,10 @@ public:
         });
     }
     ~PlatformForTest() {
+        if (m_oldConfigHome)
+            setenv("XDG_CONFIG_HOME", m_oldConfigHome->c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
         SetStepTraceSink(std::move(m_oldSink));
         ReleaseInstanceLock();
         SetInstanceLockFolder("");
@@ -91,6 +100,7 @@ public:
 
 private:
     StepTraceSink m_oldSink;
+    std::optional<std::string> m_oldConfigHome;
 };
 
 // Runs the message loop for ms of virtual time (or until it has nothing left to wait for).

@@ -10,5 +10,3 @@ void CreateFonts(CVornithView&) { TraceStep("CreateFonts"); }
 void ReleaseText(CVornithView&) {}
 void ContinueMessage(CVornithView&) { TraceStep("ContinueMessage"); }
 void AdvanceWaitIconFrame(CVornithView&) {}
-void CreateBacklogFile(CVornithView&) {}
-void DeleteBacklogFile(CVornithView&) { DeleteFileQuiet(g_strExeDir + "rbtmp"); }
