@@ -50,6 +50,10 @@ public:
 
     // The keyboard state: 256 bytes indexed by DIK_ scan code, bit 7 set for a key held.
     virtual void ReadKeyboard(BYTE state[256]) = 0;
+    // Whether the display offers an exclusive full-screen mode of this many bits per pixel (the
+    // full-screen device asks before it changes mode; the window stays 640x480 and shows the
+    // mode's pixels converted).
+    virtual bool SupportsDisplayDepth(int bpp) const { return bpp == 16 || bpp == 24 || bpp == 32; }
     // Whether a sound device can be opened (the headless backend mixes into memory, which always works).
     virtual bool AudioAvailable() const { return true; }
 
