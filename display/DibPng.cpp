@@ -15,6 +15,7 @@ namespace {
 constexpr int kSignatureBytes = 8;
 constexpr int kZlibLevel = 9;
 
+
 enum class Step { Done, Refused, LibpngError };
 
 struct PngShape {
@@ -27,6 +28,10 @@ struct PngShape {
 Step ReadHeader(png_structp png, png_infop info, std::FILE* fp, bool bRetainAlpha, PngShape* pShape) {
     if (setjmp(png_jmpbuf(png))) return Step::LibpngError;
     png_init_io(png, fp);
+    // No ancillary chunk but tRNS changes the pixels read here. libpng would buffer each whole,
+    // cleared first, so a file of a few bytes naming a 2 GB text chunk would take 2 GB; skipped
+    // chunks are read past in small pieces.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_set_sig_bytes(png, kSignatureBytes);
     png_read_info(png, info);
     png_uint_32 width = 0, height = 0;

@@ -1,6 +1,8 @@
 // PNG reading and writing: fixtures of every colour type made by ImageMagick, files written by
 // SavePng checked by pngcheck and taken apart (filter bytes, zlib level), and broken files.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <csetjmp>
@@ -363,6 +365,27 @@ TEST(LoadPng, TruncatedAndCorruptFilesAreRefused) {
         CDibImage d;
         EXPECT_FALSE(d.LoadPng(dir.write("junk.png", junk).c_str(), 8, TRUE));
     }
+}
+
+// A few bytes naming a huge text chunk: read past, not buffered.
+TEST(LoadPng, AForgedChunkLengthTakesNoMemory) {
+    TempDir dir;
+    const CDibImage img = Picture(8, 8);
+    const std::string path = dir.file("small.png");
+    ASSERT_TRUE(img.SavePng(path.c_str()));
+    std::vector<BYTE> b = Bytes(path);
+    const std::vector<BYTE> text{0x7F, 0xF0, 0x00, 0x00, 't', 'E', 'X', 't', 'k', 'e', 'y', 0, 'v'};
+    b.insert(b.end() - 12, text.begin(), text.end());  // before IEND
+    const std::string forged = dir.write("forged.png", b);
+    EXPECT_EXIT(
+        {
+            CDibImage d;
+            const BOOL loaded = d.LoadPng(forged.c_str(), 8, FALSE);
+            struct rusage use {};
+            getrusage(RUSAGE_SELF, &use);
+            _exit(!loaded && use.ru_maxrss < 1024 * 1024 ? 0 : 1);  // kilobytes
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
