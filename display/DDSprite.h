@@ -118,9 +118,10 @@ public:
 
     bool Locked() const { return m_lock && m_lock->Locked(); }
     HRESULT Result() const { return m_lock ? m_lock->Result() : DDERR_INVALIDOBJECT; }
-    int BytesPerPixel() const { return m_lock->View().BytesPerPixel(); }
-    int Pitch() const { return m_lock->View().pitch; }
-    // The locked pixels described with a sprite's own masks.
+    // 0 while nothing is locked.
+    int BytesPerPixel() const { return Locked() ? m_lock->View().BytesPerPixel() : 0; }
+    int Pitch() const { return Locked() ? m_lock->View().pitch : 0; }
+    // The locked pixels described with a sprite's own masks; only while locked.
     PixelView View(const DDPIXELFORMAT& ddpf) const;
 
 private:
