@@ -32,11 +32,12 @@ HRESULT CreateSurface(const DDSURFACEDESC2* pDesc, SurfacePtr* ppSurface) {
 
     const DWORD caps = (pDesc->dwFlags & DDSD_CAPS) ? pDesc->ddsCaps.dwCaps : DDSCAPS_OFFSCREENPLAIN;
     long long w, h;
-    if (caps & DDSCAPS_PRIMARYSURFACE) {
+    const bool sized = (pDesc->dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) == (DDSD_WIDTH | DDSD_HEIGHT);
+    if ((caps & DDSCAPS_PRIMARYSURFACE) && !sized) {
         w = kPrimaryWidth;
         h = kPrimaryHeight;
     } else {
-        if ((pDesc->dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) != (DDSD_WIDTH | DDSD_HEIGHT)) return DDERR_INVALIDPARAMS;
+        if (!sized) return DDERR_INVALIDPARAMS;
         w = pDesc->dwWidth;
         h = pDesc->dwHeight;
     }
@@ -126,10 +127,40 @@ HRESULT CDDSurface::Flip(CDDSurface* pOverride, DWORD) {
     if (pOverride && pOverride != m_pBackBuffer.get()) return DDERR_INVALIDPARAMS;
     if (HRESULT hr = CheckIdle(); hr != DD_OK) return hr;
     if (HRESULT hr = m_pBackBuffer->CheckIdle(); hr != DD_OK) return hr;
+    const std::shared_ptr<IDisplayDevice> device = m_pDevice.lock();
+    if (device)
+        if (HRESULT hr = device->FlipResult(); hr != DD_OK) return hr;
     // Both own their memory and share size, format and pitch.
     m_aMemory.swap(m_pBackBuffer->m_aMemory);
     std::swap(m_pBits, m_pBackBuffer->m_pBits);
+    if (device) device->FrontChanged(*this, RECT{0, 0, m_nWidth, m_nHeight});
     return DD_OK;
+}
+
+HRESULT CDDSurface::Restore() {
+    if (!m_bLost) return DD_OK;
+    if (const std::shared_ptr<IDisplayDevice> device = m_pDevice.lock())
+        if (HRESULT hr = device->RestoreResult(); hr != DD_OK) return hr;
+    m_bLost = false;
+    const size_t rowBytes = static_cast<size_t>(m_nWidth) * static_cast<size_t>(m_fmt.BytesPerPixel());
+    for (int y = 0; y < m_nHeight; ++y) std::memset(m_pBits + static_cast<std::ptrdiff_t>(y) * m_nPitch, 0, rowBytes);
+    if (m_pBackBuffer) return m_pBackBuffer->Restore();
+    return DD_OK;
+}
+
+void CDDSurface::MarkLost() {
+    m_bLost = true;
+    if (m_pBackBuffer) m_pBackBuffer->MarkLost();
+}
+
+void CDDSurface::SetDevice(std::weak_ptr<IDisplayDevice> pDevice) {
+    if (m_pBackBuffer) m_pBackBuffer->SetDevice(pDevice);
+    m_pDevice = std::move(pDevice);
+}
+
+void CDDSurface::ShowOnDevice(const RECT& rc) {
+    if (!(m_dwCaps & DDSCAPS_PRIMARYSURFACE) || IsRectEmpty(&rc)) return;
+    if (const std::shared_ptr<IDisplayDevice> device = m_pDevice.lock()) device->FrontChanged(*this, rc);
 }
 
 CDDSurface::~CDDSurface() {
@@ -165,6 +196,7 @@ HRESULT CDDSurface::GetSurfaceDesc(DDSURFACEDESC2* pDesc) const {
 
 HRESULT CDDSurface::Lock(const RECT* pRect, DDSURFACEDESC2* pDesc, DWORD, void*) {
     if (!pDesc) return DDERR_INVALIDPARAMS;
+    if (m_bLost) return DDERR_SURFACELOST;
     if (m_hDC) return DDERR_SURFACEBUSY;
     RECT r{0, 0, m_nWidth, m_nHeight};
     if (pRect) {
@@ -186,6 +218,7 @@ HRESULT CDDSurface::Unlock(const RECT*) {
 }
 
 HRESULT CDDSurface::CheckIdle() const {
+    if (m_bLost) return DDERR_SURFACELOST;
     return (m_nLocks > 0 || m_hDC) ? DDERR_SURFACEBUSY : DD_OK;
 }
 
@@ -237,7 +270,10 @@ HRESULT CDDSurface::Blt(const RECT* pDestRect, CDDSurface* pSrc, const RECT* pSr
     if (dwFlags & DDBLT_COLORFILL) {
         if (!pFx) return DDERR_INVALIDPARAMS;
         DWORD raw = pFx->dwFillColor & m_fmt.ColorMask();
-        if (any) FillPixels(TargetOfSurface(*this), dst, raw);
+        if (any) {
+            FillPixels(TargetOfSurface(*this), dst, raw);
+            ShowOnDevice(dst);
+        }
         return DD_OK;
     }
 
@@ -261,6 +297,7 @@ HRESULT CDDSurface::Blt(const RECT* pDestRect, CDDSurface* pSrc, const RECT* pSr
     } else {
         StretchPixels(d, dst, full, s, src, keyed, key);
     }
+    ShowOnDevice(dst);
     return DD_OK;
 }
 
@@ -294,6 +331,7 @@ HRESULT CDDSurface::BltFast(DWORD x, DWORD y, CDDSurface* pSrc, const RECT* pSrc
     const PixelTarget d = TargetOfSurface(*this), s = TargetOfSurface(*pSrc);
     if (keyed) CopyPixelsKeyed(d, static_cast<int>(x), static_cast<int>(y), s, src, pSrc->m_key.dwColorSpaceLowValue);
     else CopyPixels(d, static_cast<int>(x), static_cast<int>(y), s, src);
+    ShowOnDevice(RECT{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(right), static_cast<LONG>(bottom)});
     return DD_OK;
 }
 

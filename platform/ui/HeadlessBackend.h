@@ -2,6 +2,7 @@
 // The backend without a window: the last presented frame stays in memory (and can be written as
 // PNG), input is injected by the test, boxes are answered by a scripted responder.
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ public:
         m_bPointerShown = shape != nullptr;
     }
     void ReadKeyboard(BYTE state[256]) override;
+    // The depths the display offers less RefusedDepths.
+    bool SupportsDisplayDepth(int bpp) const override {
+        return IWindowBackend::SupportsDisplayDepth(bpp) && RefusedDepths.count(bpp) == 0;
+    }
     void PollEvents() override;
     // Records the box and answers from Replies (front first); with none left, the default button.
     int ShowMessageBox(const MessageBoxRequest& request) override;
@@ -63,6 +68,8 @@ public:
     std::vector<DialogRecord> Dialogs;
     std::deque<DialogAnswer> DialogAnswers;
     std::deque<int> DialogReplies;
+    // Full-screen depths this display does not offer.
+    std::set<int> RefusedDepths;
 
 private:
     void Post(UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,5 +1,6 @@
 #include "platform/ui/WindowBackend.h"
 
+#include "platform/gfx/DisplayOutput.h"
 #include "platform/ui/Dialog.h"
 
 namespace {
@@ -22,6 +23,7 @@ void SetWindowBackend(std::unique_ptr<IWindowBackend> backend) {
     auto& s = Slot();
     if (s.backend) {
         SetEventWait({});
+        SetDisplayOutput({});
         SetEventSource(std::move(s.previousSource));
         SetMessageBoxHandler(std::move(s.previousBoxes));
         SetDialogHandler(std::move(s.previousDialogs));
@@ -33,6 +35,8 @@ void SetWindowBackend(std::unique_ptr<IWindowBackend> backend) {
     s.previousSource = SetEventSource([b] { b->PollEvents(); });
     s.previousBoxes = SetMessageBoxHandler([b](const MessageBoxRequest& r) { return b->ShowMessageBox(r); });
     s.previousDialogs = SetDialogHandler([b](CDialog& dlg) { b->ShowDialog(dlg); });
+    SetDisplayOutput({[b](const std::uint32_t* pixels, int pitch, const RECT& rect) { b->Present(pixels, pitch, rect); },
+                      [b](int bpp) { return b->SupportsDisplayDepth(bpp); }});
     if (b->CanWaitForEvents()) SetEventWait({[b](DWORD ms) { b->WaitEvents(ms); }, [b] { b->WakeWait(); }});
 }
 

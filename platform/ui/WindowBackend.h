@@ -52,6 +52,10 @@ public:
     virtual void ReadKeyboard(BYTE state[256]) = 0;
     // Whether the engine's sound goes to the sound device (SDL) rather than into memory (headless).
     virtual bool PlaysSoundOnDevice() const { return false; }
+    // Whether the display offers an exclusive full-screen mode of this many bits per pixel (the
+    // full-screen device asks before it changes mode; the window stays 640x480 and shows the
+    // mode's pixels converted).
+    virtual bool SupportsDisplayDepth(int bpp) const { return bpp == 16 || bpp == 24 || bpp == 32; }
 
     // Turns pending input into messages posted to the input target.
     virtual void PollEvents() = 0;

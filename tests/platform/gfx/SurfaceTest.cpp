@@ -288,4 +288,50 @@ TEST(Surface, BlitBetweenFormatsIsRefused) {
     EXPECT_EQ(b.surface->BltFast(0, 0, a.surface, nullptr, 0), DDERR_INVALIDPIXELFORMAT);
 }
 
+// A lost surface refuses every use until Restore gives its memory back, blank; a primary loses
+// and gets back its back buffer with it.
+TEST(Surface, LostSurfaceRefusesUseUntilRestoredBlank) {
+    GuardedSurface a(DF_BGRX32, 4, 3), b(DF_BGRX32, 4, 3);
+    a.Put(1, 1, 0x00ABCDEF);
+    EXPECT_EQ(a.surface->IsLost(), DD_OK);
+    a.surface->MarkLost();
+    EXPECT_EQ(a.surface->IsLost(), DDERR_SURFACELOST);
+    DDSURFACEDESC2 lock;
+    EXPECT_EQ(a.surface->Lock(nullptr, &lock, DDLOCK_WAIT), DDERR_SURFACELOST);
+    EXPECT_EQ(b.surface->BltFast(0, 0, a.surface, nullptr, 0), DDERR_SURFACELOST);
+    EXPECT_EQ(a.surface->BltFast(0, 0, b.surface, nullptr, 0), DDERR_SURFACELOST);
+    EXPECT_EQ(b.surface->Blt(nullptr, a.surface, nullptr, 0, nullptr), DDERR_SURFACELOST);
+    HDC hdc = nullptr;
+    EXPECT_EQ(a.surface->GetDC(&hdc), DDERR_SURFACELOST);
+    DDSURFACEDESC2 desc;
+    EXPECT_EQ(a.surface->GetSurfaceDesc(&desc), DD_OK);  // its description stays readable
+
+    EXPECT_EQ(a.surface->Restore(), DD_OK);
+    EXPECT_EQ(a.surface->IsLost(), DD_OK);
+    EXPECT_EQ(a.Raw(1, 1), 0u);
+    EXPECT_EQ(a.mem[static_cast<size_t>(a.width * 4)], kGuard);  // the row padding is not the surface's
+    EXPECT_EQ(a.surface->Lock(nullptr, &lock, DDLOCK_WAIT), DD_OK);
+    a.surface->Unlock();
+
+    DDSURFACEDESC2 d;
+    d.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT | DDSD_WIDTH | DDSD_HEIGHT;
+    d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    d.dwBackBufferCount = 1;
+    d.dwWidth = 320;
+    d.dwHeight = 200;
+    SurfacePtr primary, back;
+    ASSERT_EQ(CreateSurface(&d, &primary), DD_OK);
+    EXPECT_EQ(primary->Width(), 320);  // a primary of a given size
+    DDSCAPS2 caps;
+    caps.dwCaps = DDSCAPS_BACKBUFFER;
+    ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+    EXPECT_EQ(back->Height(), 200);
+    primary->MarkLost();
+    EXPECT_EQ(back->IsLost(), DDERR_SURFACELOST);
+    EXPECT_EQ(primary->Flip(), DDERR_SURFACELOST);
+    EXPECT_EQ(primary->Restore(), DD_OK);
+    EXPECT_EQ(back->IsLost(), DD_OK);
+    EXPECT_EQ(primary->Flip(), DD_OK);
+}
+
 }  // namespace
