@@ -83,6 +83,7 @@ TEST_F(MapFile, MalformedFilesFailAndKeepThePreviousMap) {
     ASSERT_TRUE(Load("town", GoodFile(5, 2, 2, cells)));
 
     const std::vector<BYTE> six(6, 0x01), packed4 = Packed(cells), packed6 = Packed(six);
+    const std::vector<BYTE> wrapped = Packed(std::vector<BYTE>(131073, 0));
     const DWORD p4 = static_cast<DWORD>(packed4.size());
     std::vector<BYTE> corrupt = packed4;
     corrupt[corrupt.size() / 2] ^= 0x5A;
@@ -98,8 +99,8 @@ TEST_F(MapFile, MalformedFilesFailAndKeepThePreviousMap) {
         {"width 0", RawFile("MMP\0\0\0\0\0", 5, 0, 2, 0, Packed({}), static_cast<DWORD>(Packed({}).size()))},
         {"negative height", RawFile("MMP\0\0\0\0\0", 5, 2, 0xFFFFFFFE, 0xFFFFFFFC, packed4, p4)},
         {"U is not width x height", RawFile("MMP\0\0\0\0\0", 5, 2, 2, 6, packed6, static_cast<DWORD>(packed6.size()))},
-        // 65536 x 65536 wraps to 0 in 32 bits.
-        {"width x height past 32 bits", RawFile("MMP\0\0\0\0\0", 5, 65536, 65536, 0, Packed({}), static_cast<DWORD>(Packed({}).size()))},
+        // 65537 x 65537 is 131073 in 32 bits, and the grid holds that many bytes.
+        {"width x height past 32 bits", RawFile("MMP\0\0\0\0\0", 5, 65537, 65537, 131073, wrapped, static_cast<DWORD>(wrapped.size()))},
         {"grid unpacks shorter than U", RawFile("MMP\0\0\0\0\0", 5, 3, 2, 6, packed4, p4)},
         {"grid unpacks longer than U", RawFile("MMP\0\0\0\0\0", 5, 2, 1, 2, packed4, p4)},
         {"corrupt grid", RawFile("MMP\0\0\0\0\0", 5, 2, 2, 4, corrupt, p4)},
