@@ -6,51 +6,25 @@
 
 #include "display/Surfaces.h"
 #include "tests/townmap/MapPictureSet.h"
-#include "tools/maptool/MapTool.h"
 
 using namespace tessel::test;
 
 namespace {
 
-// Presents onto a surface standing for the screen, as the display's present blits.
-class ScreenHost : public CMapWalkHost {
-public:
-    ScreenHost() { CreateOffscreenSurface(&screen, 640, 480); }
-    void PresentPicture(const SurfacePtr& pPicture) override {
-        const RECT rc{0, 0, 640, 480};
-        screen->Blt(&rc, pPicture, &rc, DDBLT_WAIT, nullptr);
-        ++presents;
-    }
-    void PumpMessage() override {}
-    BOOL IsShuttingDown() const override { return FALSE; }
-    CString GetDataDir() const override { return dataDir; }
-
-    SurfacePtr screen;
-    CString dataDir;
-    int presents = 0;
-};
-
+// A T-junction ahead with the gauge and the arrow shown; presents only blit onto a screen.
 struct MapSetup {
     MapSetup() {
-        SetDisplayFormat(DF_BGRX32);
-        world = std::make_unique<MapPictureWorld>();
-        host.dataDir = world->DataDir();
-        map.m_pHost = &host;
-        map.EnsureResources();
-        map.PreloadImages();
-        MapFileData data;
-        maptool::ParseGrid("# # # # #\n# # # # #\n. . . . .\n# # . # #\n# # . # #\n# # . # #\n", &data, nullptr);
-        map.m_nWidth = data.nWidth;
-        map.m_nHeight = data.nHeight;
-        map.m_pCells = data.cells;
-        map.SetPlace(2, 5, 0);
+        rig.host.ShowOnScreen();
+        rig.host.realClock = true;
+        rig.LoadPictures();
+        rig.Place("# # # # #\n# # # # #\n. . . . .\n# # . # #\n# # . # #\n# # . # #\n", 2, 5, 0);
         map.m_bBarVisible = TRUE;
         map.m_nBarValue = 60;
         map.SetArrowTarget(1);
     }
-    std::unique_ptr<MapPictureWorld> world;
-    ScreenHost host;
-    CMapWalk map;
+    DisplayFormatChoice format{Fmt::BGRX32};
+    MapWalkRig rig;
+    CMapWalk& map = rig.map;
 };
 
 void BM_MapRedraw(benchmark::State& state) {
@@ -65,11 +39,11 @@ void BM_MapTurnFade(benchmark::State& state) {
     MapSetup s;
     long frames = 0, fades = 0, fewest = 1 << 30;
     for (auto _ : state) {
-        const int before = s.host.presents;
+        const int before = s.rig.host.presents;
         s.map.Turn(+1);
         s.map.DrawHud(MHT_TURN, 1);
         // Every present but the last is a frame of the fade.
-        const long n = s.host.presents - before - 1;
+        const long n = s.rig.host.presents - before - 1;
         frames += n;
         fewest = std::min(fewest, n);
         ++fades;
@@ -79,7 +53,9 @@ void BM_MapTurnFade(benchmark::State& state) {
 }
 
 void BM_PlainPresent(benchmark::State& state) {
-    ScreenHost host;
+    DisplayFormatChoice format{Fmt::BGRX32};
+    RecordingMapHost host;
+    host.ShowOnScreen();
     SurfacePtr picture;
     CreateOffscreenSurface(&picture, 640, 480);
     FillSurface(picture, RGB(10, 20, 30));

@@ -6,7 +6,6 @@
 #include "tests/display/TestPicture.h"
 #include "tests/townmap/MapHudPlayers.h"
 #include "tests/townmap/MapPictureSet.h"
-#include "tools/maptool/MapTool.h"
 #include "townmap/MapGeometry.h"
 
 using namespace tessel::test;
@@ -20,19 +19,9 @@ constexpr POINT kWalkerPoint{320, 380};
 
 class MapAnimation : public testing::Test {
 protected:
-    void SetUp() override {
-        UseDisplayFormat(Fmt::BGRX32);
-        world = std::make_unique<MapPictureWorld>();
-        host.dataDir = world->DataDir();
-        map.m_pHost = &host;
-        map.EnsureResources();
-        map.PreloadImages();
-        MapFileData data;
-        ASSERT_TRUE(maptool::ParseGrid("# . #\n# . #\n# . #\n# . #\n# . #\n", &data, nullptr));
-        map.m_nWidth = data.nWidth;
-        map.m_nHeight = data.nHeight;
-        map.m_pCells = data.cells;
-        map.SetPlace(1, 4, 0);
+    MapAnimation() {
+        rig.LoadPictures();
+        rig.Place("# . #\n# . #\n# . #\n# . #\n# . #\n", 1, 4, 0);
         map.DrawHud(MHT_REDRAW, 1);
         host.frames.clear();
     }
@@ -48,9 +37,10 @@ protected:
     // The fade level of loop frame k, 40 ms a frame.
     static int Level(int k, int duration) { return FadeLevel(static_cast<DWORD>(40 * k), static_cast<DWORD>(duration)); }
 
-    std::unique_ptr<MapPictureWorld> world;
-    RecordingMapHost host;
-    CMapWalk map;
+    DisplayFormatChoice format{Fmt::BGRX32};
+    MapWalkRig rig;
+    CMapWalk& map = rig.map;
+    RecordingMapHost& host = rig.host;
 };
 
 COLORREF Mix(COLORREF a, COLORREF b, int level) {

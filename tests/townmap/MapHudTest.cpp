@@ -14,23 +14,16 @@ namespace {
 
 class MapHud : public testing::Test {
 protected:
-    void SetUp() override {
-        UseDisplayFormat(Fmt::BGRX32);
-        world = std::make_unique<MapPictureWorld>();
-        host.dataDir = world->DataDir();
-        map.m_pHost = &host;
-        map.EnsureResources();
-        map.PreloadImages();
-        map.m_nWidth = 3;
-        map.m_nHeight = 3;
-        map.m_pCells = {1, 0, 1, 1, 0, 1, 1, 0, 1};
-        map.SetPlace(1, 1, 0);
+    MapHud() {
+        rig.LoadPictures();
+        rig.Place("# . #\n# . #\n# . #\n", 1, 1, 0);
     }
     const SurfacePtr& Shown() const { return host.frames.back(); }
 
-    std::unique_ptr<MapPictureWorld> world;
-    RecordingMapHost host;
-    CMapWalk map;
+    DisplayFormatChoice format{Fmt::BGRX32};
+    MapWalkRig rig;
+    CMapWalk& map = rig.map;
+    RecordingMapHost& host = rig.host;
 };
 
 }  // namespace

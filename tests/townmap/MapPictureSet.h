@@ -4,6 +4,7 @@
 // a guide picture and the frame "枠", and the turn-frame archive "rot0.arc" in the data folder.
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "display/GpsSurface.h"
 #include "display/Surfaces.h"
 #include "platform/gfx/SurfaceFormat.h"
+#include "tests/display/TestPicture.h"
 #include "tests/support/TempDir.h"
+#include "tools/maptool/MapTool.h"
 #include "townmap/MapMessages.h"
 #include "townmap/MapPieces.h"
 #include "townmap/MapWalk.h"
@@ -160,14 +163,21 @@ public:
     CArcFile imageArchive;
 };
 
-// A host that records what reaches the screen and runs a clock of its own: each pumped
-// message moves it by pumpStep ms.
+// A host that records what reaches the screen (every picture, or only the count) and runs a
+// clock of its own, which each pumped message moves by pumpStep ms, or the platform's.
 class RecordingMapHost : public CMapWalkHost {
 public:
     void PresentPicture(const SurfacePtr& pPicture) override {
-        SurfacePtr copy;
-        DuplicateSurface(&copy, pPicture);
-        frames.push_back(copy);
+        ++presents;
+        if (!shownOn) {
+            SurfacePtr copy;
+            DuplicateSurface(&copy, pPicture);
+            frames.push_back(copy);
+            return;
+        }
+        // Shown only, as the display's present blits a picture onto the screen.
+        const RECT rc{0, 0, 640, 480};
+        shownOn->Blt(&rc, pPicture, &rc, DDBLT_WAIT, nullptr);
     }
     void PumpMessage() override {
         now += pumpStep;
@@ -177,13 +187,22 @@ public:
     BOOL IsShuttingDown() const override { return shutdown; }
     CString GetDataDir() const override { return dataDir; }
     SIZE GetScreenSize() const override { return screen; }
-    DWORD GetTime() override { return now; }
+    DWORD GetTime() override { return realClock ? CMapWalkHost::GetTime() : now; }
     void Wait(DWORD ms) override {
+        if (realClock) CMapWalkHost::Wait(ms);
         now += ms;
         waits.push_back(ms);
     }
 
+    // Presents blit onto a screen surface made now (before the pictures shown on it) and keep
+    // nothing but their count.
+    void ShowOnScreen() { CreateOffscreenSurface(&shownOn, 640, 480); }
+
     std::vector<SurfacePtr> frames;
+    // The platform's clock in place of the host's own.
+    bool realClock = false;
+    SurfacePtr shownOn;
+    int presents = 0;
     std::vector<DWORD> waits;
     std::function<void(int)> onPump;
     CString dataDir;
@@ -192,6 +211,39 @@ public:
     DWORD pumpStep = 40;
     int pumps = 0;
     BOOL shutdown = FALSE;
+};
+
+// Chooses the display format before the members that follow it are made.
+struct DisplayFormatChoice {
+    explicit DisplayFormatChoice(Fmt f) { UseDisplayFormat(f); }
+};
+
+// A walk over the picture world, reporting to a recording host, with image set 0 loaded and
+// decoded. The display format is the caller's, chosen before.
+struct MapWalkRig {
+    explicit MapWalkRig(bool bWithRotArchive = true, bool bWithoutSomeNames = false)
+        : world(bWithRotArchive, bWithoutSomeNames) {
+        host.dataDir = world.DataDir();
+        map.m_pHost = &host;
+    }
+    void LoadPictures() {
+        map.EnsureResources();
+        map.PreloadImages();
+    }
+    // The grid in the map tool's text form, and the walker's place on it.
+    void Place(const char* grid, int x, int y, int facing) {
+        MapFileData data;
+        std::string why;
+        if (!maptool::ParseGrid(grid, &data, &why)) throw std::invalid_argument(why);
+        map.m_nWidth = data.nWidth;
+        map.m_nHeight = data.nHeight;
+        map.m_pCells = data.cells;
+        map.SetPlace(x, y, facing);
+    }
+
+    MapPictureWorld world;
+    RecordingMapHost host;
+    CMapWalk map;
 };
 
 // The colour at (x, y) as the surface's format keeps it.

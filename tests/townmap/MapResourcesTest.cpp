@@ -14,12 +14,8 @@ namespace {
 
 class MapResources : public testing::Test {
 protected:
-    explicit MapResources(bool bWithRot = true, bool bWithoutSomeNames = false) {
-        UseDisplayFormat(Fmt::BGRX32);
-        world = std::make_unique<MapPictureWorld>(bWithRot, bWithoutSomeNames);
-        host.dataDir = world->DataDir();
-        map.m_pHost = &host;
-    }
+    explicit MapResources(bool bWithRot = true, bool bWithoutSomeNames = false)
+        : rig(bWithRot, bWithoutSomeNames), map(rig.map) {}
 
     int DecodedPieces() const {
         int n = 0;
@@ -28,9 +24,9 @@ protected:
         return n;
     }
 
-    std::unique_ptr<MapPictureWorld> world;
-    RecordingMapHost host;
-    CMapWalk map;
+    DisplayFormatChoice format{Fmt::BGRX32};
+    MapWalkRig rig;
+    CMapWalk& map;
 };
 
 class MapResourcesWithoutRot : public MapResources {

@@ -4,7 +4,6 @@
 
 #include "tests/display/TestPicture.h"
 #include "tests/townmap/MapPictureSet.h"
-#include "tools/maptool/MapTool.h"
 #include "townmap/MapGeometry.h"
 
 using namespace tessel::test;
@@ -64,27 +63,12 @@ const Shape kShapes[] = {
 
 class MapView : public testing::TestWithParam<Fmt> {
 protected:
-    void SetUp() override {
-        UseDisplayFormat(GetParam());
-        world = std::make_unique<MapPictureWorld>();
-        host.dataDir = world->DataDir();
-        map.m_pHost = &host;
-        map.EnsureResources();
-        map.PreloadImages();
-    }
-    void Place(const char* grid, int x, int y, int facing) {
-        MapFileData data;
-        std::string why;
-        ASSERT_TRUE(maptool::ParseGrid(grid, &data, &why)) << why;
-        map.m_nWidth = data.nWidth;
-        map.m_nHeight = data.nHeight;
-        map.m_pCells = data.cells;
-        map.SetPlace(x, y, facing);
-    }
+    MapView() { rig.LoadPictures(); }
+    void Place(const char* grid, int x, int y, int facing) { rig.Place(grid, x, y, facing); }
 
-    std::unique_ptr<MapPictureWorld> world;
-    RecordingMapHost host;
-    CMapWalk map;
+    DisplayFormatChoice format{GetParam()};
+    MapWalkRig rig;
+    CMapWalk& map = rig.map;
 };
 
 }  // namespace
