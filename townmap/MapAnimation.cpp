@@ -40,6 +40,7 @@ private:
 }  // namespace
 
 BOOL CMapWalk::DrawMoveAnimation(int nType) {
+    if (!m_pWorkSurface || !m_pOldView || !m_pNewView) return TRUE;
     AnimationScope scope(m_nAnimNesting, m_bBusy);
     ++m_nAnimStarts;
     CMapWalkHost& host = Host();

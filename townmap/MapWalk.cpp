@@ -1,6 +1,7 @@
 #include "townmap/MapWalk.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "platform/core/Exceptions.h"
@@ -75,8 +76,11 @@ BOOL CMapWalk::StepForward() {
     static constexpr int kDy[4] = {-1, 0, 1, 0};
     m_nGuideEntry = -1;
     const int x = m_nX, y = m_nY;
-    m_nX += kDx[Facing()];
-    m_nY += kDy[Facing()];
+    const long long nx = static_cast<long long>(x) + kDx[Facing()], ny = static_cast<long long>(y) + kDy[Facing()];
+    // A place no int holds lies outside every grid: a wall.
+    if (nx < INT_MIN || nx > INT_MAX || ny < INT_MIN || ny > INT_MAX) return FALSE;
+    m_nX = static_cast<int>(nx);
+    m_nY = static_cast<int>(ny);
     if (GetCell(0, 0) == 1) {
         m_nX = x;
         m_nY = y;

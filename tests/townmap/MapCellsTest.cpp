@@ -2,6 +2,7 @@
 // directions, steps, turns, the event labels and the start values.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -94,6 +95,13 @@ TEST(MapCells, StepsAreRefusedOnlyByKindOne) {
     edge.SetPlace(0, 0, 0);
     EXPECT_FALSE(edge.StepForward());
     EXPECT_EQ(edge.m_nY, 0);
+    // A script may place the walker anywhere: a step past the largest number is a wall too.
+    edge.SetPlace(INT_MAX, 0, 1);
+    EXPECT_FALSE(edge.StepForward());
+    EXPECT_EQ(edge.m_nX, INT_MAX);
+    edge.SetPlace(0, INT_MIN, 0);
+    EXPECT_FALSE(edge.StepForward());
+    EXPECT_EQ(edge.GetCell(13, 0), 1);
 }
 
 TEST(MapCells, TurnsAndHeading) {
