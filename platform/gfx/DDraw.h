@@ -6,6 +6,7 @@
 // Surfaces and clippers are shared objects: a SurfacePtr/ClipperPtr is the engine's interface
 // pointer, and releasing a surface is resetting the pointer.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -105,6 +106,8 @@ enum : DWORD {
 };
 
 enum : DWORD { DDCKEY_SRCBLT = 0x00000008, DDCKEY_COLORSPACE = 0x00000001 };
+
+enum : DWORD { DDFLIP_WAIT = 0x00000001 };
 
 // Only the low value takes part in keying.
 struct DDCOLORKEY {
@@ -229,9 +232,15 @@ public:
     // other surfaces; an override surface is not supported.
     HRESULT Flip(CDDSurface* pOverride = nullptr, DWORD dwFlags = 0);
 
-    // System-memory surfaces are never lost.
-    HRESULT IsLost() const { return DD_OK; }
-    HRESULT Restore() { return DD_OK; }
+    // System-memory surfaces are lost only when a test says so (SimulateLost): every blit onto
+    // or from the surface, its locks, device contexts and flips then report DDERR_SURFACELOST
+    // until Restore.
+    HRESULT IsLost() const { return m_bLost ? DDERR_SURFACELOST : DD_OK; }
+    HRESULT Restore() {
+        m_bLost = false;
+        return DD_OK;
+    }
+    void SimulateLost(bool bLost = true) { m_bLost = bLost; }
 
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
@@ -264,7 +273,20 @@ private:
     ClipperPtr m_pClipper;
     HDC m_hDC = nullptr;  // the DC handed out by GetDC
     SurfacePtr m_pBackBuffer;  // flipping primaries only
+    bool m_bLost = false;
 };
+
+// How primary surfaces reach the window; the window layer installs it. A primary surface holds
+// the window's client area: whatever is blitted onto it (or flipped to its front) is shown, and
+// when its clipper is bound to a window its destination rectangles are in screen coordinates,
+// the client area starting at clientOrigin.
+struct PrimaryDisplay {
+    std::function<POINT()> clientOrigin;
+    // The changed rectangle of the primary, in its own coordinates.
+    std::function<void(const CDDSurface& primary, const RECT& changed)> show;
+};
+// Installs the hooks and returns the ones they replace; empty hooks show nothing.
+PrimaryDisplay SetPrimaryDisplay(PrimaryDisplay display);
 
 // Creates a surface. Width and height are required (DDSD_WIDTH | DDSD_HEIGHT), except for a
 // primary surface, which is 640x480; a primary with DDSCAPS_FLIP | DDSCAPS_COMPLEX and a
@@ -284,6 +306,13 @@ enum : DWORD { DDSCL_NORMAL = 0x08, DDSCL_EXCLUSIVE = 0x10, DDSCL_FULLSCREEN = 0
 
 class CDirectDraw {
 public:
+    // Whether the display can be drawn on: DD_OK, or what a test set with SimulateCooperativeLevel
+    // (DDERR_SURFACELOST, DDERR_WRONGMODE, DDERR_EXCLUSIVEMODEALREADYSET) for the next nTimes calls.
+    HRESULT TestCooperativeLevel();
+    void SimulateCooperativeLevel(HRESULT hr, int nTimes) {
+        m_hrSimulatedLevel = hr;
+        m_nSimulatedLevelCalls = nTimes;
+    }
     HRESULT CreateSurface(const DDSURFACEDESC2* pDesc, SurfacePtr* ppSurface, void* pUnkOuter = nullptr);
     HRESULT CreateClipper(DWORD dwFlags, ClipperPtr* ppClipper, void* pUnkOuter = nullptr);
     HRESULT SetCooperativeLevel(std::uint32_t hWnd, DWORD dwFlags);
@@ -291,4 +320,8 @@ public:
     HRESULT SetDisplayMode(DWORD dwWidth, DWORD dwHeight, DWORD dwBpp, DWORD dwRefresh = 0, DWORD dwFlags = 0);
     HRESULT RestoreDisplayMode() { return DD_OK; }
     HRESULT FlipToGDISurface() { return DD_OK; }
+
+private:
+    HRESULT m_hrSimulatedLevel = DD_OK;
+    int m_nSimulatedLevelCalls = 0;
 };

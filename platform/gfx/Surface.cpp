@@ -23,7 +23,31 @@ PixelTarget TargetOfSurface(CDDSurface& s) {
     return PixelTarget{s.Bits(), s.Width(), s.Height(), s.Pitch(), s.Format()};
 }
 
+PrimaryDisplay& InstalledPrimaryDisplay() {
+    static PrimaryDisplay display;
+    return display;
+}
+
+bool IsPrimary(DWORD caps) { return (caps & DDSCAPS_PRIMARYSURFACE) != 0; }
+
+void ShowPrimary(const CDDSurface& s, const RECT& changed) {
+    const PrimaryDisplay& d = InstalledPrimaryDisplay();
+    if (d.show && !IsRectEmpty(&changed)) d.show(s, changed);
+}
+
 }  // namespace
+
+PrimaryDisplay SetPrimaryDisplay(PrimaryDisplay display) {
+    PrimaryDisplay old = std::move(InstalledPrimaryDisplay());
+    InstalledPrimaryDisplay() = std::move(display);
+    return old;
+}
+
+HRESULT CDirectDraw::TestCooperativeLevel() {
+    if (m_nSimulatedLevelCalls <= 0) return DD_OK;
+    --m_nSimulatedLevelCalls;
+    return m_hrSimulatedLevel;
+}
 
 HRESULT CreateSurface(const DDSURFACEDESC2* pDesc, SurfacePtr* ppSurface) {
     if (!ppSurface) return DDERR_INVALIDPARAMS;
@@ -129,6 +153,7 @@ HRESULT CDDSurface::Flip(CDDSurface* pOverride, DWORD) {
     // Both own their memory and share size, format and pitch.
     m_aMemory.swap(m_pBackBuffer->m_aMemory);
     std::swap(m_pBits, m_pBackBuffer->m_pBits);
+    if (IsPrimary(m_dwCaps)) ShowPrimary(*this, RECT{0, 0, m_nWidth, m_nHeight});
     return DD_OK;
 }
 
@@ -165,6 +190,7 @@ HRESULT CDDSurface::GetSurfaceDesc(DDSURFACEDESC2* pDesc) const {
 
 HRESULT CDDSurface::Lock(const RECT* pRect, DDSURFACEDESC2* pDesc, DWORD, void*) {
     if (!pDesc) return DDERR_INVALIDPARAMS;
+    if (m_bLost) return DDERR_SURFACELOST;
     if (m_hDC) return DDERR_SURFACEBUSY;
     RECT r{0, 0, m_nWidth, m_nHeight};
     if (pRect) {
@@ -186,6 +212,7 @@ HRESULT CDDSurface::Unlock(const RECT*) {
 }
 
 HRESULT CDDSurface::CheckIdle() const {
+    if (m_bLost) return DDERR_SURFACELOST;
     return (m_nLocks > 0 || m_hDC) ? DDERR_SURFACEBUSY : DD_OK;
 }
 
@@ -221,6 +248,12 @@ HRESULT CDDSurface::Blt(const RECT* pDestRect, CDDSurface* pSrc, const RECT* pSr
     if (pDestRect) {
         if (pDestRect->right < pDestRect->left || pDestRect->bottom < pDestRect->top) return DDERR_INVALIDRECT;
         full = *pDestRect;
+        // A window's primary takes screen coordinates.
+        const PrimaryDisplay& display = InstalledPrimaryDisplay();
+        if (IsPrimary(m_dwCaps) && m_pClipper && m_pClipper->GetHWnd() != 0 && display.clientOrigin) {
+            const POINT o = display.clientOrigin();
+            OffsetRect(&full, -o.x, -o.y);
+        }
     }
     // The part of the destination that is written: inside the surface, and inside the clip
     // rectangle when a clipper is attached; without one, the rectangle must fit.
@@ -238,6 +271,7 @@ HRESULT CDDSurface::Blt(const RECT* pDestRect, CDDSurface* pSrc, const RECT* pSr
         if (!pFx) return DDERR_INVALIDPARAMS;
         DWORD raw = pFx->dwFillColor & m_fmt.ColorMask();
         if (any) FillPixels(TargetOfSurface(*this), dst, raw);
+        if (any && IsPrimary(m_dwCaps)) ShowPrimary(*this, dst);
         return DD_OK;
     }
 
@@ -261,6 +295,7 @@ HRESULT CDDSurface::Blt(const RECT* pDestRect, CDDSurface* pSrc, const RECT* pSr
     } else {
         StretchPixels(d, dst, full, s, src, keyed, key);
     }
+    if (IsPrimary(m_dwCaps)) ShowPrimary(*this, dst);
     return DD_OK;
 }
 
@@ -294,12 +329,15 @@ HRESULT CDDSurface::BltFast(DWORD x, DWORD y, CDDSurface* pSrc, const RECT* pSrc
     const PixelTarget d = TargetOfSurface(*this), s = TargetOfSurface(*pSrc);
     if (keyed) CopyPixelsKeyed(d, static_cast<int>(x), static_cast<int>(y), s, src, pSrc->m_key.dwColorSpaceLowValue);
     else CopyPixels(d, static_cast<int>(x), static_cast<int>(y), s, src);
+    if (IsPrimary(m_dwCaps))
+        ShowPrimary(*this, RECT{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(right), static_cast<LONG>(bottom)});
     return DD_OK;
 }
 
 HRESULT CDDSurface::GetDC(HDC* phdc) {
     if (!phdc) return DDERR_INVALIDPARAMS;
     *phdc = nullptr;
+    if (m_bLost) return DDERR_SURFACELOST;
     if (HRESULT hr = CheckIdle(); hr != DD_OK) return hr;
     auto dc = std::make_unique<GdiDC>();
     dc->surface = this;

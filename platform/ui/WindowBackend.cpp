@@ -1,6 +1,7 @@
 #include "platform/ui/WindowBackend.h"
 
 #include "platform/ui/Dialog.h"
+#include "platform/ui/PrimaryScreen.h"
 
 namespace {
 
@@ -9,6 +10,7 @@ struct Installed {
     EventSource previousSource;
     MessageBoxHandler previousBoxes;
     DialogHandler previousDialogs;
+    PrimaryDisplay previousPrimary;
 };
 
 Installed& Slot() {
@@ -25,6 +27,7 @@ void SetWindowBackend(std::unique_ptr<IWindowBackend> backend) {
         SetEventSource(std::move(s.previousSource));
         SetMessageBoxHandler(std::move(s.previousBoxes));
         SetDialogHandler(std::move(s.previousDialogs));
+        SetPrimaryDisplay(std::move(s.previousPrimary));
         s.backend.reset();
     }
     if (!backend) return;
@@ -33,6 +36,10 @@ void SetWindowBackend(std::unique_ptr<IWindowBackend> backend) {
     s.previousSource = SetEventSource([b] { b->PollEvents(); });
     s.previousBoxes = SetMessageBoxHandler([b](const MessageBoxRequest& r) { return b->ShowMessageBox(r); });
     s.previousDialogs = SetDialogHandler([b](CDialog& dlg) { b->ShowDialog(dlg); });
+    s.previousPrimary = SetPrimaryDisplay({[b] { return b->GetClientOrigin(); },
+                                           [b](const CDDSurface& primary, const RECT& changed) {
+                                               ShowPrimaryOnBackend(*b, primary, changed);
+                                           }});
     if (b->CanWaitForEvents()) SetEventWait({[b](DWORD ms) { b->WaitEvents(ms); }, [b] { b->WakeWait(); }});
 }
 
