@@ -72,6 +72,8 @@ struct CDisplayPart : DisplayStartValues {
 
     // Set while a restart rebuilds the display on the existing display object.
     BOOL m_bKeepDirectDraw = FALSE;
+    // Set while a rebuild after lost surfaces runs: the present inside it does not rebuild again.
+    BOOL m_bRebuilding = FALSE;
     // The format a window's surfaces take, kept while full screen asks for 24 bits.
     std::optional<DisplayFormat> m_windowFormat;
 };

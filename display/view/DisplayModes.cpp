@@ -125,9 +125,13 @@ void ReleaseSurfaces(CVornithView& v) {
 }
 
 void RebuildDisplaySameMode(CVornithView& v) {
-    if (g_nGameState == GS_MOVIE) return;  // the switch would be refused and the mode flag left flipped
+    // A movie refuses the switch, which would leave the mode flag flipped; the switch's own present
+    // finding the display lost again leaves it to the caller's bounded retries.
+    if (g_nGameState == GS_MOVIE || v.m_display.m_bRebuilding) return;
+    v.m_display.m_bRebuilding = TRUE;
     g_bFullScreen = g_bFullScreen == 1 ? 0 : 1;
     ToggleScreenMode(v);
+    v.m_display.m_bRebuilding = FALSE;
 }
 
 HGDIOBJ SaveTextToBitmap(CVornithView& v, HDC* pMemDC, CBitmap& bitmap) {

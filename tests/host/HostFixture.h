@@ -41,13 +41,14 @@ inline EngineConfig SampleConfig() {
 inline constexpr const char kIdleAutorun[] = "label \"idle\"\nwait 1000\njmp \"idle\"\n";
 
 // The engine's system images ("stext", "ssen", "sgsen", "smenu", the click-wait icon) in the
-// data folder SampleConfig names, with any further pictures and animations: archives "00" and "05".
+// data folder SampleConfig names, after the given pictures and animations (an entry given under a
+// system image's name is found first): archives "00" and "05".
 inline void WriteDataArchives(const TempDir& dir, std::vector<ArcWriteEntry> images = {},
                               std::vector<ArcWriteEntry> anims = {}) {
     static const std::vector<ArcWriteEntry> systemImages = SystemImageEntries();
-    images.insert(images.begin(), systemImages.begin(), systemImages.end());
+    images.insert(images.end(), systemImages.begin(), systemImages.end());
     const std::vector<ArcWriteEntry> systemAnims = SystemAnimEntries();
-    anims.insert(anims.begin(), systemAnims.begin(), systemAnims.end());
+    anims.insert(anims.end(), systemAnims.begin(), systemAnims.end());
     const std::vector<BYTE> a = BuildArchive(images), b = BuildArchive(anims);
     dir.write("data/00", std::vector<unsigned char>(a.begin(), a.end()));
     dir.write("data/05", std::vector<unsigned char>(b.begin(), b.end()));
