@@ -332,20 +332,16 @@ TEST_F(ViewTest, ModeSwitchIsRefusedWhileAMoviePlays) {
     EXPECT_EQ(v->m_display.m_pPrimary, primary);
 }
 
-// The pixel-format record is filled before the scenes come back, so their 16-bit blends read the
-// new display's masks.
-TEST_F(ViewTest, ScenesRestoredOnANewFormatBlendWithItsMasks) {
-    Start("bg \"bg480\"\nmove_clear");
-    DrawScene().m_nPresentMode = PM_BLEND_BLACK;
-    DrawScene().m_nPresentParam = 128;
+// The pixel-format record is filled before the scenes come back, so their masked characters
+// (16-bit pixel code reads the record) are drawn with the new display's masks.
+TEST_F(ViewTest, ScenesRestoredOnANewFormatDrawWithItsMasks) {
+    Start("bg \"bg480\"\nmove_clear\nchara \"boya\" 0");
+    ASSERT_EQ(g_dwRMask, 0xFF0000u);  // the record of the 32-bit display
     SetDisplayFormat(DF_RGB565);
     RebuildDisplaySameMode(*v);
     ASSERT_EQ(DrawScene().m_pPresentSurface->Format(), FormatOf(DF_RGB565));
-    const COLORREF px = PixelAt(DrawScene().m_pPresentSurface, 10, 10);
-    const COLORREF top = Stored(kTop);
-    EXPECT_NEAR(GetRValue(px), GetRValue(top) / 2, 9);
-    EXPECT_NEAR(GetGValue(px), GetGValue(top) / 2, 9);
-    EXPECT_NEAR(GetBValue(px), GetBValue(top) / 2, 9);
+    EXPECT_EQ(PixelAt(DrawScene().m_pPresentSurface, 200, 300), Stored(kBoy));
+    EXPECT_EQ(PixelAt(DrawScene().m_pPresentSurface, 400, 300), Stored(kBottom));
 }
 
 // Ticks that arrive while the display is being rebuilt (a box raised while its surfaces are made
