@@ -335,13 +335,15 @@ TEST_F(ViewTest, ModeSwitchIsRefusedWhileAMoviePlays) {
 // The pixel-format record is filled before the scenes come back, so their masked characters
 // (16-bit pixel code reads the record) are drawn with the new display's masks.
 TEST_F(ViewTest, ScenesRestoredOnANewFormatDrawWithItsMasks) {
-    Start("bg \"bg480\"\nmove_clear\nchara \"boya\" 0");
+    // Scene 1 is not the drawing scene: the switch composes it only when it restores it.
+    Start("draw_vram 1\nbg \"bg480\"\nmove_clear\nchara \"boya\" 0\ndraw_vram 0");
     ASSERT_EQ(g_dwRMask, 0xFF0000u);  // the record of the 32-bit display
     SetDisplayFormat(DF_RGB565);
     RebuildDisplaySameMode(*v);
-    ASSERT_EQ(DrawScene().m_pPresentSurface->Format(), FormatOf(DF_RGB565));
-    EXPECT_EQ(PixelAt(DrawScene().m_pPresentSurface, 200, 300), Stored(kBoy));
-    EXPECT_EQ(PixelAt(DrawScene().m_pPresentSurface, 400, 300), Stored(kBottom));
+    const SurfacePtr& picture = v->m_scene.m_pScene[1]->m_pPresentSurface;
+    ASSERT_EQ(picture->Format(), FormatOf(DF_RGB565));
+    EXPECT_EQ(PixelAt(picture, 200, 300), Stored(kBoy));
+    EXPECT_EQ(PixelAt(picture, 400, 300), Stored(kBottom));
 }
 
 // Ticks that arrive while the display is being rebuilt (a box raised while its surfaces are made
