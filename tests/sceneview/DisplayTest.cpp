@@ -276,12 +276,13 @@ TEST_F(ViewTest, ADisplayThatStaysLostEndsThePresent) {
     Start();
     int rebuilds = 0;
     platform->onStep = [&](const std::string& step) {
-        if (step != "InitDisplay") return;
+        // Traced by the system images, on the new display object.
+        if (step != "DrawSaveLoadPage 0") return;
         ++rebuilds;
         // Every new display object reports lost surfaces again at once.
-        if (g_pDD) g_pDD->SimulateCooperativeLevel(DDERR_SURFACELOST, 1000);
+        if (g_pDD) g_pDD->SimulateCooperativeLevel(DDERR_SURFACELOST, 1 << 30);
     };
-    g_pDD->SimulateCooperativeLevel(DDERR_SURFACELOST, 1000);
+    g_pDD->SimulateCooperativeLevel(DDERR_SURFACELOST, 1 << 30);
     PresentScreen(*v);
     platform->onStep = nullptr;
     EXPECT_GT(rebuilds, 0);
