@@ -79,12 +79,7 @@ ArcWriteEntry Animation(const char* name, const char* sheet, std::vector<AsqWrit
 }
 
 AsqWriteFrame Frame(int l, int t, int r, int b, int dx, int dy, int duration) {
-    AsqWriteFrame f;
-    f.rcSource = RECT{l, t, r, b};
-    f.nOffsetX = dx;
-    f.nOffsetY = dy;
-    f.nDuration = duration;
-    return f;
+    return AsqFrameOf(l, t, r, b, dx, dy, duration);
 }
 
 }  // namespace

@@ -25,28 +25,26 @@ SceneCharacter* DrawSceneCharacter(CVornithView& v, int i) {
 
 UINT FirstFrameTime(const CAsqPlayer& anim) { return static_cast<UINT>(std::max(anim.GetFrameTime(0), 0)); }
 
-}  // namespace
-
-int SelectDrawScene(CVornithView& v, int n) {
+// Scene n into the selection's number and pointer; the message when there is no such scene.
+int SelectScene(CVornithView& v, int n, int* pNumber, CScene** ppScene, const char* pszRefusal) {
     CScene* scene = SceneNumber(v, n);
     if (!scene) {
-        AfxMessageBox(kMsgNoSuchDrawScene, MB_OK | MB_ICONERROR);
+        AfxMessageBox(pszRefusal, MB_OK | MB_ICONERROR);
         return -1;
     }
-    v.m_scene.m_nDrawSceneNo = n;
-    v.m_scene.m_pDrawScene = scene;
+    *pNumber = n;
+    *ppScene = scene;
     return 0;
 }
 
+}  // namespace
+
+int SelectDrawScene(CVornithView& v, int n) {
+    return SelectScene(v, n, &v.m_scene.m_nDrawSceneNo, &v.m_scene.m_pDrawScene, kMsgNoSuchDrawScene);
+}
+
 int SelectDisplayScene(CVornithView& v, int n) {
-    CScene* scene = SceneNumber(v, n);
-    if (!scene) {
-        AfxMessageBox(kMsgNoSuchDisplayScene, MB_OK | MB_ICONERROR);
-        return -1;
-    }
-    v.m_scene.m_nDisplaySceneNo = n;
-    v.m_scene.m_pDisplayScene = scene;
-    return 0;
+    return SelectScene(v, n, &v.m_scene.m_nDisplaySceneNo, &v.m_scene.m_pDisplayScene, kMsgNoSuchDisplayScene);
 }
 
 void RememberImageName(CVornithView& v, const CString& strName) {

@@ -68,6 +68,13 @@ void Finish(CVornithView& v) {
     PresentScreen(v);
 }
 
+// Nothing to show the effect with: the window image goes (when erasing) and the scene is shown.
+int EndWithoutEffect(CVornithView& v, bool erasing) {
+    if (erasing) v.m_scene.m_pDrawScene->ReleaseWindowImage();
+    Finish(v);
+    return 0;
+}
+
 SurfacePtr ScreenCopy(const SurfacePtr& compose) {
     SurfacePtr t;
     CreateOffscreenSurface(&t, 0, 0);
@@ -85,21 +92,13 @@ int FadeTransition(CVornithView& v, const CScriptLine& line, int nEffect) {
     CScene& scene = *v.m_scene.m_pDrawScene;
     const bool erasing = line.m_nOpcode == OP_WND_ERASE;
     const SurfacePtr image = scene.m_pWndSurface;
-    if (!image || !scene.m_pComposeSurface) {
-        if (erasing) scene.ReleaseWindowImage();
-        Finish(v);
-        return 0;
-    }
+    if (!image || !scene.m_pComposeSurface) return EndWithoutEffect(v, erasing);
     const RECT r = WindowRect(image);
     SurfacePtr e1, e2, e3;
     DuplicateSurface(&e1, image);
     DuplicateSurface(&e2, image);
     DuplicateSurface(&e3, image);
-    if (!e1 || !e2 || !e3) {
-        if (erasing) scene.ReleaseWindowImage();
-        Finish(v);
-        return 0;
-    }
+    if (!e1 || !e2 || !e3) return EndWithoutEffect(v, erasing);
     if (nEffect == WE_BLACK) FillSurface(e2, RGB(0, 0, 0));
     if (nEffect == WE_WHITE) FillSurface(e2, RGB(255, 255, 255));
     if (nEffect == WE_GRAY) GraySurface(e2);
@@ -138,11 +137,7 @@ int WipeTransition(CVornithView& v, const CScriptLine& line, int nEffect) {
     CScene& scene = *v.m_scene.m_pDrawScene;
     const bool erasing = line.m_nOpcode == OP_WND_ERASE;
     const SurfacePtr image = scene.m_pWndSurface;
-    if (!image || !scene.m_pComposeSurface) {
-        if (erasing) scene.ReleaseWindowImage();
-        Finish(v);
-        return 0;
-    }
+    if (!image || !scene.m_pComposeSurface) return EndWithoutEffect(v, erasing);
     const RECT r = WindowRect(image);
     SurfacePtr d1;
     DuplicateSurface(&d1, image);
@@ -183,23 +178,32 @@ int WipeTransition(CVornithView& v, const CScriptLine& line, int nEffect) {
     return 0;
 }
 
-int CmdShowWindowImage(CVornithView& v, const CScriptLine& line) {
-    const int effect = EffectOf(v, line);
-    CScene& scene = *v.m_scene.m_pDrawScene;
-    scene.LoadWindowImage(line.m_astrArg[0]);
+namespace {
+
+// Effect 0 composes from nFirstLayer and presents unless held; the fades and wipes run whether
+// held or not; any other effect draws nothing now. The line is passed unless the view closed.
+int RunWindowEffect(CVornithView& v, const CScriptLine& line, int nEffect, int nFirstLayer) {
     int result = 0;
-    if (effect == WE_NONE) {
-        scene.Compose(SL_WINDOW, -1);
+    if (nEffect == WE_NONE) {
+        v.m_scene.m_pDrawScene->Compose(nFirstLayer, -1);
         if (!v.m_scene.m_bHoldDrawing) PresentScreen(v);
-    } else if (IsFade(effect)) {
-        result = FadeTransition(v, line, effect);
-    } else if (IsWipe(effect)) {
-        result = WipeTransition(v, line, effect);
+    } else if (IsFade(nEffect)) {
+        result = FadeTransition(v, line, nEffect);
+    } else if (IsWipe(nEffect)) {
+        result = WipeTransition(v, line, nEffect);
     }
-    // Any other effect shows the image at the next composition.
     if (result < 0) return result;
     NextLine(v);
     return 0;
+}
+
+}  // namespace
+
+int CmdShowWindowImage(CVornithView& v, const CScriptLine& line) {
+    const int effect = EffectOf(v, line);
+    v.m_scene.m_pDrawScene->LoadWindowImage(line.m_astrArg[0]);
+    // Another effect shows the image at the next composition.
+    return RunWindowEffect(v, line, effect, SL_WINDOW);
 }
 
 int CmdEraseWindowImage(CVornithView& v, const CScriptLine& line) {
@@ -210,18 +214,7 @@ int CmdEraseWindowImage(CVornithView& v, const CScriptLine& line) {
     }
     const int effect = EffectOf(v, line);
     scene.m_strWndName.Empty();
-    int result = 0;
-    if (effect == WE_NONE) {
-        scene.ReleaseWindowImage();
-        scene.Compose(0, -1);
-        if (!v.m_scene.m_bHoldDrawing) PresentScreen(v);
-    } else if (IsFade(effect)) {
-        result = FadeTransition(v, line, effect);
-    } else if (IsWipe(effect)) {
-        result = WipeTransition(v, line, effect);
-    }
-    // Any other effect removes only the name: the image stays until the scene is rebuilt.
-    if (result < 0) return result;
-    NextLine(v);
-    return 0;
+    // Another effect removes only the name: the image stays until the scene is rebuilt.
+    if (effect == WE_NONE) scene.ReleaseWindowImage();
+    return RunWindowEffect(v, line, effect, SL_BACKGROUND);
 }
