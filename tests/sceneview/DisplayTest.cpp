@@ -404,3 +404,59 @@ TEST_F(ViewTest, PresentBackBufferIsRefusedWithoutAPrimaryOrAfterShutdown) {
 
 }  // namespace
 }  // namespace tessel::test
+
+namespace tessel::test {
+namespace {
+
+// The save and load page is laid over screens whose background name begins, in these letters,
+// with "ssv" or "sld"; the page drawn is the fourth character's number less one.
+TEST_F(ViewTest, SaveScreensDrawTheirPageWhenTheNameMatchesExactly) {
+    Start("bg \"ssv2\"\nmove_clear\nbg \"SLD3\"\nmove_clear");
+    platform->steps.clear();
+    ShownScene().m_strBGName = "ssv2";
+    PresentScreen(*v);
+    EXPECT_TRUE(InOrder(platform->steps, {"DrawSaveLoadPage 1"}));
+    platform->steps.clear();
+    ShownScene().m_strBGName = "SSV2";
+    PresentScreen(*v);
+    for (const std::string& step : platform->steps) EXPECT_EQ(step.rfind("DrawSaveLoadPage", 0), std::string::npos) << step;
+}
+
+// The restart rebuilds the display on the display object it has.
+TEST_F(ViewTest, KeepingTheDisplayObjectRebuildsOnIt) {
+    Start();
+    CDirectDraw* dd = g_pDD.get();
+    v->m_display.m_bKeepDirectDraw = TRUE;
+    ReleaseSurfaces(*v);
+    v->m_display.m_pPrimary.reset();
+    InitDisplay(*v);
+    v->m_display.m_bKeepDirectDraw = FALSE;
+    EXPECT_EQ(g_pDD.get(), dd);
+    EXPECT_TRUE(v->m_display.m_pPrimary);
+    EXPECT_TRUE(v->m_display.m_pComposeSurface);
+}
+
+// The shadow is drawn in RGB(3,3,3), not in the text surfaces' transparent black.
+TEST_F(ViewTest, ShadowTextLeavesAShadowThatIsNotTheTransparentBlack) {
+    Start();
+    CDisplayPart& d = v->m_display;
+    v->m_text.m_crText = RGB(250, 250, 250);
+    HDC dc = nullptr;
+    ASSERT_EQ(d.m_pMsgSurfaceFull->GetDC(&dc), DD_OK);
+    SelectObject(dc, d.m_fontMessage);
+    SetBkMode(dc, TRANSPARENT);
+    DrawShadowText(*v, dc, "\x81\xa1", 100, 100);  // "■"
+    d.m_pMsgSurfaceFull->ReleaseDC(dc);
+    int shadow = 0, text = 0;
+    for (int y = 95; y < 150; ++y)
+        for (int x = 95; x < 150; ++x) {
+            const COLORREF px = PixelAt(d.m_pMsgSurfaceFull, x, y);
+            shadow += px == RGB(3, 3, 3);
+            text += px == RGB(250, 250, 250);
+        }
+    EXPECT_GT(shadow, 0);
+    EXPECT_GT(text, 0);
+}
+
+}  // namespace
+}  // namespace tessel::test
