@@ -117,6 +117,32 @@ void CSdlBackend::SetCaption(const char* caption) {
     if (m_p->window) SDL_SetWindowTitle(m_p->window, Cp932ToUtf8(caption ? caption : "").c_str());
 }
 
+bool CSdlBackend::SetFullScreen(bool on) {
+    if (!m_p->window) return false;
+    if (!on) {
+        SDL_SetWindowFullscreen(m_p->window, 0);
+        SDL_RenderSetLogicalSize(m_p->renderer, 0, 0);
+        SDL_SetWindowBordered(m_p->window, SDL_TRUE);
+        SDL_SetWindowPosition(m_p->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        m_bFullScreen = false;
+        m_p->ShowFrame();
+        return true;
+    }
+    // 640x480 where the screen offers it; elsewhere the desktop's size with the picture scaled.
+    SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, kClientWidth, kClientHeight, 0, nullptr};
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(m_p->window);
+    bool ok = display >= 0 && SDL_GetClosestDisplayMode(display, &want, &mode) && mode.w == kClientWidth &&
+              mode.h == kClientHeight && SDL_SetWindowDisplayMode(m_p->window, &mode) == 0 &&
+              SDL_SetWindowFullscreen(m_p->window, SDL_WINDOW_FULLSCREEN) == 0;
+    if (!ok) ok = SDL_SetWindowFullscreen(m_p->window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    if (!ok) return false;
+    SDL_RenderSetLogicalSize(m_p->renderer, kClientWidth, kClientHeight);
+    m_bFullScreen = true;
+    m_p->ShowFrame();
+    return true;
+}
+
 void CSdlBackend::SetInputTarget(HWND hwnd) { m_p->target = hwnd; }
 HWND CSdlBackend::GetInputTarget() const { return m_p->target; }
 
