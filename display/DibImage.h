@@ -35,6 +35,16 @@ public:
 
     BOOL LoadBmp(const char* pszFileName);
     BOOL SaveBmp(const char* pszFileName) const;
+    // Reads a PNG file into a 24-bit picture (alpha dropped) or, with bRetainAlpha, a 32-bit one
+    // with the alpha in each pixel's fourth byte. nSkip bytes (the 8-byte signature) are skipped
+    // unexamined and libpng is told that 8 were read. Palette, grey and 16-bit images are
+    // expanded to 8-bit RGB; grey with alpha, and any image with a tRNS chunk, are refused, as is
+    // an image without alpha when alpha is asked for. FALSE on any failure; a failure after the
+    // picture was made leaves it made and partly filled.
+    BOOL LoadPng(const char* pszFileName, int nSkip, BOOL bRetainAlpha);
+    // Writes a 24-bit picture as an 8-bit RGB PNG (every row Sub-filtered, zlib level 9). Other
+    // depths are refused before the file is touched.
+    BOOL SavePng(const char* pszFileName) const;
     // The coding stored (0..3), or -1 when nothing could be written.
     int SaveGps(const char* pszFileName) const;
 

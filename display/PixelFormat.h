@@ -22,7 +22,11 @@ extern BYTE g_bMMX;
 // Index (0..31) of the lowest set bit; -1 for 0.
 int MaskShift(DWORD dwMask);
 
-enum : std::int32_t { S_OK = 0, E_INVALIDARG = static_cast<std::int32_t>(0x80070057) };
+enum : std::int32_t {
+    S_OK = 0,
+    E_FAIL = static_cast<std::int32_t>(0x80004005),
+    E_INVALIDARG = static_cast<std::int32_t>(0x80070057),
+};
 // Shift = zero bits below the lowest set bit, width = consecutive set bits from there; a mask of
 // 0 gives 0 and 0. E_INVALIDARG for a null out-pointer.
 std::int32_t GetMaskShiftWidth(DWORD dwMask, int* pShift, int* pWidth);

@@ -5,7 +5,8 @@
 SurfaceLock::SurfaceLock(CDDSurface* pSurface, DWORD dwFlags) : m_pSurface(pSurface) {
     if (!pSurface) return;
     DDSURFACEDESC2 ddsd;
-    if (pSurface->Lock(nullptr, &ddsd, dwFlags | DDLOCK_WAIT) != DD_OK) return;
+    m_hr = pSurface->Lock(nullptr, &ddsd, dwFlags | DDLOCK_WAIT);
+    if (m_hr != DD_OK) return;
     m_bLocked = true;
     m_view.bits = static_cast<BYTE*>(ddsd.lpSurface);
     m_view.width = static_cast<int>(ddsd.dwWidth);

@@ -14,10 +14,13 @@ public:
     SurfaceLock& operator=(const SurfaceLock&) = delete;
 
     bool Locked() const { return m_bLocked; }
+    // The result of the Lock call (DDERR_INVALIDOBJECT without a surface).
+    HRESULT Result() const { return m_hr; }
     const PixelView& View() const { return m_view; }
 
 private:
     CDDSurface* m_pSurface = nullptr;
     bool m_bLocked = false;
+    HRESULT m_hr = DDERR_INVALIDOBJECT;
     PixelView m_view;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "host/DialogTemplates.h"
 #include "host/HostMessages.h"
 
 namespace {
@@ -12,9 +13,6 @@ constexpr std::uint32_t kIconEdge = 0x1F2A44;
 constexpr std::uint32_t kIconLight = 0x5B8DD9;
 constexpr std::uint32_t kIconDark = 0x2E5AA8;
 constexpr std::uint32_t kIconGold = 0xE8B54A;
-
-// "ＭＳ Ｐゴシック"
-constexpr const char kDialogFace[] = "\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e";
 
 // A rounded tile of blue triangles (a tessellation) with a gold diamond in the middle.
 DialogIcon DrawProgramIcon() {
@@ -49,25 +47,11 @@ std::shared_ptr<const DialogIcon> ProgramIcon() {
 }
 
 DialogTemplate AboutDialogTemplate() {
-    DialogTemplate t;
-    t.caption = kAboutCaption;
-    t.fontFace = kDialogFace;
-    t.pointSize = 9;
-    t.cx = 235;
-    t.cy = 55;
-    auto control = [&t](DialogControlKind kind, int id, const char* text, int x, int y, int cx, int cy) {
-        DialogControlTemplate c;
-        c.kind = kind;
-        c.id = id;
-        c.text = text;
-        c.x = x, c.y = y, c.cx = cx, c.cy = cy;
-        t.controls.push_back(c);
-        return &t.controls.back();
-    };
-    control(DialogControlKind::Icon, IDC_STATIC, "", 11, 17, 20, 20)->icon = ProgramIcon();
-    control(DialogControlKind::Static, IDC_STATIC, kAboutVersion, 40, 10, 119, 8);
-    control(DialogControlKind::Static, IDC_STATIC, kAboutSecondLine, 40, 25, 119, 8);
-    control(DialogControlKind::DefPushButton, IDOK, "OK", 178, 7, 50, 14);
+    DialogTemplate t = DialogResource(kAboutCaption, 235, 55);
+    AddControl(t, DialogControlKind::Icon, IDC_STATIC, "", 11, 17, 20, 20).icon = ProgramIcon();
+    AddControl(t, DialogControlKind::Static, IDC_STATIC, kAboutVersion, 40, 10, 119, 8);
+    AddControl(t, DialogControlKind::Static, IDC_STATIC, kAboutSecondLine, 40, 25, 119, 8);
+    AddControl(t, DialogControlKind::DefPushButton, IDOK, "OK", 178, 7, 50, 14);
     return t;
 }
 

@@ -12,3 +12,25 @@ inline constexpr const char kAboutVersion[] = "Vornith Version 1.1";
 inline constexpr const char kAboutSecondLine[] = "Tessel engine";
 // The document template's string; its first field is the frame's first title.
 inline constexpr const char kDocumentString[] = "Vornith\n\nVorn\n\n\nVornith.Document\nVorn Document";
+// The face of the dialogs: "ＭＳ Ｐゴシック".
+inline constexpr const char kDialogFace[] = "\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e";
+// The backlog viewer: "ファイルのオープンに失敗しました".
+inline constexpr const char kMsgBacklogOpenFailed[] = "\x83t\x83@\x83" "C\x83\x8b\x82\xcc\x83I\x81[\x83v\x83\x93\x82\xc9\x8e\xb8\x94s\x82\xb5\x82\xdc\x82\xb5\x82\xbd";
+// The settings dialog.
+inline constexpr const char kConfigCaption[] = "\x90\xdd\x92\xe8";  // 設定
+inline constexpr const char kConfigVolumeFrame[] = "\x83{\x83\x8a\x83\x85\x81[\x83\x80\x90\xdd\x92\xe8";  // ボリューム設定
+inline constexpr const char kConfigSpeedFrame[] = "\x95\x5c\x8e\xa6\x91\xac\x93x";  // 表示速度
+inline constexpr const char kConfigTransFrame[] = "\x83\x81\x83" "b\x83Z\x81[\x83W\x83" "E\x83" "B\x83\x93\x83h\x83" "E\x93\xa7\x89\xdf\x97\xa6";  // メッセージウィンドウ透過率
+inline constexpr const char kConfigNormal[] = "\x92\xca\x8f\xed";  // 通常
+inline constexpr const char kConfigNovel[] = "\x83m\x83x\x83\x8b";  // ノベル
+inline constexpr const char kButtonCancel[] = "\xb7\xac\xdd\xbe\xd9";  // ｷｬﾝｾﾙ
+inline constexpr const char kButtonReset[] = "\x8f\x89\x8a\xfa\x89\xbb";  // 初期化
+inline constexpr const char kAutoPlayCaption[] = "\x83I\x81[\x83g\x83v\x83\x8c\x83" "C\x90\xdd\x92\xe8";  // オートプレイ設定
+// The auto-play dialog.
+inline constexpr const char kAutoPlaySkipFrame[] = "\x83X\x83L\x83" "b\x83v\x82\xb7\x82\xe9\x8d\x80\x96\xda";  // スキップする項目
+inline constexpr const char kAutoPlaySkipRead[] = "\x8a\xf9\x93\xc7\x82\xcc\x82\xdd";  // 既読のみ
+inline constexpr const char kAutoPlaySkipAll[] = "\x91S\x82\xc4";  // 全て
+inline constexpr const char kAutoPlayEffectFrame[] = "\x89\xe6\x96\xca\x8c\xf8\x89\xca\x82\xf0\x8f\xc8\x97\xaa";  // 画面効果を省略
+inline constexpr const char kAutoPlayStopFrame[] = "\x91I\x91\xf0\x8e\x88\x82\xc5\x83I\x81[\x83g\x83v\x83\x8c\x83" "C\x82\xf0\x8fI\x97\xb9";  // 選択肢でオートプレイを終了
+inline constexpr const char kAutoPlayYes[] = "\x82\xb7\x82\xe9";  // する
+inline constexpr const char kAutoPlayNo[] = "\x82\xb5\x82\xc8\x82\xa2";  // しない

@@ -13,11 +13,13 @@ struct HostStartValues {
     int m_nVolBGM = 5;
     int m_nVolVoice = 4;
     int m_nWaitNormal = 0;
+    int m_nWaitNovel = 0;
     int m_nTransRate = 2;
     int m_nAutoSkip = 0;
     int m_nAutoEffect = 0;
     int m_nAutoStop = 0;
     // Input routing and the system menu.
+    int m_nSavedGameState = 0;  // the state the system menu opened in
     int m_nChoiceKeySel = -1;
     int m_nSysMenuHover = -1;
     int m_nSysMenuItemState[16] = {};
@@ -43,6 +45,12 @@ struct CHostPart : HostStartValues {
     UINT m_nSlotChunk[kTimerSlotCount] = {};
     UINT m_nStandInGeneration[kTimerSlotCount] = {};
     UINT m_nStandInDelay[kTimerSlotCount] = {};
+
+    // While a dialog opened from the system menu is up, the ticks of the slots that would resume
+    // the script (the text pause and the town-map animation) are held, and run once it has
+    // closed and the game state is back (host/ResumeHold.h).
+    int m_nResumeHoldDepth = 0;
+    BOOL m_bResumeHeld[kTimerSlotCount] = {};
 
     BOOL m_bConfigured = FALSE;
     BOOL m_bTimerPeriodHeld = FALSE;

@@ -7,7 +7,6 @@
 #include "host/StepTrace.h"
 #include "host/VornithView.h"
 #include "platform/msg/MessageBox.h"
-#include "sound/view/Sound.h"
 
 void CreateKeyboard(CVornithView&) {
     TraceStep("CreateKeyboard");
@@ -48,8 +47,3 @@ void DestroyCursors(CVornithView& v) {
 // keep: the two steps only mark their place in the order.
 void SaveAndEnableFontSmoothing(CVornithView&) { TraceStep("FontSmoothing"); }
 void RestoreFontSmoothing(CVornithView&) { TraceStep("RestoreFontSmoothing"); }
-
-void LoadSettings(CVornithView& v) {
-    TraceStep("LoadSettings");
-    UpdateVolumes(v);
-}

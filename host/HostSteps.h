@@ -11,8 +11,6 @@ void DestroyCursors(CVornithView& v);
 // The user's font-smoothing setting is kept for the exit; smoothing is on while the game runs.
 void SaveAndEnableFontSmoothing(CVornithView& v);
 void RestoreFontSmoothing(CVornithView& v);
-// The settings of the per-user store, then the volumes.
-void LoadSettings(CVornithView& v);
 // Frees the run-time engine objects (scripts, scenes, sound, fonts, backlog); the destructor and
 // the restart command.
 void ReleaseEngine(CVornithView& v);

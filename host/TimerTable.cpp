@@ -5,6 +5,7 @@
 
 #include "host/EngineGlobals.h"
 #include "host/EngineRegistry.h"
+#include "host/ResumeHold.h"
 #include "host/VornithView.h"
 #include "platform/msg/MessageBox.h"
 
@@ -98,6 +99,7 @@ int FindTimerSlot(UINT timerId) {
 }
 
 void RunSlotJob(CVornithView& view, int slot) {
+    if (HoldResumingTick(view, slot)) return;
     if (TimerJob job = EngineRegistry().jobs.Get(slot)) job(view, slot);
 }
 

@@ -1,5 +1,7 @@
-// The view's window procedure: the timer tick, and a close that must wait for running handlers.
+// The view's window procedure: the timer tick, the menu commands, and a close that must wait for
+// running handlers.
 #include "host/EngineGlobals.h"
+#include "host/HostCommands.h"
 #include "host/TimerTable.h"
 #include "host/VornithView.h"
 
@@ -8,6 +10,8 @@ LRESULT CVornithView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     if (message == WM_MMTIMER)
         OnMMTimer(*this, wParam, lParam);
+    else if (message == WM_COMMAND)
+        OnViewCommand(*this, LOWORD(static_cast<DWORD>(wParam)));
     else
         result = CView::WindowProc(message, wParam, lParam);
     --m_host.m_nHandlerDepth;

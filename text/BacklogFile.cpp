@@ -34,6 +34,8 @@ BOOL CBacklogStream::OpenForReading(const char* pszPath) { return OpenNoFollow(p
 
 BOOL CBacklog::Create(const CString& strPath) {
     m_fileBacklog.Abort();
+    m_bLent = FALSE;
+    m_held.clear();
     m_strPath = strPath;
     DeleteFileQuiet(strPath);
     m_nBacklogCount = 0;
@@ -41,6 +43,14 @@ BOOL CBacklog::Create(const CString& strPath) {
 }
 
 void CBacklog::Append(const std::vector<CString>& entries) {
+    if (m_bLent) {
+        m_held.insert(m_held.end(), entries.begin(), entries.end());
+        return;
+    }
+    Write(entries);
+}
+
+void CBacklog::Write(const std::vector<CString>& entries) {
     if (!m_fileBacklog.IsOpen() || entries.empty()) return;
     long long start = 0;
     try {
@@ -66,19 +76,25 @@ CBacklog::HandOver CBacklog::CloseForViewer() {
     } catch (const CException&) {
     }
     m_fileBacklog.Abort();
+    m_bLent = TRUE;
     return HandOver{m_strPath, m_nBacklogCount};
 }
 
 void CBacklog::Reopen() {
+    std::vector<CString> held = std::move(m_held);
+    m_held.clear();
+    m_bLent = FALSE;
     if (m_strPath.IsEmpty()) return;
+    bool open = false;
     if (m_fileBacklog.OpenForAppend(m_strPath)) {
         try {
             m_fileBacklog.SeekToEnd();
-            return;
+            open = true;
         } catch (const CException&) {
         }
     }
-    Create(m_strPath);
+    if (!open) Create(m_strPath);
+    Write(held);
 }
 
 void CBacklog::Delete() {
@@ -91,16 +107,24 @@ BOOL ReadBacklogText(const CString& strPath, int nCount, CString& strText) {
     strText.Empty();
     CBacklogStream file;
     if (!file.OpenForReading(strPath)) return FALSE;
+    strText = ReadBacklogForViewer(file, nCount);
+    return TRUE;
+}
+
+CString ReadBacklogForViewer(CFile& file, int count, int last) {
+    CString text;
+    if (count <= 0 || last <= 0) return text;
+    CArchive ar(&file, CArchive::load, 4096);
     try {
-        CArchive ar(&file, CArchive::load, 4096);
-        const int skip = nCount > kBacklogViewerEntries ? nCount - kBacklogViewerEntries : 0;
-        for (int i = 0; i < nCount; ++i) {
-            CString entry;
+        CString entry;
+        for (int skip = count > last ? count - last : 0; skip > 0; --skip) ar >> entry;
+        for (int n = count > last ? last : count; n > 0; --n) {
             ar >> entry;
-            if (i >= skip) strText += entry;
+            text += entry;
         }
     } catch (const CException&) {
-        // The file ends before its count: show what it holds.
+        // The end of the file came before the count: what was read stands.
     }
-    return TRUE;
+    ar.Abort();
+    return text;
 }

@@ -4,6 +4,7 @@
 // view keeps it open for writing the whole time, except while the backlog viewer reads it.
 #include <vector>
 
+#include "platform/core/CString.h"
 #include "platform/core/File.h"
 
 inline constexpr char kBacklogFileName[] = "rbtmp";
@@ -39,14 +40,17 @@ public:
     void Append(const std::vector<CString>& entries);
     void AppendLineBreak() { Append({CString(kBacklogLineBreak)}); }
 
-    // Hand-over to the viewer: flushes and closes the file and gives its path and count.
+    // Hand-over to the viewer: flushes and closes the file and gives its path and count. Until
+    // Reopen, Append holds what it is given (a script resumed under the viewer writes on).
     struct HandOver {
         CString strPath;
         int nCount = 0;
     };
     HandOver CloseForViewer();
-    // After the viewer: opens the file again at its end. When it is gone or cannot be opened it
-    // is created anew (count 0), so the count never claims entries the file lacks.
+    BOOL IsLent() const { return m_bLent; }
+    // After the viewer: opens the file again at its end and writes what was held. When it is
+    // gone or cannot be opened it is created anew (count 0), so the count never claims entries
+    // the file lacks.
     void Reopen();
     // The engine's release: closes the file and deletes it.
     void Delete();
@@ -58,10 +62,16 @@ public:
     int m_nBacklogCount = 0;
 
 private:
+    void Write(const std::vector<CString>& entries);
+
     CString m_strPath;
+    BOOL m_bLent = FALSE;
+    std::vector<CString> m_held;
 };
 
 // The viewer's text: the last kBacklogViewerEntries of the nCount entries of the file,
 // concatenated. A file that holds fewer entries gives what it has. FALSE when the file cannot be
 // opened (strText empty).
 BOOL ReadBacklogText(const CString& strPath, int nCount, CString& strText);
+// The same from an open file, from its position: the last `last` of `count` entries.
+CString ReadBacklogForViewer(CFile& file, int count, int last = kBacklogViewerEntries);

@@ -6,6 +6,7 @@
 // Surfaces and clippers are shared objects: a SurfacePtr/ClipperPtr is the engine's interface
 // pointer, and releasing a surface is resetting the pointer.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -104,6 +105,8 @@ enum : DWORD {
 
 enum : DWORD { DDCKEY_SRCBLT = 0x00000008, DDCKEY_COLORSPACE = 0x00000001 };
 
+enum : DWORD { DDFLIP_WAIT = 0x00000001 };
+
 // Only the low value takes part in keying.
 struct DDCOLORKEY {
     DWORD dwColorSpaceLowValue = 0;
@@ -177,6 +180,20 @@ using ClipperPtr = std::shared_ptr<CDDClipper>;
 class CDDSurface;
 using SurfacePtr = std::shared_ptr<CDDSurface>;
 
+// The display device behind the surfaces it made (the full-screen device of the window layer): it
+// decides whether a lost surface can be restored and whether a flip can happen now, and it shows
+// what reaches the front buffer of its primary. Surfaces hold it weakly: they may outlive it.
+class IDisplayDevice {
+public:
+    virtual ~IDisplayDevice() = default;
+    // Restore's result for a lost surface; DD_OK gives its memory back.
+    virtual HRESULT RestoreResult() = 0;
+    // Asked by the primary's Flip before the exchange; any other result than DD_OK is Flip's.
+    virtual HRESULT FlipResult() = 0;
+    // The primary's front buffer changed inside rect (a flip, a blit onto it).
+    virtual void FrontChanged(CDDSurface& front, const RECT& rect) = 0;
+};
+
 class CDDSurface {
 public:
     ~CDDSurface();
@@ -227,9 +244,26 @@ public:
     // other surfaces; an override surface is not supported.
     HRESULT Flip(CDDSurface* pOverride = nullptr, DWORD dwFlags = 0);
 
-    // System-memory surfaces are never lost.
-    HRESULT IsLost() const { return DD_OK; }
-    HRESULT Restore() { return DD_OK; }
+    // A surface is lost only when its device loses it (MarkLost). A lost surface refuses Lock,
+    // blits (as source or destination), GetDC and Flip with DDERR_SURFACELOST until Restore,
+    // which gives the memory back with every pixel 0 (a primary's back buffer with it), unless
+    // its device answers Restore with an error.
+    HRESULT IsLost() const { return m_bLost ? DDERR_SURFACELOST : DD_OK; }
+    HRESULT Restore();
+    // What a display device (or a test) does when another program takes the display; a primary
+    // loses its back buffer with it.
+    void MarkLost();
+    // The device that made the surface: it answers Restore and Flip, and blits onto a primary
+    // and flips reach it. Set by the device right after it creates the surface.
+    void SetDevice(std::weak_ptr<IDisplayDevice> pDevice);
+    // Tests: a surface lost as when another program takes the display (false gives it back as it
+    // was, without clearing it).
+    void SimulateLost(bool bLost = true) {
+        if (bLost)
+            MarkLost();
+        else
+            m_bLost = false;
+    }
 
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
@@ -245,6 +279,8 @@ private:
     CDDSurface() = default;
 
     HRESULT CheckIdle() const;
+    // Tells the device, if any, that a primary's front buffer changed inside rc.
+    void ShowOnDevice(const RECT& rc);
     // The checks every copy makes of its source: not locked, the rectangle inside it (all of it
     // without one), the same pixel format and, when keyed, a colour key. The rectangle in src.
     HRESULT CheckSource(const CDDSurface* pSrc, const RECT* pSrcRect, bool keyed, RECT* src) const;
@@ -262,10 +298,25 @@ private:
     ClipperPtr m_pClipper;
     HDC m_hDC = nullptr;  // the DC handed out by GetDC
     SurfacePtr m_pBackBuffer;  // flipping primaries only
+    bool m_bLost = false;
+    std::weak_ptr<IDisplayDevice> m_pDevice;
 };
 
+// How primary surfaces reach the window; the window layer installs it. A primary surface holds
+// the window's client area: whatever is blitted onto it (or flipped to its front) is shown, and
+// when its clipper is bound to a window its destination rectangles are in screen coordinates,
+// the client area starting at clientOrigin.
+struct PrimaryDisplay {
+    std::function<POINT()> clientOrigin;
+    // The changed rectangle of the primary, in its own coordinates.
+    std::function<void(const CDDSurface& primary, const RECT& changed)> show;
+};
+// Installs the hooks and returns the ones they replace; empty hooks show nothing.
+PrimaryDisplay SetPrimaryDisplay(PrimaryDisplay display);
+
 // Creates a surface. Width and height are required (DDSD_WIDTH | DDSD_HEIGHT), except for a
-// primary surface, which is 640x480; a primary with DDSCAPS_FLIP | DDSCAPS_COMPLEX and a
+// primary surface, which is 640x480 unless they are given (the full-screen device gives the size
+// of its display mode); a primary with DDSCAPS_FLIP | DDSCAPS_COMPLEX and a
 // back-buffer count (DDSD_BACKBUFFERCOUNT, 1 or more) gets one back buffer. The format is the display format unless DDSD_PIXELFORMAT
 // gives one of the four supported; DDSD_PITCH sets a larger pitch; DDSD_LPSURFACE (with
 // DDSD_PITCH) draws into the caller's memory, which must outlive the surface. New pixels are 0.
@@ -275,18 +326,31 @@ HRESULT CreateClipper(DWORD dwFlags, ClipperPtr* ppClipper);
 
 // The process's DirectDraw object: surface and clipper creation as methods, so that engine code
 // keeps its shape (g_pDD->CreateSurface(&ddsd, &pSurface, NULL)).
-// The display itself is the window backend's: cooperative levels and display modes are
-// accepted and change nothing (new surfaces keep taking the display format), and the GDI
-// surface is always showing.
+// This one is the windowed display's, which is the window backend's: cooperative levels and
+// display modes are accepted and change nothing (new surfaces keep taking the display format),
+// and the GDI surface is always showing. The exclusive full-screen display (platform/ui's
+// CFullScreenDevice) derives from it.
 enum : DWORD { DDSCL_NORMAL = 0x08, DDSCL_EXCLUSIVE = 0x10, DDSCL_FULLSCREEN = 0x01 };
 
 class CDirectDraw {
 public:
-    HRESULT CreateSurface(const DDSURFACEDESC2* pDesc, SurfacePtr* ppSurface, void* pUnkOuter = nullptr);
+    virtual ~CDirectDraw() = default;
+    // Whether the display can be drawn on: DD_OK, or what a test set with SimulateCooperativeLevel
+    // (DDERR_SURFACELOST, DDERR_WRONGMODE, DDERR_EXCLUSIVEMODEALREADYSET) for the next nTimes calls.
+    HRESULT TestCooperativeLevel();
+    void SimulateCooperativeLevel(HRESULT hr, int nTimes) {
+        m_hrSimulatedLevel = hr;
+        m_nSimulatedLevelCalls = nTimes;
+    }
+    virtual HRESULT CreateSurface(const DDSURFACEDESC2* pDesc, SurfacePtr* ppSurface, void* pUnkOuter = nullptr);
     HRESULT CreateClipper(DWORD dwFlags, ClipperPtr* ppClipper, void* pUnkOuter = nullptr);
-    HRESULT SetCooperativeLevel(std::uint32_t hWnd, DWORD dwFlags);
+    virtual HRESULT SetCooperativeLevel(std::uint32_t hWnd, DWORD dwFlags);
     // 16, 24 and 32 bits are accepted; other depths are DDERR_UNSUPPORTEDMODE.
-    HRESULT SetDisplayMode(DWORD dwWidth, DWORD dwHeight, DWORD dwBpp, DWORD dwRefresh = 0, DWORD dwFlags = 0);
-    HRESULT RestoreDisplayMode() { return DD_OK; }
-    HRESULT FlipToGDISurface() { return DD_OK; }
+    virtual HRESULT SetDisplayMode(DWORD dwWidth, DWORD dwHeight, DWORD dwBpp, DWORD dwRefresh = 0, DWORD dwFlags = 0);
+    virtual HRESULT RestoreDisplayMode() { return DD_OK; }
+    virtual HRESULT FlipToGDISurface() { return DD_OK; }
+
+private:
+    HRESULT m_hrSimulatedLevel = DD_OK;
+    int m_nSimulatedLevelCalls = 0;
 };

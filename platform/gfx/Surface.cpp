@@ -23,7 +23,31 @@ PixelTarget TargetOfSurface(CDDSurface& s) {
     return PixelTarget{s.Bits(), s.Width(), s.Height(), s.Pitch(), s.Format()};
 }
 
+PrimaryDisplay& InstalledPrimaryDisplay() {
+    static PrimaryDisplay display;
+    return display;
+}
+
+bool IsPrimary(DWORD caps) { return (caps & DDSCAPS_PRIMARYSURFACE) != 0; }
+
+void ShowPrimary(const CDDSurface& s, const RECT& changed) {
+    const PrimaryDisplay& d = InstalledPrimaryDisplay();
+    if (d.show && !IsRectEmpty(&changed)) d.show(s, changed);
+}
+
 }  // namespace
+
+PrimaryDisplay SetPrimaryDisplay(PrimaryDisplay display) {
+    PrimaryDisplay old = std::move(InstalledPrimaryDisplay());
+    InstalledPrimaryDisplay() = std::move(display);
+    return old;
+}
+
+HRESULT CDirectDraw::TestCooperativeLevel() {
+    if (m_nSimulatedLevelCalls <= 0) return DD_OK;
+    --m_nSimulatedLevelCalls;
+    return m_hrSimulatedLevel;
+}
 
 HRESULT CreateSurface(const DDSURFACEDESC2* pDesc, SurfacePtr* ppSurface) {
     if (!ppSurface) return DDERR_INVALIDPARAMS;
@@ -32,11 +56,12 @@ HRESULT CreateSurface(const DDSURFACEDESC2* pDesc, SurfacePtr* ppSurface) {
 
     const DWORD caps = (pDesc->dwFlags & DDSD_CAPS) ? pDesc->ddsCaps.dwCaps : DDSCAPS_OFFSCREENPLAIN;
     long long w, h;
-    if (caps & DDSCAPS_PRIMARYSURFACE) {
+    const bool sized = (pDesc->dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) == (DDSD_WIDTH | DDSD_HEIGHT);
+    if ((caps & DDSCAPS_PRIMARYSURFACE) && !sized) {
         w = kPrimaryWidth;
         h = kPrimaryHeight;
     } else {
-        if ((pDesc->dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) != (DDSD_WIDTH | DDSD_HEIGHT)) return DDERR_INVALIDPARAMS;
+        if (!sized) return DDERR_INVALIDPARAMS;
         w = pDesc->dwWidth;
         h = pDesc->dwHeight;
     }
@@ -126,10 +151,44 @@ HRESULT CDDSurface::Flip(CDDSurface* pOverride, DWORD) {
     if (pOverride && pOverride != m_pBackBuffer.get()) return DDERR_INVALIDPARAMS;
     if (HRESULT hr = CheckIdle(); hr != DD_OK) return hr;
     if (HRESULT hr = m_pBackBuffer->CheckIdle(); hr != DD_OK) return hr;
+    const std::shared_ptr<IDisplayDevice> device = m_pDevice.lock();
+    if (device)
+        if (HRESULT hr = device->FlipResult(); hr != DD_OK) return hr;
     // Both own their memory and share size, format and pitch.
     m_aMemory.swap(m_pBackBuffer->m_aMemory);
     std::swap(m_pBits, m_pBackBuffer->m_pBits);
+    ShowOnDevice(RECT{0, 0, m_nWidth, m_nHeight});
     return DD_OK;
+}
+
+HRESULT CDDSurface::Restore() {
+    if (!m_bLost) return DD_OK;
+    if (const std::shared_ptr<IDisplayDevice> device = m_pDevice.lock())
+        if (HRESULT hr = device->RestoreResult(); hr != DD_OK) return hr;
+    m_bLost = false;
+    const size_t rowBytes = static_cast<size_t>(m_nWidth) * static_cast<size_t>(m_fmt.BytesPerPixel());
+    for (int y = 0; y < m_nHeight; ++y) std::memset(m_pBits + static_cast<std::ptrdiff_t>(y) * m_nPitch, 0, rowBytes);
+    if (m_pBackBuffer) return m_pBackBuffer->Restore();
+    return DD_OK;
+}
+
+void CDDSurface::MarkLost() {
+    m_bLost = true;
+    if (m_pBackBuffer) m_pBackBuffer->MarkLost();
+}
+
+void CDDSurface::SetDevice(std::weak_ptr<IDisplayDevice> pDevice) {
+    if (m_pBackBuffer) m_pBackBuffer->SetDevice(pDevice);
+    m_pDevice = std::move(pDevice);
+}
+
+void CDDSurface::ShowOnDevice(const RECT& rc) {
+    if (!IsPrimary(m_dwCaps) || IsRectEmpty(&rc)) return;
+    // A full-screen device's primary shows through the device, any other through the window.
+    if (const std::shared_ptr<IDisplayDevice> device = m_pDevice.lock())
+        device->FrontChanged(*this, rc);
+    else
+        ShowPrimary(*this, rc);
 }
 
 CDDSurface::~CDDSurface() {
@@ -165,6 +224,7 @@ HRESULT CDDSurface::GetSurfaceDesc(DDSURFACEDESC2* pDesc) const {
 
 HRESULT CDDSurface::Lock(const RECT* pRect, DDSURFACEDESC2* pDesc, DWORD, void*) {
     if (!pDesc) return DDERR_INVALIDPARAMS;
+    if (m_bLost) return DDERR_SURFACELOST;
     if (m_hDC) return DDERR_SURFACEBUSY;
     RECT r{0, 0, m_nWidth, m_nHeight};
     if (pRect) {
@@ -186,6 +246,7 @@ HRESULT CDDSurface::Unlock(const RECT*) {
 }
 
 HRESULT CDDSurface::CheckIdle() const {
+    if (m_bLost) return DDERR_SURFACELOST;
     return (m_nLocks > 0 || m_hDC) ? DDERR_SURFACEBUSY : DD_OK;
 }
 
@@ -221,6 +282,12 @@ HRESULT CDDSurface::Blt(const RECT* pDestRect, CDDSurface* pSrc, const RECT* pSr
     if (pDestRect) {
         if (pDestRect->right < pDestRect->left || pDestRect->bottom < pDestRect->top) return DDERR_INVALIDRECT;
         full = *pDestRect;
+        // A window's primary takes screen coordinates.
+        const PrimaryDisplay& display = InstalledPrimaryDisplay();
+        if (IsPrimary(m_dwCaps) && m_pClipper && m_pClipper->GetHWnd() != 0 && display.clientOrigin) {
+            const POINT o = display.clientOrigin();
+            OffsetRect(&full, -o.x, -o.y);
+        }
     }
     // The part of the destination that is written: inside the surface, and inside the clip
     // rectangle when a clipper is attached; without one, the rectangle must fit.
@@ -237,7 +304,10 @@ HRESULT CDDSurface::Blt(const RECT* pDestRect, CDDSurface* pSrc, const RECT* pSr
     if (dwFlags & DDBLT_COLORFILL) {
         if (!pFx) return DDERR_INVALIDPARAMS;
         DWORD raw = pFx->dwFillColor & m_fmt.ColorMask();
-        if (any) FillPixels(TargetOfSurface(*this), dst, raw);
+        if (any) {
+            FillPixels(TargetOfSurface(*this), dst, raw);
+            ShowOnDevice(dst);
+        }
         return DD_OK;
     }
 
@@ -261,6 +331,7 @@ HRESULT CDDSurface::Blt(const RECT* pDestRect, CDDSurface* pSrc, const RECT* pSr
     } else {
         StretchPixels(d, dst, full, s, src, keyed, key);
     }
+    ShowOnDevice(dst);
     return DD_OK;
 }
 
@@ -294,12 +365,14 @@ HRESULT CDDSurface::BltFast(DWORD x, DWORD y, CDDSurface* pSrc, const RECT* pSrc
     const PixelTarget d = TargetOfSurface(*this), s = TargetOfSurface(*pSrc);
     if (keyed) CopyPixelsKeyed(d, static_cast<int>(x), static_cast<int>(y), s, src, pSrc->m_key.dwColorSpaceLowValue);
     else CopyPixels(d, static_cast<int>(x), static_cast<int>(y), s, src);
+    ShowOnDevice(RECT{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(right), static_cast<LONG>(bottom)});
     return DD_OK;
 }
 
 HRESULT CDDSurface::GetDC(HDC* phdc) {
     if (!phdc) return DDERR_INVALIDPARAMS;
     *phdc = nullptr;
+    if (m_bLost) return DDERR_SURFACELOST;
     if (HRESULT hr = CheckIdle(); hr != DD_OK) return hr;
     auto dc = std::make_unique<GdiDC>();
     dc->surface = this;

@@ -273,7 +273,7 @@ int RunMessageLoop() {
 
 bool IsInputMessage(UINT message) {
     return (message >= WM_KEYDOWN && message <= WM_SYSKEYUP) ||
-           (message >= WM_MOUSEMOVE && message <= WM_RBUTTONDBLCLK);
+           (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL);
 }
 
 ModalInputScope::ModalInputScope() {

@@ -24,6 +24,8 @@ enum : UINT {
     WM_COMMAND = 0x0111,
     WM_SYSCOMMAND = 0x0112,
     WM_TIMER = 0x0113,
+    WM_HSCROLL = 0x0114,
+    WM_VSCROLL = 0x0115,
     WM_MOUSEMOVE = 0x0200,
     WM_LBUTTONDOWN = 0x0201,
     WM_LBUTTONUP = 0x0202,
@@ -31,8 +33,25 @@ enum : UINT {
     WM_RBUTTONDOWN = 0x0204,
     WM_RBUTTONUP = 0x0205,
     WM_RBUTTONDBLCLK = 0x0206,
+    WM_MOUSEWHEEL = 0x020A,
     MM_MCINOTIFY = 0x03B9,
     WM_USER = 0x0400,
+};
+
+// The wheel's turn for one notch (the high word of WM_MOUSEWHEEL's wParam).
+constexpr int WHEEL_DELTA = 120;
+
+// Scroll requests (the low word of WM_HSCROLL and WM_VSCROLL's wParam).
+enum : UINT {
+    SB_LINEUP = 0,
+    SB_LINEDOWN = 1,
+    SB_PAGEUP = 2,
+    SB_PAGEDOWN = 3,
+    SB_THUMBPOSITION = 4,
+    SB_THUMBTRACK = 5,
+    SB_TOP = 6,
+    SB_BOTTOM = 7,
+    SB_ENDSCROLL = 8,
 };
 
 // Mouse-message wParam flags.

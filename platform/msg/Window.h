@@ -60,6 +60,16 @@ public:
     // WM_SETCURSOR (sent before each mouse move over the window); TRUE when the window set one.
     virtual BOOL OnSetCursor(UINT /*hitTest*/, UINT /*mouseMessage*/) { return FALSE; }
     virtual void OnTimer(UINT /*id*/) {}
+    // The window was moved or resized (MoveWindow).
+    virtual void OnMove() {}
+
+    // Window timers: WM_TIMER with wParam id every ms (0 runs at the shortest period, 10 ms),
+    // coalesced so that at most one tick of a timer waits in the queue; a tick that was waiting
+    // when its timer was killed or set again is dropped. Setting an id that runs restarts it.
+    // Returns id (1 for id 0), 0 when no timer could be made (or the window has no handle). The
+    // timers of a window end with it.
+    UINT SetTimer(UINT id, UINT ms);
+    BOOL KillTimer(UINT id);
 
     // Called after the caption changed (a frame passes it on to the real window).
     virtual void OnSetText() {}
@@ -70,7 +80,14 @@ public:
     void SetWindowText(const char* text) { m_strCaption = text ? text : ""; OnSetText(); }
     const CString& GetWindowText() const { return m_strCaption; }
     RECT GetWindowRect() const { return m_rect; }
-    void MoveWindow(const RECT& rect) { m_rect = rect; }
+    void MoveWindow(const RECT& rect) {
+        m_rect = rect;
+        OnMove();
+    }
+    void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE) {
+        MoveWindow(RECT{x, y, x + width, y + height});
+        if (repaint) Invalidate();
+    }
 
     // Named integer properties (SetProp/GetProp).
     void SetProp(const std::string& name, std::intptr_t value) { m_props[name] = value; }
@@ -90,6 +107,9 @@ protected:
 private:
     bool m_bDestroying = false;
 };
+
+// Whether a window timer of hwnd runs.
+bool HasWindowTimers(HWND hwnd);
 
 // True while hwnd names a live window (safe from any thread).
 bool IsWindow(HWND hwnd);

@@ -3,6 +3,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/msg/WindowTimers.h"
+
 namespace {
 
 struct Registry {
@@ -33,6 +35,7 @@ void UnregisterWindow(HWND hwnd) {
         r.windows.erase(hwnd);
     }
     DropInvalidWindow(hwnd);
+    KillWindowTimers(hwnd);
 }
 
 CWnd* LookupWindow(HWND hwnd) {

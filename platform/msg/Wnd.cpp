@@ -1,6 +1,7 @@
 #include "platform/msg/Window.h"
 
 #include "platform/msg/WindowRegistry.h"
+#include "platform/msg/WindowTimers.h"
 
 CWnd::CWnd() = default;
 
@@ -60,7 +61,11 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_KEYDOWN: OnKeyDown(flags, keyRepeat, keyFlags); return 0;
         case WM_KEYUP: OnKeyUp(flags, keyRepeat, keyFlags); return 0;
         case WM_SETCURSOR: return OnSetCursor(keyRepeat, keyFlags);
-        case WM_TIMER: OnTimer(flags); return 0;
+        case WM_TIMER:
+            // A window timer's tick that outlived its run of the timer is dropped.
+            if (lParam != 0 && !TakeWindowTimerTick(m_hWnd, flags, lParam)) return 0;
+            OnTimer(flags);
+            return 0;
         default: return 0;
     }
 }

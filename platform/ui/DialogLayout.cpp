@@ -1,5 +1,7 @@
 #include "platform/ui/DialogLayout.h"
 
+#include "platform/ui/MessageBoxPainter.h"
+
 namespace {
 
 constexpr int kScreenDpi = 96;
@@ -37,6 +39,7 @@ DialogLayout LayoutDialog(const DialogTemplate& tmpl, const DialogBaseUnits& bas
     DialogLayout l;
     const RECT client = DialogUnitsToPixels(base, 0, 0, tmpl.cx, tmpl.cy);
     l.size = SIZE{client.right, client.bottom};
+    l.lineHeight = base.cy > 0 ? base.cy : 1;
     for (const auto& c : tmpl.controls) {
         RECT r = DialogUnitsToPixels(base, c.x, c.y, c.cx, c.cy);
         if (c.kind == DialogControlKind::Icon && c.icon) {
@@ -47,6 +50,11 @@ DialogLayout LayoutDialog(const DialogTemplate& tmpl, const DialogBaseUnits& bas
         l.controls.push_back(r);
     }
     return l;
+}
+
+DialogLayout LayoutDialogInItsFont(const DialogTemplate& tmpl) {
+    auto font = CreateBoxFont(tmpl.fontFace, DialogFontHeight(tmpl.pointSize));
+    return LayoutDialog(tmpl, BaseUnitsOf([&](const std::string& s) { return font->Measure(s); }));
 }
 
 int ButtonIndexAt(const DialogLayout& layout, const std::vector<CDialogControl>& controls, POINT p) {

@@ -23,8 +23,11 @@ RECT DialogUnitsToPixels(const DialogBaseUnits& base, int x, int y, int cx, int 
 struct DialogLayout {
     SIZE size{};                // client area in pixels
     std::vector<RECT> controls; // one per template control, in template order
+    int lineHeight = 1;         // of the dialog's font
 };
 
 DialogLayout LayoutDialog(const DialogTemplate& tmpl, const DialogBaseUnits& base);
+// The layout in the template's own face and size.
+DialogLayout LayoutDialogInItsFont(const DialogTemplate& tmpl);
 // The index of the visible, enabled push button under p, or -1.
 int ButtonIndexAt(const DialogLayout& layout, const std::vector<CDialogControl>& controls, POINT p);

@@ -4,10 +4,13 @@
 #include "platform/msg/Window.h"
 #include "platform/ui/SdlBackend.h"
 
-CSdlModalSurface::CSdlModalSurface(const CString& caption, int width, int height, SDL_Window* owner)
+CSdlModalSurface::CSdlModalSurface(const CString& caption, int width, int height, SDL_Window* owner, const POINT* at)
     : m_nWidth(width < 1 ? 1 : width), m_nHeight(height < 1 ? 1 : height) {
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-    if (owner) {
+    if (at) {
+        x = at->x;
+        y = at->y;
+    } else if (owner) {
         int ox = 0, oy = 0;
         SDL_GetWindowPosition(owner, &ox, &oy);
         x = ox + (kClientWidth - m_nWidth) / 2;
@@ -17,6 +20,12 @@ CSdlModalSurface::CSdlModalSurface(const CString& caption, int width, int height
                                 SDL_WINDOW_SHOWN | SDL_WINDOW_SKIP_TASKBAR);
     if (!m_window) return;
     if (owner) SDL_SetWindowModalFor(m_window, owner);
+    if (at) {
+        // The point names the outer corner; SDL places the client area.
+        int top = 0, left = 0;
+        if (SDL_GetWindowBordersSize(m_window, &top, &left, nullptr, nullptr) == 0 && (top || left))
+            SDL_SetWindowPosition(m_window, at->x + left, at->y + top);
+    }
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (m_renderer)
         m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, m_nWidth,
@@ -56,6 +65,7 @@ void RunSdlModalLoop(CSdlBackend& backend, ISdlModalWindow*& current, ISdlModalW
         for (;;) {
             backend.PollEvents();
             if (window.Done()) break;
+            window.Idle();
             MSG msg;
             if (PeekMessage(&msg, PM_NOREMOVE) && msg.message != WM_QUIT) {
                 PeekMessage(&msg, PM_REMOVE);

@@ -11,10 +11,11 @@
 class CSdlBackend;
 
 // The window of a box or dialog: a fixed-size window with a Shift-JIS caption, centred on its
-// owner (the main window, when there is one) and modal for it, showing a BGRX picture.
+// owner (the main window, when there is one) or with its outer top-left corner at a given
+// screen point, modal for the owner, showing a BGRX picture.
 class CSdlModalSurface {
 public:
-    CSdlModalSurface(const CString& caption, int width, int height, SDL_Window* owner);
+    CSdlModalSurface(const CString& caption, int width, int height, SDL_Window* owner, const POINT* at = nullptr);
     ~CSdlModalSurface();
     CSdlModalSurface(const CSdlModalSurface&) = delete;
     CSdlModalSurface& operator=(const CSdlModalSurface&) = delete;
@@ -41,6 +42,8 @@ public:
     virtual bool Done() const = 0;
     // Ends the window with its cancelling answer (a termination request).
     virtual void Abort() = 0;
+    // After each look at the queue (a posted message may have changed what the window shows).
+    virtual void Idle() {}
 };
 
 // The engine's pointer may be empty (hidden): a modal window shows the system arrow, and the

@@ -1,87 +1,92 @@
 #include "platform/ui/DialogSdlWindow.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "platform/core/Encoding.h"
+#include "platform/ui/DialogLayout.h"
 #include "platform/ui/SdlBackendImpl.h"
 
-CSdlDialogWindow::CSdlDialogWindow(CDialog& dlg, SDL_Window* owner) : m_dlg(dlg) {
-    const DialogTemplate& t = dlg.GetTemplate();
-    m_font = CreateBoxFont(t.fontFace, DialogFontHeight(t.pointSize));
-    m_layout = LayoutDialog(t, BaseUnitsOf([this](const std::string& s) { return m_font->Measure(s); }));
-    const auto& controls = dlg.Controls();
-    for (size_t i = 0; i < controls.size(); ++i)
-        if (IsPressableButton(controls[i]) && (m_state.focused < 0 || controls[i].tmpl.id == dlg.DefaultButton()))
-            m_state.focused = static_cast<int>(i);
-    m_surface = std::make_unique<CSdlModalSurface>(t.caption, m_layout.size.cx, m_layout.size.cy, owner);
+namespace {
+
+UINT VirtualKeyOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
+        case SDLK_ESCAPE: return VK_ESCAPE;
+        case SDLK_TAB: return VK_TAB;
+        case SDLK_SPACE: return VK_SPACE;
+        case SDLK_LEFT: return VK_LEFT;
+        case SDLK_UP: return VK_UP;
+        case SDLK_RIGHT: return VK_RIGHT;
+        case SDLK_DOWN: return VK_DOWN;
+        case SDLK_PAGEUP: return VK_PRIOR;
+        case SDLK_PAGEDOWN: return VK_NEXT;
+        case SDLK_HOME: return VK_HOME;
+        case SDLK_END: return VK_END;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+CSdlDialogWindow::CSdlDialogWindow(CDialog& dlg, SDL_Window* owner) : m_dlg(dlg), m_input(dlg) {
+    const SIZE size = dlg.Layout().size;
+    const std::optional<POINT> at = dlg.ExplicitPosition();
+    m_surface = std::make_unique<CSdlModalSurface>(dlg.GetTemplate().caption, size.cx, size.cy, owner,
+                                                   at ? &*at : nullptr);
     Redraw();
 }
 
 CSdlDialogWindow::~CSdlDialogWindow() = default;
 
 void CSdlDialogWindow::Redraw() {
-    if (IsOpen()) m_surface->Show(PaintDialog(m_layout, m_dlg.Controls(), m_state, *m_font));
+    if (!IsOpen()) return;
+    DialogPaintState state;
+    state.focused = m_dlg.FocusIndex();
+    state.pressed = m_input.PressedIndex();
+    m_surface->Show(PaintDialog(m_dlg.Layout(), m_dlg.Controls(), state, m_dlg.Font()));
+    m_nShownRevision = m_dlg.Revision();
 }
 
-void CSdlDialogWindow::Press(int index) {
-    const auto& controls = m_dlg.Controls();
-    if (index < 0 || static_cast<size_t>(index) >= controls.size()) return;
-    m_dlg.PressButton(controls[index].tmpl.id);
-}
-
-void CSdlDialogWindow::MoveFocus(int step) {
-    const int count = static_cast<int>(m_dlg.Controls().size());
-    for (int n = 1; n <= count; ++n) {
-        const int i = ((m_state.focused < 0 ? 0 : m_state.focused) + step * n % count + count) % count;
-        if (IsPressableButton(m_dlg.Controls()[i])) {
-            m_state.focused = i;
-            return;
-        }
-    }
+void CSdlDialogWindow::Idle() {
+    if (!Done() && m_dlg.Revision() != m_nShownRevision) Redraw();
 }
 
 void CSdlDialogWindow::Handle(const SDL_Event& e) {
+    const bool wasPressed = m_input.PressedIndex() >= 0;
     switch (e.type) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED) Redraw();
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) m_dlg.OnCancel();
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE && (m_dlg.GetTemplate().style & WS_SYSMENU)) m_dlg.OnCancel();
             return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            if (e.button.button != SDL_BUTTON_LEFT) return;
-            const int index = ButtonIndexAt(m_layout, m_dlg.Controls(), POINT{e.button.x, e.button.y});
-            if (e.type == SDL_MOUSEBUTTONDOWN) {
-                m_state.pressed = index;
-                if (index >= 0) m_state.focused = index;
-            } else {
-                const bool clicked = index >= 0 && index == m_state.pressed;
-                m_state.pressed = -1;
-                if (clicked) Press(index);
-            }
+            if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) return;
+            const DialogMouseButton b =
+                e.button.button == SDL_BUTTON_LEFT ? DialogMouseButton::Left : DialogMouseButton::Right;
+            const POINT p{e.button.x, e.button.y};
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                m_input.MouseDown(b, p);
+            else
+                m_input.MouseUp(b, p);
             break;
         }
-        case SDL_KEYDOWN:
-            switch (e.key.keysym.sym) {
-                case SDLK_RETURN: case SDLK_KP_ENTER: {
-                    // Enter presses the focused button (the default one until the focus moves).
-                    const int id = m_dlg.DefaultButton();
-                    if (m_state.focused >= 0 && IsPressableButton(m_dlg.Controls()[m_state.focused]))
-                        Press(m_state.focused);
-                    else if (id != IDC_STATIC)
-                        m_dlg.PressButton(id);
-                    break;
-                }
-                case SDLK_SPACE: Press(m_state.focused); break;
-                case SDLK_ESCAPE: m_dlg.OnCancel(); break;
-                case SDLK_TAB: MoveFocus((e.key.keysym.mod & KMOD_SHIFT) ? -1 : 1); break;
-                case SDLK_LEFT: case SDLK_UP: MoveFocus(-1); break;
-                case SDLK_RIGHT: case SDLK_DOWN: MoveFocus(1); break;
-                default: return;
-            }
+        case SDL_MOUSEMOTION: m_input.MouseMove(POINT{e.motion.x, e.motion.y}); break;
+        case SDL_MOUSEWHEEL: {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            m_input.Wheel(POINT{x, y}, e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
             break;
+        }
+        case SDL_KEYDOWN: {
+            const UINT vk = VirtualKeyOf(e.key.keysym.sym);
+            if (!vk) return;
+            m_input.KeyDown(vk, (e.key.keysym.mod & KMOD_SHIFT) != 0, (e.key.keysym.mod & KMOD_CTRL) != 0);
+            break;
+        }
         default: return;
     }
-    if (!Done()) Redraw();
+    if (!Done() && (m_dlg.Revision() != m_nShownRevision || wasPressed != (m_input.PressedIndex() >= 0))) Redraw();
 }
 
 void CSdlBackend::ShowDialog(CDialog& dlg) {

@@ -1,11 +1,14 @@
 #pragma once
 // A dialog that is up, in its own SDL window: drawn by the dialog painter with the dialog's own
-// font, driven by the mouse and the keyboard (Enter presses the default button, Escape and the
-// close box cancel, Tab moves the focus between buttons).
+// font and layout, driven by the mouse and the keyboard through the dialog input rules
+// (DialogInput.h). The close box cancels when the dialog has one (WS_SYSMENU); a dialog that was
+// moved opens where it was put, others centred on the main window. Whatever changes a control
+// (a timer's handler too) is shown at the next look at the queue.
 #include <SDL.h>
 
 #include <memory>
 
+#include "platform/ui/DialogInput.h"
 #include "platform/ui/DialogModalLoop.h"
 #include "platform/ui/DialogPainter.h"
 
@@ -21,16 +24,13 @@ public:
     void Handle(const SDL_Event& e) override;
     bool Done() const override { return m_dlg.IsModalEnded(); }
     void Abort() override { m_dlg.EndDialog(IDCANCEL); }
+    void Idle() override;
 
 private:
     void Redraw();
-    void Press(int index);
-    // Moves the focus to the next (step 1) or previous (step -1) button that can take it.
-    void MoveFocus(int step);
 
     CDialog& m_dlg;
-    std::unique_ptr<IBoxFont> m_font;
-    DialogLayout m_layout;
-    DialogPaintState m_state;
-    std::unique_ptr<CSdlModalSurface> m_surface;  // made once the layout is known
+    CDialogInput m_input;
+    unsigned m_nShownRevision = 0;
+    std::unique_ptr<CSdlModalSurface> m_surface;
 };

@@ -56,7 +56,7 @@ int CHeadlessBackend::ShowMessageBox(const MessageBoxRequest& request) {
 
 void CHeadlessBackend::ShowDialog(CDialog& dlg) {
     Dialogs.push_back(RecordDialog(dlg));
-    AnswerDialogScripted(dlg, DialogReplies);
+    AnswerDialogAsUser(dlg, DialogAnswers, DialogReplies);
 }
 
 bool CHeadlessBackend::WriteFramePng(const std::string& path) const {

@@ -2,10 +2,12 @@
 // The backend without a window: the last presented frame stays in memory (and can be written as
 // PNG), input is injected by the test, boxes are answered by a scripted responder.
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/ui/Dialog.h"
+#include "platform/ui/DialogUser.h"
 #include "platform/ui/WindowBackend.h"
 
 class CHeadlessBackend : public IWindowBackend {
@@ -29,11 +31,16 @@ public:
         m_bPointerShown = shape != nullptr;
     }
     void ReadKeyboard(BYTE state[256]) override;
+    // The depths the display offers less RefusedDepths.
+    bool SupportsDisplayDepth(int bpp) const override {
+        return IWindowBackend::SupportsDisplayDepth(bpp) && RefusedDepths.count(bpp) == 0;
+    }
     void PollEvents() override;
     // Records the box and answers from Replies (front first); with none left, the default button.
     int ShowMessageBox(const MessageBoxRequest& request) override;
-    // Records the dialog as it is shown (after OnInitDialog) and presses the buttons of
-    // DialogReplies (front first) until it ends; with none left, its default button.
+    // Records the dialog as it is shown (after OnInitDialog), runs its own timers, then the front
+    // of DialogAnswers (one answer per dialog), then presses the buttons of DialogReplies (front
+    // first) until it ends; with none left, its default button.
     void ShowDialog(CDialog& dlg) override;
 
     // Test side.
@@ -59,7 +66,10 @@ public:
     std::vector<MessageBoxRequest> Boxes;
     std::deque<int> Replies;
     std::vector<DialogRecord> Dialogs;
+    std::deque<DialogAnswer> DialogAnswers;
     std::deque<int> DialogReplies;
+    // Full-screen depths this display does not offer.
+    std::set<int> RefusedDepths;
 
 private:
     void Post(UINT message, WPARAM wParam, LPARAM lParam);

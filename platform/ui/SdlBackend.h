@@ -21,6 +21,7 @@ public:
     void ShowMainWindow() override;
     bool HasMainWindow() const override;
     void SetCaption(const char* caption) override;
+    bool SetFullScreen(bool on) override;
     void SetInputTarget(HWND hwnd) override;
     HWND GetInputTarget() const override;
     void Present(const std::uint32_t* pixels, int pitch, const RECT& rect) override;

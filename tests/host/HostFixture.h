@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "platform/ui/HeadlessBackend.h"
 #include "platform/ui/SingleInstance.h"
 #include "platform/ui/WindowBackend.h"
+#include "sample/generator/SampleData.h"
 #include "tests/support/TempDir.h"
 #include "host/EngineGlobals.h"
 #include "host/TimerTable.h"
@@ -39,10 +42,25 @@ inline EngineConfig SampleConfig() {
 // The start script of the fixture game: it waits and loops, so the engine idles on slot 2.
 inline constexpr const char kIdleAutorun[] = "label \"idle\"\nwait 1000\njmp \"idle\"\n";
 
-// Writes a game folder with the given "aecfg" image (none when empty) and a script archive
-// holding the idle start script in the folder SampleConfig names.
+// The engine's system images ("stext", "ssen", "sgsen", "smenu", the click-wait icon) in the
+// data folder SampleConfig names, after the given pictures and animations (an entry given under a
+// system image's name is found first): archives "00" and "05".
+inline void WriteDataArchives(const TempDir& dir, std::vector<ArcWriteEntry> images = {},
+                              std::vector<ArcWriteEntry> anims = {}) {
+    static const std::vector<ArcWriteEntry> systemImages = SystemImageEntries();
+    images.insert(images.end(), systemImages.begin(), systemImages.end());
+    const std::vector<ArcWriteEntry> systemAnims = SystemAnimEntries();
+    anims.insert(anims.end(), systemAnims.begin(), systemAnims.end());
+    const std::vector<BYTE> a = BuildArchive(images), b = BuildArchive(anims);
+    dir.write("data/00", std::vector<unsigned char>(a.begin(), a.end()));
+    dir.write("data/05", std::vector<unsigned char>(b.begin(), b.end()));
+}
+
+// Writes a game folder with the given "aecfg" image (none when empty), the system images and a
+// script archive holding the idle start script, in the folders SampleConfig names.
 inline void WriteGameFolder(const TempDir& dir, const std::vector<BYTE>& aecfg) {
     if (!aecfg.empty()) dir.write("aecfg", std::vector<unsigned char>(aecfg.begin(), aecfg.end()));
+    WriteDataArchives(dir);
     auto scripts = BuildScriptArchive({AcdSource{"autorun.acd", kIdleAutorun}});
     dir.write("script/01", std::vector<unsigned char>(scripts.begin(), scripts.end()));
 }
@@ -62,6 +80,9 @@ inline bool InOrder(const std::vector<std::string>& steps, const std::vector<std
 class PlatformForTest {
 public:
     explicit PlatformForTest(const TempDir& dir) {
+        // The per-user settings store of the run lives in the test's folder, never the user's.
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) m_oldConfigHome = old;
+        setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
         UseClock(ClockKind::Virtual);
         ResetMessageQueue();
         auto backend = std::make_unique<CHeadlessBackend>();
@@ -75,6 +96,10 @@ public:
         });
     }
     ~PlatformForTest() {
+        if (m_oldConfigHome)
+            setenv("XDG_CONFIG_HOME", m_oldConfigHome->c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
         SetStepTraceSink(std::move(m_oldSink));
         ReleaseInstanceLock();
         SetInstanceLockFolder("");
@@ -91,6 +116,7 @@ public:
 
 private:
     StepTraceSink m_oldSink;
+    std::optional<std::string> m_oldConfigHome;
 };
 
 // Runs the message loop for ms of virtual time (or until it has nothing left to wait for).

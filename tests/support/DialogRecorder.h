@@ -1,12 +1,14 @@
 #pragma once
 // Records every dialog shown while it lives (caption and control texts as the dialog shows them)
-// and answers it: onShow may work the controls first, then the buttons of replies are pressed
-// (front first) until the dialog ends; with none left, its default button.
+// and answers it: onShow may work the controls first, then the front of answers runs (one per
+// dialog, after the dialog's own timers), then the buttons of replies are pressed (front first)
+// until the dialog ends; with none left, its default button.
 #include <deque>
 #include <functional>
 #include <vector>
 
 #include "platform/ui/Dialog.h"
+#include "platform/ui/DialogUser.h"
 
 namespace tessel::test {
 
@@ -16,7 +18,7 @@ public:
         m_previous = SetDialogHandler([this](CDialog& dlg) {
             dialogs.push_back(RecordDialog(dlg));
             if (onShow) onShow(dlg);
-            AnswerDialogScripted(dlg, replies);
+            AnswerDialogAsUser(dlg, answers, replies);
         });
     }
     ~DialogRecorder() { SetDialogHandler(std::move(m_previous)); }
@@ -24,6 +26,7 @@ public:
     DialogRecorder& operator=(const DialogRecorder&) = delete;
 
     std::vector<DialogRecord> dialogs;
+    std::deque<DialogAnswer> answers;
     std::deque<int> replies;
     std::function<void(CDialog&)> onShow;
 

@@ -288,4 +288,134 @@ TEST(Surface, BlitBetweenFormatsIsRefused) {
     EXPECT_EQ(b.surface->BltFast(0, 0, a.surface, nullptr, 0), DDERR_INVALIDPIXELFORMAT);
 }
 
+// A lost surface refuses every use until Restore gives its memory back, blank; a primary loses
+// and gets back its back buffer with it.
+TEST(Surface, LostSurfaceRefusesUseUntilRestoredBlank) {
+    GuardedSurface a(DF_BGRX32, 4, 3), b(DF_BGRX32, 4, 3);
+    a.Put(1, 1, 0x00ABCDEF);
+    EXPECT_EQ(a.surface->IsLost(), DD_OK);
+    a.surface->MarkLost();
+    EXPECT_EQ(a.surface->IsLost(), DDERR_SURFACELOST);
+    DDSURFACEDESC2 lock;
+    EXPECT_EQ(a.surface->Lock(nullptr, &lock, DDLOCK_WAIT), DDERR_SURFACELOST);
+    EXPECT_EQ(b.surface->BltFast(0, 0, a.surface, nullptr, 0), DDERR_SURFACELOST);
+    EXPECT_EQ(a.surface->BltFast(0, 0, b.surface, nullptr, 0), DDERR_SURFACELOST);
+    EXPECT_EQ(b.surface->Blt(nullptr, a.surface, nullptr, 0, nullptr), DDERR_SURFACELOST);
+    HDC hdc = nullptr;
+    EXPECT_EQ(a.surface->GetDC(&hdc), DDERR_SURFACELOST);
+    DDSURFACEDESC2 desc;
+    EXPECT_EQ(a.surface->GetSurfaceDesc(&desc), DD_OK);  // its description stays readable
+
+    EXPECT_EQ(a.surface->Restore(), DD_OK);
+    EXPECT_EQ(a.surface->IsLost(), DD_OK);
+    EXPECT_EQ(a.Raw(1, 1), 0u);
+    EXPECT_EQ(a.mem[static_cast<size_t>(a.width * 4)], kGuard);  // the row padding is not the surface's
+    EXPECT_EQ(a.surface->Lock(nullptr, &lock, DDLOCK_WAIT), DD_OK);
+    a.surface->Unlock();
+
+    DDSURFACEDESC2 d;
+    d.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT | DDSD_WIDTH | DDSD_HEIGHT;
+    d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    d.dwBackBufferCount = 1;
+    d.dwWidth = 320;
+    d.dwHeight = 200;
+    SurfacePtr primary, back;
+    ASSERT_EQ(CreateSurface(&d, &primary), DD_OK);
+    EXPECT_EQ(primary->Width(), 320);  // a primary of a given size
+    DDSCAPS2 caps;
+    caps.dwCaps = DDSCAPS_BACKBUFFER;
+    ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+    EXPECT_EQ(back->Height(), 200);
+    primary->MarkLost();
+    EXPECT_EQ(back->IsLost(), DDERR_SURFACELOST);
+    EXPECT_EQ(primary->Flip(), DDERR_SURFACELOST);
+    EXPECT_EQ(primary->Restore(), DD_OK);
+    EXPECT_EQ(back->IsLost(), DD_OK);
+    EXPECT_EQ(primary->Flip(), DD_OK);
+}
+
+}  // namespace
+
+namespace {
+
+// A test marks a surface lost: everything that touches its pixels says so until it is restored.
+TEST(SurfaceLost, EveryAccessReportsItUntilRestored) {
+    GuardedSurface a(DF_BGRX32, 4, 4), b(DF_BGRX32, 4, 4);
+    a.surface->SimulateLost();
+    EXPECT_EQ(a.surface->IsLost(), DDERR_SURFACELOST);
+    EXPECT_EQ(a.surface->Blt(nullptr, b.surface, nullptr, DDBLT_WAIT, nullptr), DDERR_SURFACELOST);
+    EXPECT_EQ(b.surface->Blt(nullptr, a.surface, nullptr, DDBLT_WAIT, nullptr), DDERR_SURFACELOST);
+    EXPECT_EQ(b.surface->BltFast(0, 0, a.surface, nullptr, DDBLTFAST_WAIT), DDERR_SURFACELOST);
+    DDSURFACEDESC2 d;
+    EXPECT_EQ(a.surface->Lock(nullptr, &d, DDLOCK_WAIT), DDERR_SURFACELOST);
+    HDC dc = nullptr;
+    EXPECT_EQ(a.surface->GetDC(&dc), DDERR_SURFACELOST);
+    EXPECT_EQ(a.surface->Restore(), DD_OK);
+    EXPECT_EQ(a.surface->IsLost(), DD_OK);
+    EXPECT_EQ(b.surface->BltFast(0, 0, a.surface, nullptr, DDBLTFAST_WAIT), DD_OK);
+}
+
+TEST(CooperativeLevel, ReportsWhatTheTestSetForTheGivenNumberOfCalls) {
+    CDirectDraw dd;
+    EXPECT_EQ(dd.TestCooperativeLevel(), DD_OK);
+    dd.SimulateCooperativeLevel(DDERR_WRONGMODE, 2);
+    EXPECT_EQ(dd.TestCooperativeLevel(), DDERR_WRONGMODE);
+    EXPECT_EQ(dd.TestCooperativeLevel(), DDERR_WRONGMODE);
+    EXPECT_EQ(dd.TestCooperativeLevel(), DD_OK);
+}
+
+struct ShownPart {
+    const CDDSurface* surface;
+    RECT rect;
+};
+
+// Blits onto a primary are shown; a window-bound clipper makes destinations screen coordinates.
+TEST(PrimarySurface, ShowsWhatIsBlittedOntoItInClientCoordinates) {
+    std::vector<ShownPart> shown;
+    PrimaryDisplay old = SetPrimaryDisplay({[] { return POINT{100, 50}; },
+                                            [&](const CDDSurface& s, const RECT& r) { shown.push_back({&s, r}); }});
+    DDSURFACEDESC2 d;
+    d.dwFlags = DDSD_CAPS;
+    d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+    SurfacePtr primary;
+    ASSERT_EQ(CreateSurface(&d, &primary), DD_OK);
+    SurfacePtr src;
+    d.dwFlags = DDSD_WIDTH | DDSD_HEIGHT;
+    d.dwWidth = 10;
+    d.dwHeight = 10;
+    ASSERT_EQ(CreateSurface(&d, &src), DD_OK);
+
+    RECT screen{110, 70, 120, 80};
+    ASSERT_EQ(primary->Blt(&screen, src, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    ASSERT_EQ(shown.size(), 1u);  // without a bound clipper the rectangle is the surface's own
+    EXPECT_EQ(shown[0].rect, screen);
+
+    ClipperPtr clipper;
+    CreateClipper(0, &clipper);
+    clipper->SetHWnd(0, 7);
+    primary->SetClipper(clipper);
+    ASSERT_EQ(primary->Blt(&screen, src, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].rect, (RECT{10, 20, 20, 30}));
+    // Partly outside the window: clipped to the client area.
+    RECT corner{95, 45, 105, 55};
+    ASSERT_EQ(primary->Blt(&corner, src, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(shown.back().rect, (RECT{0, 0, 5, 5}));
+
+    SurfacePtr flipping;
+    d.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+    d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    d.dwBackBufferCount = 1;
+    ASSERT_EQ(CreateSurface(&d, &flipping), DD_OK);
+    const size_t before = shown.size();
+    ASSERT_EQ(flipping->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    ASSERT_EQ(shown.size(), before + 1);
+    EXPECT_EQ(shown.back().surface, flipping.get());
+    EXPECT_EQ(shown.back().rect, (RECT{0, 0, 640, 480}));
+    // Offscreen surfaces are never shown.
+    src->Blt(nullptr, primary, &screen, DDBLT_WAIT, nullptr);
+    EXPECT_EQ(shown.size(), before + 1);
+    SetPrimaryDisplay(std::move(old));
+}
+
 }  // namespace

@@ -155,12 +155,12 @@ TEST_F(SoundCommands, TheSameMusicIsNotRestartedAndAVoiceNeedsItsEntry) {
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(SoundCommands, DefaultSettingsGiveTheChannelVolumes) {
+TEST_F(SoundCommands, AFreshSettingsStoreGivesTheChannelVolumesOfSettingThree) {
     RunWithSounds(kHalt, 5);
-    // Settings 5/5/4 before the store is read, default levels and fade.
-    EXPECT_EQ(Sound().GetSEVolume(), 0);
-    EXPECT_EQ(Sound().GetBGMVolume(), -860);
-    EXPECT_EQ(Sound().GetVoiceVolume(), -860);
+    // No settings stored: 3 for every volume; default levels and fade.
+    EXPECT_EQ(Sound().GetSEVolume(), -1720);
+    EXPECT_EQ(Sound().GetBGMVolume(), -2236);
+    EXPECT_EQ(Sound().GetVoiceVolume(), -1720);
 }
 
 }  // namespace

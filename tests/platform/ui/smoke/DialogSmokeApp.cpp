@@ -7,7 +7,6 @@
 #include "platform/msg/Clock.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/Framework.h"
-#include "platform/ui/MessageBoxPainter.h"
 #include "platform/ui/SdlBackend.h"
 #include "platform/ui/WindowBackend.h"
 #include "tests/platform/ui/smoke/SmokeSupport.h"
@@ -52,8 +51,7 @@ public:
         if (!CreateFrame()) return FALSE;
         CreateView();
         const DialogTemplate t = AboutDialogTemplate();
-        auto font = CreateBoxFont(t.fontFace, DialogFontHeight(t.pointSize));
-        const DialogLayout l = LayoutDialog(t, BaseUnitsOf([&](const std::string& s) { return font->Measure(s); }));
+        const DialogLayout l = LayoutDialogInItsFont(t);
         const RECT& ok = l.controls.back();
         Say("about " + std::to_string(l.size.cx) + " " + std::to_string(l.size.cy) + " " + std::to_string(ok.left) +
             " " + std::to_string(ok.top) + " " + std::to_string(ok.right) + " " + std::to_string(ok.bottom));

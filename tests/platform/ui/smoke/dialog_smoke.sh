@@ -4,18 +4,11 @@
 # Escape, by Enter and by a termination request.
 # Usage: dialog_smoke.sh APP WORKDIR
 set -u
-# Other smoke tests may run at the same time on the shared display: run on a display of our own.
-if [[ -z ${TESSEL_DIALOG_SMOKE_DISPLAY:-} ]] && command -v xvfb-run >/dev/null; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" env TESSEL_DIALOG_SMOKE_DISPLAY=1 bash "$0" "$@"
-fi
+source "$(dirname "$0")/../../../support/smoke_common.sh"
+smoke_own_display TESSEL_DIALOG_SMOKE_DISPLAY "$@"
 app=$1
 work=$2
-[[ -n ${DISPLAY:-} ]] || { echo "no X display"; exit 77; }
-for tool in xdotool xwininfo import convert; do
-  command -v $tool >/dev/null || { echo "missing $tool"; exit 77; }
-done
-rm -rf "$work" && mkdir -p "$work/run"
-export XDG_RUNTIME_DIR=$work/run
+smoke_prepare "$work" xdotool xwininfo import convert
 log=$work/log
 pid=""
 fail() { echo "FAIL: $*"; echo "--- app output"; cat "$log"; [[ -n $pid ]] && kill "$pid" 2>/dev/null; wait 2>/dev/null; exit 1; }
@@ -37,23 +30,8 @@ open_dialog() {
     for _ in $(seq 10); do grep -q '^dialog-open' "$log" && break 2; sleep 0.1; done
   done
   grep -q '^dialog-open' "$log" || fail "the click did not open the dialog"
-  dlg=""
-  for _ in $(seq 50); do
-    # The caption is compared as UTF-8 (_NET_WM_NAME); xdotool's name search sees only the
-    # Latin-1 WM_NAME.
-    for id in $(xdotool search --pid "$pid" 2>/dev/null); do
-      [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$caption" ]] && dlg=$id
-    done
-    [[ -n $dlg ]] && break
-    sleep 0.1
-  done
-  [[ -n $dlg ]] || fail "no window with the caption $caption"
-  local info
-  info=$(xwininfo -id "$dlg")
-  bx=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
-  by=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
-  bw=$(awk '/Width:/ {print $2}' <<<"$info")
-  bh=$(awk '/Height:/ {print $2}' <<<"$info")
+  smoke_find_window "$pid" "$caption" || fail "no window with the caption $caption"
+  dlg=$win bx=$wx by=$wy bw=$ww bh=$wh
   sleep 0.3
 }
 

@@ -3,19 +3,11 @@
 # copy, a message box closed by a synthetic click, and a screenshot against the presented frame.
 # Usage: ui_smoke.sh APP WORKDIR
 set -u
-# Other smoke tests may run at the same time on the shared display, and their windows (with the
-# same caption) would cover ours: run on a display of our own.
-if [[ -z ${TESSEL_UI_SMOKE_DISPLAY:-} ]] && command -v xvfb-run >/dev/null; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" env TESSEL_UI_SMOKE_DISPLAY=1 bash "$0" "$@"
-fi
+source "$(dirname "$0")/../../../support/smoke_common.sh"
+smoke_own_display TESSEL_UI_SMOKE_DISPLAY "$@"
 app=$1
 work=$2
-[[ -n ${DISPLAY:-} ]] || { echo "no X display"; exit 77; }
-for tool in xdotool xwininfo import compare; do
-  command -v $tool >/dev/null || { echo "missing $tool"; exit 77; }
-done
-rm -rf "$work" && mkdir -p "$work/run"
-export XDG_RUNTIME_DIR=$work/run  # the single-instance lock of this run only
+smoke_prepare "$work" xdotool xwininfo import compare
 log=$work/log
 fail() { echo "FAIL: $*"; echo "--- app output"; cat "$log"; kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; exit 1; }
 

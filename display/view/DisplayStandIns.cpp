@@ -1,9 +1,0 @@
-// What the display does not build yet: each records its name and does nothing else.
-#include "display/view/Display.h"
-#include "host/StepTrace.h"
-
-void RegisterDisplay(CEngineRegistry&) {}
-void InitDisplay(CVornithView&) { TraceStep("InitDisplay"); }
-void ReleaseDisplay(CVornithView&) { TraceStep("ReleaseDisplay"); }
-void PresentRect(CVornithView&, const RECT&) {}
-void AnimateWaitIcon(CVornithView&) { TraceStep("AnimateWaitIcon"); }

@@ -1,0 +1,132 @@
+#include "townmap/MapWalk.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/File.h"
+#include "platform/ui/WindowBackend.h"
+#include "townmap/MapEventLabel.h"
+#include "townmap/MapFile.h"
+#include "townmap/MapGeometry.h"
+
+namespace {
+
+// Stands in while the view has given no host: nothing is shown, no message is let through.
+class CNoMapHost : public CMapWalkHost {
+public:
+    void PresentPicture(const SurfacePtr&) override {}
+    void PumpMessage() override {}
+    BOOL IsShuttingDown() const override { return FALSE; }
+    CString GetDataDir() const override { return CString(); }
+};
+
+int NormalFacing(int nFacing) { return (nFacing % 4 + 4) % 4; }
+
+bool ReadWholeFile(const CString& strPath, std::vector<BYTE>& bytes) {
+    CFile file;
+    if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyWrite)) return false;
+    try {
+        const long long length = file.GetLength();
+        if (length < 0) return false;
+        bytes.resize(static_cast<size_t>(length));
+        size_t got = 0;
+        while (got < bytes.size()) {
+            const UINT n = file.Read(bytes.data() + got, static_cast<UINT>(std::min<size_t>(bytes.size() - got, 1u << 20)));
+            if (n == 0) break;
+            got += n;
+        }
+        bytes.resize(got);
+        file.Close();
+    } catch (const CException&) {
+        file.Abort();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+CMapWalk::CMapWalk() = default;
+CMapWalk::~CMapWalk() = default;
+
+CMapWalkHost& CMapWalk::Host() const {
+    static CNoMapHost noHost;
+    return m_pHost ? *m_pHost : noHost;
+}
+
+SIZE CMapWalk::ScreenSize() const { return Host().GetScreenSize(); }
+
+BOOL CMapWalk::LoadMap(const CString& strName) {
+    std::vector<BYTE> bytes;
+    if (!ReadWholeFile(Host().GetDataDir() + strName + ".mmp", bytes)) return FALSE;
+    MapFileData map;
+    if (ParseMapFile(bytes.data(), bytes.size(), &map) != MMP_OK) return FALSE;
+    m_strMapName = strName;
+    m_dwMapTag = map.dwTag;
+    m_nWidth = map.nWidth;
+    m_nHeight = map.nHeight;
+    m_pCells = std::move(map.cells);
+    return TRUE;
+}
+
+BOOL CMapWalk::StepForward() {
+    static constexpr int kDx[4] = {0, 1, 0, -1};
+    static constexpr int kDy[4] = {-1, 0, 1, 0};
+    m_nGuideEntry = -1;
+    const int x = m_nX, y = m_nY;
+    const long long nx = static_cast<long long>(x) + kDx[Facing()], ny = static_cast<long long>(y) + kDy[Facing()];
+    // A place no int holds lies outside every grid: a wall.
+    if (nx < INT_MIN || nx > INT_MAX || ny < INT_MIN || ny > INT_MAX) return FALSE;
+    m_nX = static_cast<int>(nx);
+    m_nY = static_cast<int>(ny);
+    if (GetCell(0, 0) == 1) {
+        m_nX = x;
+        m_nY = y;
+        return FALSE;
+    }
+    m_nArrowTarget = -1;
+    m_nWalkFrame = (m_nWalkFrame + 1) % 4;
+    return TRUE;
+}
+
+void CMapWalk::Turn(int nDirection) { m_nFacing = NormalFacing(Facing() + (nDirection < 0 ? -1 : 1)); }
+
+void CMapWalk::TurnHeading(BOOL bRight) {
+    m_nHeading += bRight ? 1 : -1;
+    if (m_nHeading >= 4) m_nHeading = 0;
+    if (m_nHeading <= -1) m_nHeading = 3;
+}
+
+CString CMapWalk::BuildEventLabel(BOOL bExamine) const {
+    return BuildMapEventLabel(m_strMapName, GetCell(0, 0), m_nX, m_nY, bExamine);
+}
+
+void CMapWalk::SetPosition(int x, int y) {
+    m_nX = x;
+    m_nY = y;
+}
+
+void CMapWalk::SetFacing(int nFacing) { m_nFacing = NormalFacing(nFacing); }
+
+void CMapWalk::SetPlace(int x, int y, int nFacing) {
+    SetPosition(x, y);
+    SetFacing(nFacing);
+}
+
+void CMapWalk::GetPosition(int* pX, int* pY) const {
+    if (pX) *pX = m_nX;
+    if (pY) *pY = m_nY;
+}
+
+void CMapWalk::GetPlace(int* pX, int* pY, int* pFacing) const {
+    GetPosition(pX, pY);
+    if (pFacing) *pFacing = m_nFacing;
+}
+
+void MapClientRectOnScreen(RECT& rc) {
+    POINT origin;
+    ClientToScreen(&origin);
+    rc = RECT{origin.x, origin.y, origin.x + kMapViewWidth, origin.y + kMapViewHeight};
+}
