@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Types.h"
+#include "platform/gfx/PixelMemory.h"
 #include "platform/gfx/SurfaceFormat.h"
 
 // Result codes.
@@ -290,7 +291,7 @@ private:
     int m_nPitch = 0;
     SurfaceFormat m_fmt;
     DWORD m_dwCaps = 0;
-    std::vector<BYTE> m_aMemory;  // empty when the caller supplied the memory
+    CPixelMemory m_aMemory;  // empty when the caller supplied the memory
     BYTE* m_pBits = nullptr;
     int m_nLocks = 0;
     bool m_bHasKey = false;

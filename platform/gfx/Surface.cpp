@@ -94,12 +94,8 @@ HRESULT CreateSurface(const DDSURFACEDESC2* pDesc, SurfacePtr* ppSurface) {
     if (clientMemory) {
         s->m_pBits = static_cast<BYTE*>(pDesc->lpSurface);
     } else {
-        try {
-            s->m_aMemory.assign(static_cast<size_t>(pitch * h), 0);
-        } catch (const std::bad_alloc&) {
-            return DDERR_OUTOFMEMORY;
-        }
-        s->m_pBits = s->m_aMemory.data();
+        if (!s->m_aMemory.Allocate(static_cast<size_t>(pitch * h))) return DDERR_OUTOFMEMORY;
+        s->m_pBits = s->m_aMemory.Data();
     }
     if (pDesc->dwFlags & DDSD_CKSRCBLT) s->SetColorKey(DDCKEY_SRCBLT, &pDesc->ddckCKSrcBlt);
 
@@ -155,7 +151,7 @@ HRESULT CDDSurface::Flip(CDDSurface* pOverride, DWORD) {
     if (device)
         if (HRESULT hr = device->FlipResult(); hr != DD_OK) return hr;
     // Both own their memory and share size, format and pitch.
-    m_aMemory.swap(m_pBackBuffer->m_aMemory);
+    m_aMemory.Swap(m_pBackBuffer->m_aMemory);
     std::swap(m_pBits, m_pBackBuffer->m_pBits);
     ShowOnDevice(RECT{0, 0, m_nWidth, m_nHeight});
     return DD_OK;
