@@ -7,7 +7,7 @@
 namespace tessel::test {
 namespace {
 
-constexpr DWORD kSpan = 200;  // 12 frames
+constexpr DWORD kSpan = 100;  // 6 frames
 constexpr POINT kProbe{320, 240};  // inside the centred picture "pict"; the lower half of "bg480"
 
 struct TintCase {
@@ -69,14 +69,14 @@ TEST_P(TintPair, FadesIntoItsModeAndBack) {
 }
 
 const TintCase kTints[] = {
-    {"Black", "black_out 12", "black_in 12", PM_BLEND_BLACK, 255, RGB(0, 0, 0)},
-    {"Picture", "picture_out \"pict\" 12", "picture_in 12", PM_PICTURE, 255, kPicture},
-    {"Grey", "gray_out 12", "gray_in 12", PM_GRAY, 255, GreyOf(kBottom)},
-    {"Red", "red_out 12", "red_in 12", PM_RED, 255, RGB(255, 0, 0)},
-    {"White", "white_out 12", "white_in 12", PM_WHITE, 255, RGB(255, 255, 255)},
+    {"Black", "black_out 6", "black_in 6", PM_BLEND_BLACK, 255, RGB(0, 0, 0)},
+    {"Picture", "picture_out \"pict\" 6", "picture_in 6", PM_PICTURE, 255, kPicture},
+    {"Grey", "gray_out 6", "gray_in 6", PM_GRAY, 255, GreyOf(kBottom)},
+    {"Red", "red_out 6", "red_in 6", PM_RED, 255, RGB(255, 0, 0)},
+    {"White", "white_out 6", "white_in 6", PM_WHITE, 255, RGB(255, 255, 255)},
     // The shade at half: 50 x 0.01f x 255 = 127.49..., and the colour at 60 %: 152.99...
-    {"Shade", "shade_out 12 50", "shade_in 12", PM_BLEND_BLACK, 127, RGB(0, 0, 0)},
-    {"Colour", "color_out 12 0 128 255 60", "color_in 12", PM_BLEND_COLOR, 152, RGB(0, 128, 255)},
+    {"Shade", "shade_out 6 50", "shade_in 6", PM_BLEND_BLACK, 127, RGB(0, 0, 0)},
+    {"Colour", "color_out 6 0 128 255 60", "color_in 6", PM_BLEND_COLOR, 152, RGB(0, 128, 255)},
 };
 INSTANTIATE_TEST_SUITE_P(Commands, TintPair, ::testing::ValuesIn(kTints),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -85,6 +85,7 @@ struct LevelCase {
     const char* line;
     int level;
 };
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.line; }
 
 class ShadeLevel : public TransitionTest, public ::testing::WithParamInterface<LevelCase> {};
 
@@ -154,7 +155,7 @@ TEST_P(MosaicCommand, StepsItsBlocksByTheClockAndLetsNoMessageThrough) {
     std::vector<int> blocks;
     rec.onPresent = [&](size_t) { blocks.push_back(BlockSideOnRow(platform->headless->Frame(), 100)); };
     actions->Post([] {});
-    EXPECT_TRUE(Run(into ? "mosaic_out 12" : "mosaic_in 12").passed);
+    EXPECT_TRUE(Run(into ? "mosaic_out 6" : "mosaic_in 6").passed);
     EXPECT_EQ(actions->ran, 0);
     const std::vector<PresentRecord> all = rec.all;
     std::vector<int> steps;

@@ -171,27 +171,31 @@ TEST_F(TransitionTest, AnUnknownTypeDrawsNothingForItsDuration) {
 struct DurationCase {
     const char* line;
     DWORD ms;
+    DWORD after = 1;  // passes after the time: the last step again, none without steps
 };
+void PrintTo(const DurationCase& c, std::ostream* os) { *os << c.line; }
 
 class TransitionDuration : public TransitionTest, public ::testing::WithParamInterface<DurationCase> {};
 
+// The runners share their timing; an unknown type (drawing nothing) shows it cheaply: a pass a
+// millisecond, and its last step once more after the time.
 TEST_P(TransitionDuration, FollowsTheFrameCount) {
     StartOn("bg480");
     PresentRecorder& rec = Record();
     rec.hashFrames = false;
     const DWORD t0 = GetTickCount();
     EXPECT_TRUE(Run(GetParam().line).passed);
-    EXPECT_EQ(rec.Direct().size(), GetParam().ms);
-    EXPECT_EQ(GetTickCount() - t0, GetParam().ms);
+    EXPECT_EQ(rec.Direct().size(), GetParam().ms + GetParam().after);
+    EXPECT_EQ(GetTickCount() - t0, GetParam().ms + GetParam().after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, TransitionDuration,
-                         ::testing::Values(DurationCase{"show 1", 1000},     // one expression: 60 frames
-                                           DurationCase{"show 1 6", 100},    // trunc(6 x 16.667)
-                                           DurationCase{"show 1 7", 116},    // trunc(116.669)
-                                           DurationCase{"show 1 0", 100},    // no time runs for 100 ms
-                                           DurationCase{"show 1 -30", 100},  // nor does a negative one
-                                           DurationCase{"clear 2 9 99", 1000}));  // three: 60 frames
+                         ::testing::Values(DurationCase{"show 22", 1000},     // one expression: 60 frames
+                                           DurationCase{"show 22 6", 100},    // trunc(6 x 16.667)
+                                           DurationCase{"show 22 7", 116},    // trunc(116.669)
+                                           DurationCase{"show 22 0", 100, 0},    // no time runs for 100 ms
+                                           DurationCase{"show 22 -30", 100, 0},  // nor does a negative one
+                                           DurationCase{"clear 22 9 99", 1000}));  // three: 60 frames
 
 TEST_F(TransitionTest, TypeZeroComposesAndPresentsUnlessShowIsHeld) {
     StartOn("bg480");

@@ -85,6 +85,7 @@ struct RefusalCase {
     const char* line;
     COLORREF shown;  // the drawing scene's picture at (100, 100) afterwards
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.line; }
 
 // A refused present (here: no primary surface) ends the steps; only shutdown closes the game.
 class RefusedPresent : public TransitionTest, public ::testing::WithParamInterface<RefusalCase> {};
@@ -159,6 +160,7 @@ struct SlowCase {
     const char* line;
     int type;
 };
+void PrintTo(const SlowCase& c, std::ostream* os) { *os << c.line; }
 
 class SlowPass : public TransitionTest, public ::testing::WithParamInterface<SlowCase> {};
 
