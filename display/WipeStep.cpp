@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kTileWidth = 40, kTileHeight = 30, kTilesAcross = 16;
 constexpr int kTilesPerStep = 30;
-constexpr int kShakeMargin = 15;  // rows of the shake picture above and below the screen
 
 // The stripe kind each stepped type draws with.
 int StripeKind(int nType) {
@@ -46,6 +45,15 @@ int ShakeOffset(int nStep) {
     static constexpr int kOffsets[] = {15, -15, 10, -10, 7, -7, 4, -4, 2, -2, 1, -1, 0};
     if (nStep < 0 || nStep >= static_cast<int>(std::size(kOffsets))) return 0;
     return kOffsets[nStep];
+}
+
+SurfacePtr ShakePicture(const SurfacePtr& pPicture) {
+    SurfacePtr tall;
+    if (!pPicture || CreateOffscreenSurface(&tall, pPicture->Width(), pPicture->Height() + 2 * kShakeMargin) != DD_OK)
+        return nullptr;
+    FillSurface(tall, RGB(0, 0, 0));
+    tall->BltFast(0, kShakeMargin, pPicture, nullptr, DDBLTFAST_WAIT);
+    return tall;
 }
 
 std::vector<WipeBlit> WipeStepBlits(int W, int H, int nType, int nStep, BOOL bReverse, bool* pFillBlack) {

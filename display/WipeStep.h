@@ -20,6 +20,12 @@ void BuildTileOrderSeeded(unsigned nSeed);
 // The vertical offset of shake step 0..12 (+15, -15, +10, ... -1, 0); 0 for any other step.
 int ShakeOffset(int nStep);
 
+// Rows of black above and below the picture the shake reads.
+inline constexpr int kShakeMargin = 15;
+// The picture the shake reads: a copy of the given one with 15 black rows above and below it
+// (null when it cannot be made).
+SurfacePtr ShakePicture(const SurfacePtr& pPicture);
+
 // The blits of one step on a W x H target: source 1 is the new picture, 2 the old one; the
 // shake reads its old picture 15 rows down plus the step's offset. *pFillBlack (when given) tells
 // whether the target is first filled black.

@@ -99,6 +99,9 @@ public:
     // Composition: layers first to 6 (index -1: every overlay, else only that one), then Present.
     void Compose(int nFirst, int nIndex);
     void Present();
+    // The picture m_strPictureName, loaded anew, laid centred over the destination with its green
+    // key (present mode 5 and the picture tint).
+    void LayPicture(const SurfacePtr& pDest) const;
     // Steps an animation (-2 the animation layer, -1 the background's, 0-9 a character's): the
     // player's result, and in *pRect the screen rectangle to present.
     int StepAnim(int nWhich, RECT* pRect, int nState);

@@ -159,13 +159,18 @@ void CScene::Present() {
             break;
         case PM_PICTURE: {
             CopySurface(m_pPresentSurface, m_pComposeSurface);
-            const SurfacePtr picture = LoadGpsSurface(m_strPictureName, nullptr, m_pHost->ImageArchive());
-            if (picture) KeyedBlt(m_pPresentSurface, Centred(picture, kWidth, kHeight), picture);
+            LayPicture(m_pPresentSurface);
             break;
         }
         case PM_MOSAIC: MosaicSurface(m_pPresentSurface, m_pComposeSurface, 0); break;
         default: break;
     }
+}
+
+void CScene::LayPicture(const SurfacePtr& pDest) const {
+    if (!pDest) return;
+    const SurfacePtr picture = LoadGpsSurface(m_strPictureName, nullptr, m_pHost->ImageArchive());
+    if (picture) KeyedBlt(pDest, Centred(picture, pDest->Width(), pDest->Height()), picture);
 }
 
 int CScene::StepAnim(int nWhich, RECT* pRect, int nState) {

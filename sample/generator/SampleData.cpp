@@ -159,6 +159,11 @@ std::vector<ArcWriteEntry> SceneImageEntries() {
         if (x < 6 || y < 6 || x >= 394 || y >= 194) return RGB(230, 200, 120);
         return Mix(RGB(50, 30, 20), RGB(90, 60, 40), y / 200.0);
     };
+    // The emblem the picture tint lays over the scene: a gold ring round a blue disc.
+    auto emblem = [](int x, int y) -> COLORREF {
+        if (!InEllipse(x, y, 100, 100, 96, 96)) return kKey;
+        return InEllipse(x, y, 100, 100, 80, 80) ? Mix(RGB(40, 70, 160), RGB(90, 140, 230), y / 200.0) : RGB(230, 190, 70);
+    };
     // Portraits: two faces stacked (the board shows the top or the bottom one).
     auto portrait = [](COLORREF hair) {
         return [hair](int x, int y) -> COLORREF {
@@ -185,7 +190,7 @@ std::vector<ArcWriteEntry> SceneImageEntries() {
         Picture("room", 640, 480, room), Picture("street", 640, 960, street), Picture("sky", 640, 240, sky),
         Picture("hallMUGBG", 640, 480, hall), Picture("panorama", 1280, 960, panorama),
         Picture("lamp", 60, 90, lamp, 300, 80), Picture("painting", 240, 160, painting),
-        Picture("frame", 400, 200, frameImage),
+        Picture("frame", 400, 200, frameImage), Picture("emblem", 200, 200, emblem),
         Picture("bst0101", 80, 160, portrait(RGB(40, 60, 140))), Picture("bst0201", 80, 160, portrait(RGB(120, 60, 30))),
         Picture("bst0301", 80, 160, portrait(RGB(20, 20, 20))),
         Picture("eyecells", 80, 12, eyes), Picture("sparkcells", 48, 16, sparks), Picture("cloudcells", 240, 40, clouds),

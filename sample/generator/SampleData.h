@@ -10,7 +10,7 @@ std::vector<ArcWriteEntry> SystemImageEntries();
 // "swait.asq", for archive "05".
 std::vector<ArcWriteEntry> SystemAnimEntries();
 // The scene tour's backgrounds, overlays, characters with their masks, window image, Move
-// picture, portraits and animation sheets, for archive "00".
+// picture, portraits and animation sheets, and the transitions tour's emblem, for archive "00".
 std::vector<ArcWriteEntry> SceneImageEntries();
 // The scene tour's animations, for archive "05".
 std::vector<ArcWriteEntry> SceneAnimEntries();

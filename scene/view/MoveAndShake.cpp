@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "display/Surfaces.h"
+#include "display/Transitions.h"
 #include "display/WipeStep.h"
 #include "display/view/Display.h"
 #include "display/view/MessageWindow.h"
@@ -18,9 +19,7 @@
 namespace {
 
 constexpr RECT kScreen{0, 0, 640, 480};
-constexpr int kShakeType = 21;
 constexpr int kShakeSteps = 12;
-constexpr int kShakeMargin = 15;  // rows of black above and below the shaken picture
 constexpr int kScrollTotal = 400;
 
 UINT EffectDuration(UINT ms) { return ms == 0 ? 100 : ms; }
@@ -76,14 +75,11 @@ int CmdMoveScroll(CVornithView& v, const CScriptLine& line) {
 int CmdScreenShake(CVornithView& v, const CScriptLine& line) {
     CScene* shown = v.m_scene.m_pDisplayScene;
     const SurfacePtr work = v.m_display.m_pWorkSurface[1];
-    SurfacePtr tall;
-    if (!shown || !shown->m_pPresentSurface || !work ||
-        CreateOffscreenSurface(&tall, kScreen.right, kScreen.bottom + 2 * kShakeMargin) != DD_OK) {
+    SurfacePtr tall = shown && work ? ShakePicture(shown->m_pPresentSurface) : nullptr;
+    if (!tall) {
         NextLine(v);
         return 0;
     }
-    FillSurface(tall, RGB(0, 0, 0));
-    tall->BltFast(0, kShakeMargin, shown->m_pPresentSurface, nullptr, DDBLTFAST_WAIT);
     CopySurface(work, shown->m_pPresentSurface);
     if (EvalValue(v, line.m_astrExpr[0]) == 1) {
         DrawMessageWindow(v, tall, kShakeMargin);
@@ -94,7 +90,7 @@ int CmdScreenShake(CVornithView& v, const CScriptLine& line) {
     for (DWORD now = start; now - start < span; now = GetTickCount()) {
         const double due = static_cast<double>(now - start) / span * kShakeSteps;
         step = static_cast<int>(std::min(due, static_cast<double>(step + 1)));
-        DrawWipeStep(work, tall, tall, kShakeType, step, FALSE);
+        DrawWipeStep(work, tall, tall, TR_SHAKE, step, FALSE);
         PresentBackBuffer(v, work, kScreen);
         PaceUnpumpedStep();
     }

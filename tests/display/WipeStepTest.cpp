@@ -7,6 +7,7 @@
 #include "display/Surfaces.h"
 #include "display/WipeStep.h"
 #include "tests/display/SurfaceFixture.h"
+#include "tests/display/TransitionModels.h"
 
 using namespace tessel::test;
 
@@ -46,12 +47,7 @@ void CheckAgainst(int type, int step, BOOL reverse, int W, int H, int oldH, cons
 }  // namespace
 
 TEST(ShakeOffset, TwelveStepsThenRest) {
-    auto model = [](int step) {
-        if (step < 0 || step >= 12) return 0;
-        const int sizes[] = {15, 10, 7, 4, 2, 1};
-        return step % 2 == 0 ? sizes[step / 2] : -sizes[step / 2];
-    };
-    for (int step = -3; step < 20; ++step) EXPECT_EQ(ShakeOffset(step), model(step)) << step;
+    for (int step = -3; step < 20; ++step) EXPECT_EQ(ShakeOffset(step), ShakeModel(step)) << step;
 }
 
 TEST(DrawWipeStep, StripesSlidePushAndOpening) {
@@ -104,8 +100,7 @@ TEST(DrawWipeStep, StripesSlidePushAndOpening) {
 TEST(DrawWipeStep, ShakeReadsTheTallPictureAtItsOffset) {
     for (int step : {0, 1, 5, 11, 12, 13})
         CheckAgainst(21, step, FALSE, 640, 480, 510, [step](int x, int y) -> std::optional<Origin> {
-            const int d = step == 0 ? 15 : step == 1 ? -15 : step == 5 ? -7 : step == 11 ? -1 : 0;
-            return Origin{2, x, y + 15 + d};
+            return Origin{2, x, y + 15 + ShakeModel(step)};
         });
 }
 

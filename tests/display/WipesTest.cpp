@@ -4,65 +4,13 @@
 
 #include "display/Wipes.h"
 #include "tests/display/SurfaceFixture.h"
+#include "tests/display/TransitionModels.h"
 
 using namespace tessel::test;
 
 namespace {
 
 constexpr int W = 200, H = 160;  // bw = 10, bh = 8
-
-// Labels painted by a model: label[y][x] = picture index, 0 where nothing is drawn.
-using Labels = std::vector<std::vector<int>>;
-
-void Paint(Labels& l, int left, int top, int right, int bottom, int k) {
-    for (int y = std::max(top, 0); y < std::min(bottom, H); ++y)
-        for (int x = std::max(left, 0); x < std::min(right, W); ++x) l[y][x] = k;
-}
-
-// The band wipe formulas, written out plainly.
-Labels BandModel(int type, int a) {
-    Labels l(H, std::vector<int>(W, 0));
-    const int bw = W / 20, bh = H / 20;
-    auto t = [](double v) { return static_cast<int>(v); };
-    if (type == 14 || type == 18 || type == 19) {
-        double top = a * bh, bottom = t((a + 0.9) * bh);
-        const bool four = type != 14;
-        const int order4[] = {2, 4, 6, 7};
-        for (int i = 0; i < (four ? 4 : 7); ++i) {
-            if (four) {
-                top = t(top - 0.6 * bh);
-                bottom = t(bottom - 0.6 * bh);
-            }
-            Paint(l, 0, static_cast<int>(top), W, static_cast<int>(bottom), four ? order4[i] : i + 1);
-            if (four) {
-                top = std::clamp<double>(top, 0, H);
-                bottom = std::clamp<double>(bottom, 0, H);
-            } else {
-                top = t(top - 0.3 * bh);
-                bottom = t(bottom - 0.3 * bh);
-            }
-        }
-    } else if (type == 15 || type == 20) {
-        const bool four = type == 20;
-        const int order4[] = {2, 4, 6, 7};
-        double left = a * bw, right = t((a + 0.9) * bw);
-        for (int i = 0; i < (four ? 4 : 7); ++i) {
-            Paint(l, static_cast<int>(left), 0, static_cast<int>(right), H, four ? order4[i] : i + 1);
-            left = std::clamp<double>(left, 0, W);
-            right = std::clamp<double>(right, 0, W);
-            const double step = (four ? 0.6 : 0.3) * bw;
-            left = t(left - step);
-            right = t(right - step);
-        }
-    } else {
-        for (int n = 3; n >= -3; --n) {
-            const double uw = bw * (a + n), uh = type == 16 ? uw : bh * (a + n);
-            const int left = t((W - uw) * 0.5), top = t((H - uh) * 0.5);
-            Paint(l, left, top, t(uw + left), t(uh + top), 4 - n);
-        }
-    }
-    return l;
-}
 
 struct Pictures {
     Pictures() : dst(Fmt::BGRX32, W, H) {
@@ -87,7 +35,7 @@ TEST(BandWipe, EveryTypeFollowsItsFormula) {
             SCOPED_TRACE(testing::Message() << "type " << type << " step " << step);
             p.dst.pic.Fill(0);
             BandWipe(p.dst.surface, p.surfaces, type, step);
-            const Labels want = BandModel(type, step);
+            const Labels want = BandModel(W, H, type, step);
             for (int y = 0; y < H; ++y)
                 for (int x = 0; x < W; ++x) ASSERT_EQ(p.dst.pic.Raw(x, y), static_cast<DWORD>(want[y][x])) << x << "," << y;
             EXPECT_TRUE(p.dst.pic.GuardsIntact());

@@ -50,6 +50,7 @@ protected:
         auto scripts = BuildScriptArchive({AcdSource{"autorun.acd", text}});
         dir.write("script/01", std::vector<unsigned char>(scripts.begin(), scripts.end()));
         platform = std::make_unique<PlatformForTest>(dir);
+        if (startTick != 0) UseClock(ClockKind::Virtual, startTick);
         g_strExeDir = CString((dir.path().string() + "/").c_str());
         g_nGameState = GS_RUN;
         g_bShutdown = FALSE;
@@ -91,6 +92,8 @@ protected:
     // Fills the display scene's picture with one colour.
     void PaintShown(COLORREF cr) { FillSurface(ShownScene().m_pPresentSurface, cr); }
 
+    // The virtual clock's time when the engine starts.
+    DWORD startTick = 0;
     TempDir dir;
     std::unique_ptr<PlatformForTest> platform;
     std::unique_ptr<CVornithApp> app;
