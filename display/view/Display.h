@@ -23,3 +23,8 @@ void PresentRect(CVornithView& v, const RECT& rc);
 void UpdateMessageWindowBack(CVornithView& v);
 // Draws and presents the click-wait icon (only while waiting for a click).
 void AnimateWaitIcon(CVornithView& v);
+// Whether the primary surface reports itself lost (DDERR_SURFACELOST).
+BOOL IsPrimarySurfaceLost(CVornithView& v);
+// Switches to the other display mode, keeping the typed text (refused while a movie plays); the
+// rebuild after lost surfaces sets g_bFullScreen to the other mode first.
+void ToggleScreenMode(CVornithView& v);

@@ -9,3 +9,5 @@ void PresentScreen(CVornithView&) { TraceStep("PresentScreen"); }
 void PresentRect(CVornithView&, const RECT&) {}
 void UpdateMessageWindowBack(CVornithView&) { TraceStep("UpdateMessageWindowBack"); }
 void AnimateWaitIcon(CVornithView&) { TraceStep("AnimateWaitIcon"); }
+BOOL IsPrimarySurfaceLost(CVornithView&) { return FALSE; }
+void ToggleScreenMode(CVornithView&) { TraceStep("ToggleScreenMode"); }
