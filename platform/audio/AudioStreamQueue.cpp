@@ -46,26 +46,29 @@ void CAudioStreamQueue::Abort() {
 
 size_t CAudioStreamQueue::Read(std::int16_t* out, size_t frames, bool wait) {
     std::unique_lock lock(m_mutex);
-    if (wait && m_nSize < frames && !m_bEnd && !m_bAborted) {
-        m_bReaderWaiting = true;
-        m_cv.wait_for(lock, kReadTimeout, [&] { return m_bAborted || m_bEnd || m_nSize >= frames; });
-        m_bReaderWaiting = false;
-    }
-    const size_t total = std::min(frames, m_nSize);
+    const auto deadline = std::chrono::steady_clock::now() + kReadTimeout;
     size_t done = 0;
-    while (done < total) {
-        const size_t n = std::min(total - done, m_nCapacity - m_nHead);
-        std::memcpy(out + done * kAudioOutputChannels, &m_ring[m_nHead * kAudioOutputChannels],
-                    n * kAudioOutputChannels * sizeof(std::int16_t));
-        m_nHead = (m_nHead + n) % m_nCapacity;
-        done += n;
+    for (;;) {
+        // What is there; each part read makes room for the producer.
+        while (done < frames && m_nSize > 0) {
+            const size_t n = std::min({frames - done, m_nSize, m_nCapacity - m_nHead});
+            std::memcpy(out + done * kAudioOutputChannels, &m_ring[m_nHead * kAudioOutputChannels],
+                        n * kAudioOutputChannels * sizeof(std::int16_t));
+            m_nHead = (m_nHead + n) % m_nCapacity;
+            m_nSize -= n;
+            done += n;
+            m_cv.notify_all();
+        }
+        if (!wait || done == frames || m_bEnd || m_bAborted) break;
+        m_bReaderWaiting = true;
+        const bool more = m_cv.wait_until(lock, deadline, [&] { return m_bAborted || m_bEnd || m_nSize > 0; });
+        m_bReaderWaiting = false;
+        if (!more) break;
     }
-    m_nSize -= total;
-    m_nPlayed += total;
-    m_nLastRead = total;
+    m_nPlayed += done;
+    m_nLastRead = done;
     m_lastReadAt = std::chrono::steady_clock::now();
-    if (total > 0) m_cv.notify_all();
-    return total;
+    return done;
 }
 
 bool CAudioStreamQueue::Drained() {

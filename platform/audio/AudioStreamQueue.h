@@ -21,8 +21,9 @@ public:
     // Write and Read return at once from now on.
     void Abort();
 
-    // Mixer: up to frames frames into out; with wait, blocks until that many are there, the data
-    // has ended or a safety time-out has passed. Returns the frames given.
+    // Mixer: up to frames frames into out; with wait, goes on taking them as they are written
+    // until that many have been read, the data has ended or a safety time-out has passed.
+    // Returns the frames given.
     size_t Read(std::int16_t* out, size_t frames, bool wait);
     // The data has ended and every frame was read.
     bool Drained();
