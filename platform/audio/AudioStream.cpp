@@ -62,6 +62,7 @@ void CAudioStream::Start(std::function<void()> onEnd) {
 }
 
 void CAudioStream::Stop() {
+    UpdateAudioOutput();
     {
         std::lock_guard lock(TheAudioMixer().Mutex());
         m_pVoice->playing = false;

@@ -28,13 +28,15 @@ public:
     // stream was aborted; after EndOfData the voice ends when what was written has played.
     bool Write(const std::int16_t* samples, size_t frames);
     void EndOfData();
-    // Makes Write give up (the producer is to end); what was written still plays.
+    // Makes Write give up (the producer is to end); what was written still plays, and the voice
+    // does not end by it (no onEnd).
     void Abort();
 
     // Mixed from now on. onEnd runs once, on the mixing thread, when the last frame has played
     // after EndOfData; it may only post messages (it must not stop or destroy the stream).
     void Start(std::function<void()> onEnd = {});
-    // No longer mixed; once it returns, onEnd neither runs nor will run.
+    // No longer mixed (a memory output first mixes it up to the clock's time); once it returns,
+    // onEnd neither runs nor will run.
     void Stop();
 
     // Frames the mixer has taken, the memory output brought up to date first.

@@ -73,7 +73,7 @@ size_t CAudioStreamQueue::Read(std::int16_t* out, size_t frames, bool wait) {
 
 bool CAudioStreamQueue::Drained() {
     std::lock_guard lock(m_mutex);
-    return (m_bEnd || m_bAborted) && m_nSize == 0;
+    return m_bEnd && m_nSize == 0;
 }
 
 std::uint64_t CAudioStreamQueue::Played() {

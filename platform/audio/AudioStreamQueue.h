@@ -18,7 +18,8 @@ public:
     bool Write(const std::int16_t* samples, size_t frames);
     // Nothing more will be written: the voice ends once the ring is empty.
     void EndOfData();
-    // Write and Read return at once from now on.
+    // Write and Read return at once from now on; the data has not ended (what was written can
+    // still be read), so an aborted voice goes silent without ending.
     void Abort();
 
     // Mixer: up to frames frames into out; with wait, goes on taking them as they are written

@@ -170,6 +170,10 @@ void MoviePlayerState::VideoLoop() {
     bool ok = true;
     while (PacketPtr p = NextPacket(videoPackets))
         if (!(ok = video->Decode(p.get(), push))) break;
+    {
+        std::lock_guard lock(mutex);
+        if (abort) return;
+    }
     if (ok) video->Decode(nullptr, push);
     std::lock_guard lock(mutex);
     if (!ok) readFailed = true;

@@ -74,7 +74,7 @@ TEST_F(SampleMedia, TheCdFolderPlaysTrackTwoStopsAndPlaysTrackThree) {
     // Movie until about 5 s, the missing movie until about 6 s, then the CD part.
     EXPECT_NEAR(Measure(mix, at(6.5), at(1.5)).hz, 262, 4) << "track 2";
     EXPECT_LT(Measure(mix, at(9.0), at(0.7)).rms, 1.0) << "stopped";
-    EXPECT_NEAR(Measure(mix, at(10.0), at(0.9)).hz, 392, 4) << "track 3";
+    EXPECT_NEAR(Measure(mix, at(10.0), at(0.7)).hz, 392, 4) << "track 3";
     EXPECT_TRUE(platform.headless->Boxes.empty());
 }
 

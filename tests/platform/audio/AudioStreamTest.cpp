@@ -71,7 +71,8 @@ TEST_F(FedVoice, TheOwnersGainScalesItAndAStopSilencesItWithoutAnEnd) {
 
 TEST_F(FedVoice, ASoundDeviceThatIsNotFedPlaysSilenceAndGoesOn) {
     CAudioStream stream(AudioOwner::Movie, 4096);
-    stream.Start();
+    std::atomic<int> ends{0};
+    stream.Start([&] { ++ends; });
     std::vector<std::int16_t> out(2 * 256, 7);
     TheAudioMixer().Mix(out.data(), 256, false);
     EXPECT_EQ(out, std::vector<std::int16_t>(2 * 256, 0));
@@ -80,9 +81,14 @@ TEST_F(FedVoice, ASoundDeviceThatIsNotFedPlaysSilenceAndGoesOn) {
     TheAudioMixer().Mix(out.data(), 256, false);
     EXPECT_EQ(out, data);
     EXPECT_FALSE(stream.Ended());
-    // An aborted producer gives up at once.
+    // An aborted producer gives up at once; the voice is silent but has not ended (a stop that
+    // aborts its producer must not look like the end of the sound).
     stream.Abort();
     EXPECT_FALSE(stream.Write(data.data(), 256));
+    TheAudioMixer().Mix(out.data(), 256, true);
+    EXPECT_EQ(out, std::vector<std::int16_t>(2 * 256, 0));
+    EXPECT_EQ(ends, 0);
+    EXPECT_FALSE(stream.Ended());
 }
 
 class VirtualMixers : public ::testing::Test {
