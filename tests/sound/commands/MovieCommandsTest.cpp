@@ -11,6 +11,7 @@
 #include "sound/AviPlayer.h"
 #include "sound/view/Movie.h"
 #include "sound/view/Sound.h"
+#include "sound/view/SoundCommands.h"
 #include "tests/platform/video/VideoTestSupport.h"
 #include "tests/script/runloop/RunLoopFixture.h"
 #include "tests/sound/SoundFixtures.h"
@@ -63,6 +64,11 @@ TEST_F(MovieCommands, TheMovieHoldsTheScriptWithoutTheEnginesSoundUntilItEnds) {
     EXPECT_EQ(Sound().GetBGMName(), "bgm01");
     EXPECT_EQ(Steps("EndMovie"), 1);
     EXPECT_TRUE(Boxes().empty());
+    // The music command with the same name plays it again: the channel is not playing.
+    CScriptLine bgm;
+    bgm.m_astrArg.Set(0, "bgm01");
+    CmdBGM(*view, bgm);
+    EXPECT_TRUE(Sound().IsBGMPlaying());
 }
 
 TEST_F(MovieCommands, AMissingMovieHoldsTheScriptForAboutASecond) {
