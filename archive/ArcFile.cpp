@@ -104,9 +104,9 @@ bool CArcFile::ReadDirectory(CFile& file) {
         entry.strName = CString(reinterpret_cast<const char*>(record), static_cast<int>(nameLength));
         entry.dwOffset = ReadLE32(record + kNameSize);
         entry.dwSize = ReadLE32(record + kNameSize + 4);
-        // Entries must lie inside the file, and their sizes must fit the int results.
-        const long long end = static_cast<long long>(dataBase) + entry.dwOffset + entry.dwSize;
-        if (end > fileLength || entry.dwSize > 0x7FFFFFFF) return false;
+        // Sizes must fit the int results. An entry that runs past the end of the file (a
+        // truncated archive) stays: reading it delivers what the file holds.
+        if (entry.dwSize > 0x7FFFFFFF) return false;
         m_index.emplace(MakeLowerDBCS(entry.strName.str()), static_cast<int>(i));
         m_lstEntries.push_back(std::move(entry));
     }

@@ -1,5 +1,7 @@
 #include "archive/Lzss.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -18,27 +20,42 @@ inline int PairDistance(int ringPos, int outIndex) {
     return d == 0 ? N : d;
 }
 
-// Copies a match of len bytes from `distance` bytes back, where the whole source lies in this
-// call's output. Writes exactly len bytes.
-inline void CopyMatch(BYTE* dst, int distance, int len) {
+inline void Copy8(BYTE* dst, const BYTE* src) { std::memcpy(dst, src, 8); }
+
+// For a period of 1 to 7 bytes, the number of periods that first covers eight bytes.
+constexpr int kPeriodsOfEight[8] = {0, 8, 4, 3, 2, 2, 2, 2};
+
+// Copies a match of len (3..18) bytes from `distance` (1..4096) bytes back, where the whole source
+// and the eight bytes before dst lie in this call's output, in whole 8-byte moves: up to 24 bytes
+// are written, so the caller must have room for them and overwrite what lies past the match.
+inline void CopyMatchWide(BYTE* dst, int distance, int len) {
     const BYTE* src = dst - distance;
-    if (distance >= len) {
-        if (len >= 8) {
-            std::memcpy(dst, src, 8);
-            if (len > 16) std::memcpy(dst + 8, src + 8, 8);
-            std::memcpy(dst + len - 8, src + len - 8, 8);
-        } else if (len >= 4) {
-            std::memcpy(dst, src, 4);
-            std::memcpy(dst + len - 4, src + len - 4, 4);
-        } else {
-            dst[0] = src[0];
-            dst[1] = src[1];
-            dst[2] = src[2];
-        }
-    } else if (distance == 1) {
-        std::memset(dst, *src, static_cast<size_t>(len));
+    if (distance >= 8) {
+        // With the source at least eight bytes back, every move reads bytes already in place.
+        Copy8(dst, src);
+        Copy8(dst + 8, src + 8);
+        if (len > 16) Copy8(dst + 16, src + 16);
+        return;
+    }
+    // A short period (a repeated 24-bit pixel is three): the period doubled up to eight bytes,
+    // then whole periods at least eight bytes back.
+    // The period is the last `distance` bytes before dst: the top of the eight bytes that end there
+    // (the caller has produced at least eight).
+    std::uint64_t pattern;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&pattern, dst - 8, 8);
+        pattern >>= 64 - 8 * distance;
+        for (int shift = 8 * distance; shift < 64; shift *= 2) pattern |= pattern << shift;
     } else {
-        for (int k = 0; k < len; ++k) dst[k] = src[k];
+        BYTE bytes[8];
+        for (int k = 0; k < 8; ++k) bytes[k] = src[k % distance];
+        std::memcpy(&pattern, bytes, 8);
+    }
+    std::memcpy(dst, &pattern, 8);
+    if (len > 8) {
+        const int back = distance * kPeriodsOfEight[distance];  // 8 .. 8 + distance - 1
+        Copy8(dst + 8, dst + 8 - back);
+        if (len > 16) Copy8(dst + 16, dst + 16 - back);
     }
 }
 
@@ -57,24 +74,36 @@ void LzssDecode(ByteStream& in, ByteStream& out) {
     BYTE* op = obase;
     BYTE* const oend = out.data + out.size;
 
-    // Whole units where neither end can be reached: 17 input bytes, 144 output bytes at most.
-    while (iend - ip >= 17 && oend - op >= 8 * F) {
+    // Whole units while at least three more lie in the input and 160 bytes fit in the output.
+    // Items are written in whole 8-byte moves that may run up to 13 bytes past their end; the
+    // output of the two units still to come (at least 14 bytes, or all the room left) writes
+    // over them, so nothing is left past the end of what was produced.
+    while (iend - ip >= 3 * 17 && oend - op >= 8 * F + 16) {
         unsigned flags = *ip++;
-        for (int item = 0; item < 8; ++item, flags >>= 1) {
+        for (int item = 0; item < 8;) {
             if (flags & 1) {
-                *op++ = *ip++;
+                // The flags hold only this unit's items, so the run of literals ends with them.
+                const int n = std::countr_one(flags);
+                Copy8(op, ip);
+                op += n;
+                ip += n;
+                flags >>= n;
+                item += n;
                 continue;
             }
-            int b0 = ip[0], b1 = ip[1];
+            const int b0 = ip[0], b1 = ip[1];
             ip += 2;
-            int len = (b1 & 0x0F) + THRESHOLD + 1;
-            int distance = PairDistance(b0 | ((b1 & 0xF0) << 4), static_cast<int>(op - obase));
-            if (distance <= op - obase) {
-                CopyMatch(op, distance, len);
+            const int len = (b1 & 0x0F) + THRESHOLD + 1;
+            const int distance = PairDistance(b0 | ((b1 & 0xF0) << 4), static_cast<int>(op - obase));
+            const long produced = op - obase;
+            if (distance <= produced && (distance >= 8 || produced >= 8)) {
+                CopyMatchWide(op, distance, len);
                 op += len;
             } else {
                 for (int k = 0; k < len; ++k, ++op) *op = op - obase >= distance ? op[-distance] : 0;
             }
+            flags >>= 1;
+            ++item;
         }
     }
 

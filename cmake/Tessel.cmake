@@ -9,7 +9,9 @@ if(TESSEL_WERROR)
   target_compile_options(tessel_options INTERFACE -Werror)
 endif()
 if(TESSEL_SANITIZE)
-  target_compile_options(tessel_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # float-cast-overflow too: a double out of an integer's range (or NaN) converted is no defined value.
+  target_compile_options(tessel_options INTERFACE -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined,float-cast-overflow)
   target_link_options(tessel_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(TESSEL_FUZZ)

@@ -1,9 +1,11 @@
 #include "display/CrossFadePixels.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "display/CrossFadeRow16.h"
+#include "display/CrossFadeRowBytes.h"
 #include "display/PixelFormat.h"
 
 
@@ -24,11 +26,6 @@ Area SharedArea(const PixelView& d, const PixelView& a, const PixelView& b) {
 
 // a + floor((b - a) * l / 256), as a * (256 - l) + b * l never goes below 0.
 inline unsigned MixFloor(unsigned a, unsigned b, unsigned l) { return (a * (256 - l) + b * l) >> 8; }
-
-// a + trunc((b - a) * l / 256).
-inline unsigned MixTrunc(unsigned a, unsigned b, unsigned l) {
-    return b >= a ? a + (((b - a) * l) >> 8) : a - (((a - b) * l) >> 8);
-}
 
 struct Channel16 {
     DWORD mask;
@@ -61,8 +58,8 @@ void Row16Scalar(WORD* d, const WORD* a, const WORD* b, int n, const Channel16* 
     }
 }
 
-// The byte rows (24 and 32 bits) are plain loops that the compiler turns into vector code, with an
-// AVX2 clone picked at load time where the processor has it.
+// The truncating byte row (the plain form at 24 bits) is a plain loop that the compiler turns into
+// vector code, with an AVX2 clone picked at load time where the processor has it.
 #if defined(__x86_64__) && defined(__clang__)
 #define TESSEL_FAST_ROW __attribute__((target_clones("avx2", "default")))
 #elif defined(__x86_64__) && defined(__GNUC__)
@@ -70,13 +67,6 @@ void Row16Scalar(WORD* d, const WORD* a, const WORD* b, int n, const Channel16* 
 #else
 #define TESSEL_FAST_ROW
 #endif
-
-TESSEL_FAST_ROW
-void RowBytesFloor(BYTE* d, const BYTE* a, const BYTE* b, int n, unsigned l) {
-    // a * (256 - l) + b * l stays below 65536, so 16-bit lanes hold it.
-    const WORD la = static_cast<WORD>(256 - l), lb = static_cast<WORD>(l);
-    for (int i = 0; i < n; ++i) d[i] = static_cast<BYTE>(static_cast<WORD>(a[i] * la + b[i] * lb) >> 8);
-}
 
 // The display layouts, whichever channel sits where.
 bool StandardLayout(const Channel16* ch, Layout16* layout) {
@@ -99,7 +89,7 @@ void Row16(WORD* d, const WORD* a, const WORD* b, int n, const Channel16* ch, un
                    n, layout, l);
 }
 
-// MixTrunc of every byte without a branch, so that it too becomes vector code.
+// a + trunc((b - a) * l / 256) of every byte without a branch, so that it too becomes vector code.
 TESSEL_FAST_ROW
 void RowBytesTrunc(BYTE* d, const BYTE* a, const BYTE* b, int n, unsigned l) {
     // |b - a| * l stays below 65536, so 16-bit lanes hold it.
@@ -111,13 +101,13 @@ void RowBytesTrunc(BYTE* d, const BYTE* a, const BYTE* b, int n, unsigned l) {
     }
 }
 
-void Row32Trunc(BYTE* d, const BYTE* a, const BYTE* b, int n, const PixelView& dst, unsigned l) {
+// The plain form at 32 bits floors like the fast one; it differs in writing only the colour bits.
+void Row32Floor(BYTE* d, const BYTE* a, const BYTE* b, int n, const PixelView& dst, unsigned l) {
     const DWORD masks[3] = {dst.rMask, dst.gMask, dst.bMask};
     const bool standard = masks[0] == 0xFF0000u && masks[1] == 0xFF00u && masks[2] == 0xFFu;
     if (standard || (masks[0] | masks[1] | masks[2]) == 0) {
-        // Every byte mixed, then the fourth of each pixel cleared: no byte depends on another.
-        RowBytesTrunc(d, a, b, n * 4, l);
-        for (int x = 0; x < n; ++x) d[4 * x + 3] = 0;
+        // Every byte mixed and the fourth of each pixel cleared: no byte depends on another.
+        CrossFadeRowBytes(d, a, b, n * 4, l, true);
         return;
     }
     // Other masks: each channel shifted down, mixed and shifted back; bits outside them become 0.
@@ -132,8 +122,8 @@ void Row32Trunc(BYTE* d, const BYTE* a, const BYTE* b, int n, const PixelView& d
         std::memcpy(&pa, a, 4);
         std::memcpy(&pb, b, 4);
         for (int i = 0; i < 3; ++i) {
-            DWORD ca = (pa >> shifts[i]) & lows[i], cb = (pb >> shifts[i]) & lows[i];
-            out |= (static_cast<DWORD>(MixTrunc(ca, cb, l)) & lows[i]) << shifts[i];
+            const unsigned long long ca = (pa >> shifts[i]) & lows[i], cb = (pb >> shifts[i]) & lows[i];
+            out |= (static_cast<DWORD>((ca * (256 - l) + cb * l) >> 8) & lows[i]) << shifts[i];
         }
         std::memcpy(d, &out, 4);
     }
@@ -147,6 +137,14 @@ void EachRow(const PixelView& dst, const PixelView& a, const PixelView& b, int n
     const unsigned l = static_cast<unsigned>(std::clamp(nLevel, 0, 256));
     Channel16 ch[3];
     Channels16(dst, ch);
+    // Where the rows of all three pictures follow each other without a gap, the area is one long
+    // row: every pixel is mixed on its own.
+    const long long rowBytes = static_cast<long long>(ar.width) * ar.bpp;
+    if (ar.height > 1 && dst.pitch == rowBytes && a.pitch == rowBytes && b.pitch == rowBytes &&
+        rowBytes * ar.height <= INT_MAX) {
+        rowFn(dst.Row(0), a.Row(0), b.Row(0), Area{ar.width * ar.height, 1, ar.bpp}, ch, l);
+        return;
+    }
     for (int y = 0; y < ar.height; ++y) rowFn(dst.Row(y), a.Row(y), b.Row(y), ar, ch, l);
 }
 
@@ -161,7 +159,7 @@ void CrossFadePixelsPlain(const PixelView& dst, const PixelView& a, const PixelV
                 switch (ar.bpp) {
                     case 2: Row16(Words(d), Words(pa), Words(pb), ar.width, ch, l); break;
                     case 3: RowBytesTrunc(d, pa, pb, ar.width * 3, l); break;
-                    default: Row32Trunc(d, pa, pb, ar.width, dst, l); break;
+                    default: Row32Floor(d, pa, pb, ar.width, dst, l); break;
                 }
             });
 }
@@ -173,7 +171,7 @@ void CrossFadePixelsFast(const PixelView& dst, const PixelView& a, const PixelVi
                     Row16(Words(d), Words(pa), Words(pb), ar.width, ch, l);
                 } else {
                     // Every byte of the row, the fourth byte of 32-bit pixels included.
-                    RowBytesFloor(d, pa, pb, ar.width * ar.bpp, l);
+                    CrossFadeRowBytes(d, pa, pb, ar.width * ar.bpp, l, false);
                 }
             });
 }

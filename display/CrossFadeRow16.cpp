@@ -38,8 +38,8 @@ void MixPixels(BYTE* d, const BYTE* a, const BYTE* b, int from, int n, int l) {
 // Vector rows, one per instruction set; P is the intrinsic prefix, W the register width. Green is
 // taken in place (32 (b - a)), so the high half of its product with 8 l is the floored change.
 // Red and blue are shifted down first; the low half of the red product with 2^(shift - 8) l, cut
-// below the channel, is the red change already in place. Rows are read ahead a few lines on, and
-// two vectors a step keep more reads in flight.
+// below the channel, is the red change already in place. Two vectors a step keep more reads in
+// flight; the processor's own prefetch follows the rows.
 #define TESSEL_MIX16_ROW(NAME, ATTR, P, W)                                                               \
     template <Layout16 L>                                                                               \
     ATTR int NAME(BYTE* d, const BYTE* a, const BYTE* b, int n, int l) {                                \
@@ -56,10 +56,6 @@ void MixPixels(BYTE* d, const BYTE* a, const BYTE* b, int from, int n, int l) {
         int x = 0;                                                                                      \
         _Pragma("GCC unroll 2")                                                                         \
         for (; x + kPixels <= n; x += kPixels) {                                                        \
-            if (x % 32 == 0) {                                                                          \
-                _mm_prefetch(reinterpret_cast<const char*>(a + 2 * x + kReadAhead), _MM_HINT_T0);       \
-                _mm_prefetch(reinterpret_cast<const char*>(b + 2 * x + kReadAhead), _MM_HINT_T0);       \
-            }                                                                                           \
             const V pa = P##_loadu_si##W(reinterpret_cast<const V*>(a + 2 * x));                        \
             const V pb = P##_loadu_si##W(reinterpret_cast<const V*>(b + 2 * x));                        \
             const V ra = L == Layout16::R565 ? P##_srli_epi16(pa, rs) : P##_and_si##W(P##_srli_epi16(pa, rs), low5); \
@@ -78,8 +74,6 @@ void MixPixels(BYTE* d, const BYTE* a, const BYTE* b, int from, int n, int l) {
     }
 
 #if defined(__SSE2__)
-constexpr int kReadAhead = 3840;  // three 640-pixel lines
-
 TESSEL_MIX16_ROW(MixRowSse2, , _mm, 128)
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define TESSEL_MIX16_WIDE 1

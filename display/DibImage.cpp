@@ -8,8 +8,10 @@
 #include "archive/ByteStream.h"
 #include "archive/Lzss.h"
 #include "archive/Rle.h"
+#include "display/BitfieldPixels.h"
 #include "display/GpsFormat.h"
 #include "platform/core/File.h"
+#include "platform/gfx/SurfaceFormat.h"
 
 namespace {
 
@@ -138,10 +140,14 @@ BOOL CDibImage::TakeBmpImage(const BYTE* image, unsigned long long length, bool 
     unsigned long long rows = kBmpFileHeaderSize + kBITMAPINFOHEADERSize;
     DWORD masks[3];
     DefaultMasks(bih.biBitCount, masks);
+    // Masks the DIB sections do not take are read through, into the depth's own masks.
+    bool convert = false;
     if (bitfields) {
         if (length < rows + kBmpMaskBytes) return FALSE;
         for (int i = 0; i < 3; ++i) masks[i] = ReadLE32(image + rows + 4 * i);
         rows += kBmpMaskBytes;
+        convert = !FormatFromMasks(bih.biBitCount, masks[0], masks[1], masks[2], nullptr);
+        if (convert && !AreReadableMasks(bih.biBitCount, masks)) return FALSE;
     }
     if (bHonourRowOffset) {
         const DWORD offset = ReadLE32(image + 10);
@@ -154,6 +160,13 @@ BOOL CDibImage::TakeBmpImage(const BYTE* image, unsigned long long length, bool 
     if (rows + need > length) return FALSE;
     if (!Allocate(bih, masks)) return FALSE;
     std::memcpy(m_pBits, image + rows, static_cast<size_t>(need));
+    if (convert) {
+        // 5-6-5 holds every 16-bit layout of 5- and 6-bit channels without loss.
+        static constexpr DWORD k565[3] = {0xF800, 0x07E0, 0x001F};
+        if (bih.biBitCount == 16) std::copy(k565, k565 + 3, m_adwMask);
+        else DefaultMasks(bih.biBitCount, m_adwMask);
+        ConvertBitfieldRows(m_pBits, m_nStride, bih.biWidth, bih.biHeight, bih.biBitCount, masks, m_adwMask);
+    }
     return TRUE;
 }
 

@@ -1,16 +1,79 @@
 #pragma once
-// The display's share of the engine view: what presenting needs to know between calls.
+// The display's share of the engine view: the primary surface and its clipper, the composition
+// and choice surfaces, the system images and work surfaces, the text surfaces and the message
+// window, the click-wait icon, and what presenting needs to know between calls.
+#include <array>
+#include <memory>
+#include <optional>
+
 #include "platform/core/Types.h"
+#include "platform/gfx/DDraw.h"
+#include "platform/gfx/Gdi.h"
+#include "platform/gfx/SurfaceFormat.h"
+
+class CAsqPlayer;
 
 // The fields OnInitialUpdate sets to their start values (a fresh copy of this struct).
 struct DisplayStartValues {
-    // The part of the screen the next present in dirty mode 1 puts on the screen.
+    // The region of the next present: 0 whole screen, 1 message window, 2 m_rcDirty, 3 the
+    // command-panel choice area. Every present resets it to 0.
+    int m_nDirtyMode = 0;
     RECT m_rcDirty{0, 0, 640, 480};
+    // Never set by the engine: a present returns at once while it is 1.
+    BOOL m_bNoPresent = FALSE;
+
+    // The layers laid over the scene, set by the text and choice code.
+    BOOL m_bNovelMode = FALSE;
+    BOOL m_bNovelTextHidden = FALSE;
+    BOOL m_bTextChoiceActive = FALSE;
+    BOOL m_bChoiceBoxActive = FALSE;
+    BOOL m_bMsgWindowShown = FALSE;
+    // The choice box: its style (29 buttons, 61 text lines, 66 command panel), the button width,
+    // the number of entries in the choice list and the hovered choice and sub-choice.
+    int m_nChoiceStyle = 0;
+    int m_nChoiceButtonW = 0;
+    int m_nChoiceCount = 0;
+    int m_nChoiceHover = 0;
+    int m_nSubChoiceHover = 0;
+    // Click-map highlight: 0 while the player still chooses a region; the area under the mouse.
+    BOOL m_bRegionHighlight = FALSE;
+    int m_nHoverRegion = -1;
+    // The typewriter's cursor, reset whenever a text surface is cleared.
+    int m_nTextLine = 0;
+    int m_nTextColumn = 0;
 };
 
 struct CDisplayPart : DisplayStartValues {
     void ResetStartValues() { static_cast<DisplayStartValues&>(*this) = DisplayStartValues{}; }
 
+    static constexpr int kWorkSurfaces = 5;
+
+    SurfacePtr m_pPrimary;
+    SurfacePtr m_pBackBuffer;  // full screen only
+    ClipperPtr m_pClipper;     // kept in full screen; a window's goes to the primary
+    SurfacePtr m_pComposeSurface;
+    SurfacePtr m_pChoiceSurface;
+    SurfacePtr m_pImgStext;
+    SurfacePtr m_pImgSsen;
+    SurfacePtr m_pImgSgsen;
+    SurfacePtr m_pImgSmenu;
+    SurfacePtr m_pMenuBackSurface;
+    SurfacePtr m_pSpareSurface;  // never created
+    std::array<SurfacePtr, kWorkSurfaces> m_pWorkSurface;  // the fifth is never created
+    SurfacePtr m_pMsgSurface;      // window mode: the size of "stext"
+    SurfacePtr m_pMsgSurfaceFull;  // novel mode: 640 x 480
+    SurfacePtr m_pMsgWndBack;      // the translucent window background
+    // Width of "stext" and half its height.
+    int m_nMsgWndW = 0;
+    int m_nMsgWndH = 0;
+    // The click-wait icon "swait.asq"; made by the first display creation.
+    std::shared_ptr<CAsqPlayer> m_asqWait;
+    CFont m_fontMessage;
+
     // Set while a restart rebuilds the display on the existing display object.
     BOOL m_bKeepDirectDraw = FALSE;
+    // Set while a rebuild after lost surfaces runs: the present inside it does not rebuild again.
+    BOOL m_bRebuilding = FALSE;
+    // The format a window's surfaces take, kept while full screen asks for 24 bits.
+    std::optional<DisplayFormat> m_windowFormat;
 };

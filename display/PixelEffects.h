@@ -6,9 +6,9 @@
 
 class CDibImage;
 
-// dest := a mixed with b by level / 256; level <= 0 copies a, level >= 255 copies b. The fast
-// form (chosen by g_bMMX) floors the mix, the plain form truncates it toward zero at 24 and
-// 32 bits.
+// dest := a mixed with b by level / 256; level <= 0 copies a, level >= 255 copies b. The mix is
+// floored, but for the plain form at 24 bits, which truncates it toward zero; the fast form is
+// chosen by g_bMMX.
 void CrossFade(const SurfacePtr& pDest, const SurfacePtr& pA, const SurfacePtr& pB, int nLevel);
 void CrossFadeSurfaces(const SurfacePtr& pDest, const SurfacePtr& pA, const SurfacePtr& pB, int nLevel);
 void CrossFadeSurfacesMMX(const SurfacePtr& pDest, const SurfacePtr& pA, const SurfacePtr& pB, int nLevel);

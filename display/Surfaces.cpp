@@ -129,8 +129,9 @@ HRESULT MoveBlit(const SurfacePtr& pDest, const SurfacePtr& pSource, int x0, int
     int ox = 0, oy = 0;
     const int n = static_cast<int>(fProgress);
     if (fProgress != 0.0f && nTotal != 0) {
-        ox = static_cast<int>(static_cast<double>(x1 - x0) / nTotal * n);
-        oy = static_cast<int>(static_cast<double>(y1 - y0) / nTotal * n);
+        // trunc(d / total * n) as exact integer arithmetic: at n = total the offset is d itself.
+        ox = static_cast<int>(static_cast<long long>(x1 - x0) * n / nTotal);
+        oy = static_cast<int>(static_cast<long long>(y1 - y0) * n / nTotal);
     }
     SIZE sz;
     GetSurfaceSize(&sz, pDest);

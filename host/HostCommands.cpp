@@ -1,6 +1,7 @@
 #include "host/HostCommands.h"
 
 #include "display/view/Display.h"
+#include "display/view/MessageWindow.h"
 #include "host/BacklogDlg.h"
 #include "host/ConfigDlg.h"
 #include "host/EngineGlobals.h"

@@ -1,5 +1,6 @@
 // Building the engine view, its start-up after the windows exist, and its shutdown: each step
 // calls the entry point of the subsystem that owns it, in the engine's fixed order.
+#include "display/GpsSurface.h"
 #include "display/view/Display.h"
 #include "host/EngineArchives.h"
 #include "host/EngineConfig.h"
@@ -39,6 +40,7 @@ void OpenDataArchives() {
     open(g_arcImage, "00");
     open(g_arcClickMap, "04");
     open(g_arcAnim, "05");
+    SetImageArchive(&g_arcImage);
 }
 
 }  // namespace
@@ -86,6 +88,7 @@ void CVornithView::OnInitialUpdate() {
     if (g_bCdAudio == 1) OpenCdAudio(*this);
     CreateFonts(*this);
     CreateScenes(*this);
+    ReleaseSurfaces(*this);
     InitDisplay(*this);
     // The display set-up puts the game's title into the caption.
     if (CFrameWnd* frame = GetParentFrame()) frame->SetWindowText(kAppTitle);

@@ -92,12 +92,7 @@ BOOL CScene::LoadBG(const CString& strName, int nStopAnims) {
     }
     m_animBG.ReleaseSurface(nStopAnims);
     m_animLayer.ReleaseSurface(nStopAnims);
-    for (SceneOverlay& o : m_aSabun) {
-        o.m_anim.ReleaseSurface(1);
-        o.m_pSurface.reset();
-        o.m_rcDest = RECT{};
-        o.m_strName.Empty();
-    }
+    EmptyOverlaySlots();
     const BOOL bWasPlaying = m_animBG.m_bPlaying;
     LoadAnimIfPresent(m_animBG, strName);
     if (nStopAnims == 0 && m_animBG.HasFrames()) m_animBG.m_bPlaying = bWasPlaying;
@@ -106,6 +101,29 @@ BOOL CScene::LoadBG(const CString& strName, int nStopAnims) {
     upper.MakeUpper();
     if (upper.Right(5) == CString("MUGBG")) DrawPortraitBoard();
     return TRUE;
+}
+
+BOOL CScene::LoadMugBG(const CString& strName) {
+    m_pBGSurface = LoadGpsSurface(strName, nullptr, m_pHost->ImageArchive());
+    if (!m_pBGSurface) {
+        const SIZE screen = VisibleScreen();
+        m_pBGSurface = BlankSurface(screen.cx, screen.cy, RGB(0, 0, 0));
+        return FALSE;
+    }
+    m_animBG.ReleaseSurface(1);
+    m_animLayer.ReleaseSurface(1);
+    EmptyOverlaySlots();
+    m_strBGName = "mugbg";
+    return TRUE;
+}
+
+void CScene::EmptyOverlaySlots() {
+    for (SceneOverlay& o : m_aSabun) {
+        o.m_anim.ReleaseSurface(1);
+        o.m_pSurface.reset();
+        o.m_rcDest = RECT{};
+        o.m_strName.Empty();
+    }
 }
 
 void CScene::DrawPortraitBoard() {

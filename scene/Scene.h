@@ -117,6 +117,9 @@ public:
     BOOL SetMovePicture(const CString& strName, int x, int y);
     void ClearMovePicture();
     void DrawPortraitBoard();
+    // A second background loader that nothing calls: the image with stopped animations and the
+    // overlays emptied, named "mugbg", without the board.
+    BOOL LoadMugBG(const CString& strName);
     void Reload(int nStopAnims);
 
     // The description in the state stream. Loading throws CArchiveException at the end of the
@@ -165,6 +168,8 @@ private:
     // Loads name + ".asq" from the animation archive when it is there, else empties the player.
     void LoadAnimIfPresent(CAsqPlayer& player, const CString& strName);
     void ReleaseCharacter(SceneCharacter& chara);
+    // Every overlay slot: animation stopped and released, image released, rectangle and name empty.
+    void EmptyOverlaySlots();
 
     CSceneHost m_defaultHost;
     CSceneHost* m_pHost;

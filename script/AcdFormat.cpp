@@ -101,9 +101,12 @@ bool ReadAcdBody(const BYTE* pBody, size_t nSize, std::vector<CScriptLine>& line
     BodyReader in(pBody, nSize);
     DWORD raw;
     if (!in.Dword(raw)) return false;
-    const INT32 nCount = static_cast<INT32>(raw);
-    // A count the remaining bytes cannot hold is refused before anything is allocated.
-    if (nCount < 0 || static_cast<size_t>(nCount) > in.Remaining() / kMinRecordSize) return false;
+    const INT32 nStated = static_cast<INT32>(raw);
+    if (nStated < 0) return false;
+    // No more lines are made than the remaining bytes can hold: a count beyond them fails at
+    // the record where the bytes end, and the lines read before it are kept.
+    const size_t nRoom = in.Remaining() / kMinRecordSize;
+    const INT32 nCount = static_cast<size_t>(nStated) > nRoom ? static_cast<INT32>(nRoom) : nStated;
     lines.resize(static_cast<size_t>(nCount));
     for (INT32 i = 0; i < nCount; ++i) {
         CScriptLine& line = lines[static_cast<size_t>(i)];
@@ -116,7 +119,7 @@ bool ReadAcdBody(const BYTE* pBody, size_t nSize, std::vector<CScriptLine>& line
         }
         nLinesRead = i + 1;
     }
-    return true;
+    return nCount == nStated;
 }
 
 std::vector<BYTE> WriteAcdImage(const std::vector<CScriptLine>& lines) {

@@ -27,10 +27,10 @@ bool HasAcdMagic(const BYTE* pImage, size_t nSize);
 void ScrambleAcdBody(BYTE* pBody, size_t nSize);
 
 // Decodes an unscrambled body. On success lines holds every line and nLinesRead is their
-// number. On a malformed body (a negative or impossible line count, more than 20 arguments
-// of a kind, a record that ends early) the result is false; lines then holds the N lines of a
-// plausible count (none otherwise), of which the first nLinesRead are complete and the rest
-// are new lines.
+// number. On a malformed body (a negative line count, more than 20 arguments of a kind, a
+// record that ends early) the result is false; lines then holds the N lines of the count (none
+// for a negative one; no more than the body's bytes could hold when N is larger), of which the
+// first nLinesRead are complete and the rest are new lines.
 bool ReadAcdBody(const BYTE* pBody, size_t nSize, std::vector<CScriptLine>& lines, int& nLinesRead);
 
 // The whole file image of the given lines (their m_nIndex is not stored).

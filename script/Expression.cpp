@@ -87,7 +87,11 @@ int CExpression::Calculate(const char* text, INT32& result) {
     if (count < 0) return count;
     count = ToPostfix(tokens, count);
     if (count < 0) return count;
-    int rc = EvalPostfix(tokens, count, result);
+    return EvalPostfixReporting(tokens.data(), count, result);
+}
+
+int CExpression::EvalPostfixReporting(const ExprToken* tokens, int count, INT32& result) {
+    const int rc = EvalPostfix(tokens, count, result);
     if (rc == EXPR_DIVIDE_BY_ZERO) AfxMessageBox(kMsgDivideByZero, MB_OK | MB_ICONERROR);
     if (rc != EXPR_OK) result = 0;
     return rc;
@@ -122,41 +126,7 @@ ExprToken CExpression::MakeNumber(std::string_view collected, int sign) {
 }
 
 int CExpression::Tokenize(std::string_view text, ExprTokenList& tokens) {
-    int count = 0;
-    bool overflow = false;
-    auto emit = [&](ExprToken t) {
-        if (count == kMaxExprTokens) { overflow = true; return; }
-        tokens[static_cast<size_t>(count++)] = t;
-    };
-    std::string number;
-    int sign = 1;
-    for (size_t i = 0; i < text.size() && !overflow; ++i) {
-        char c = text[i];
-        if ((c == '-' || c == '+') && number.empty()) {
-            bool afterParen = count > 0 && tokens[static_cast<size_t>(count - 1)].m_chOp == '(';
-            if (i == 0 || afterParen) {
-                if (c == '-') sign = -1;
-                continue;
-            }
-        }
-        const ExprOperator& op = LookupOperator(c);
-        if (op.m_nPriority != 0) {
-            if (!number.empty()) {
-                emit(MakeNumber(number, sign));
-                number.clear();
-                sign = 1;
-            } else if (sign == -1) {
-                emit(ExprToken{0, 0, -1});
-                emit(ExprToken{'*', LookupOperator('*').m_nPriority, 0});
-                sign = 1;
-            }
-            emit(ExprToken{c, op.m_nPriority, 0});
-        } else if (c != ' ') {
-            number += c;
-        }
-    }
-    if (!number.empty()) emit(MakeNumber(number, sign));
-    return overflow ? EXPR_TOO_LONG : count;
+    return TokenizeWith(text, tokens, MakeNumber);
 }
 
 int CExpression::ToPostfix(ExprTokenList& tokens, int count) {
@@ -185,6 +155,10 @@ int CExpression::ToPostfix(ExprTokenList& tokens, int count) {
 }
 
 int CExpression::EvalPostfix(const ExprTokenList& tokens, int count, INT32& result) {
+    return EvalPostfix(tokens.data(), count, result);
+}
+
+int CExpression::EvalPostfix(const ExprToken* tokens, int count, INT32& result) {
     std::array<INT32, kMaxExprStack> stack;
     int sp = 0;
     result = 0;

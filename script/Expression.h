@@ -4,6 +4,7 @@
 // Arithmetic is 32-bit two's complement; operators of equal priority apply left to right and
 // every pair of parentheses raises the priority of what it holds by 10.
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "platform/core/CString.h"
@@ -58,6 +59,10 @@ public:
     static void RewriteOperators(CString& text);
     // The token count, or EXPR_TOO_LONG.
     static int Tokenize(std::string_view text, ExprTokenList& tokens);
+    // Tokenize with the number tokens made by makeNumber(collected characters, sign) instead of
+    // MakeNumber.
+    template <typename MakeNumberFn>
+    static int TokenizeWith(std::string_view text, ExprTokenList& tokens, MakeNumberFn makeNumber);
     // collected: the characters gathered for one number (read up to the first non-numeral).
     static ExprToken MakeNumber(std::string_view collected, int sign);
     // The table entry of ch; the closing priority-0 entry when ch is no operator.
@@ -67,6 +72,52 @@ public:
     // EXPR_OK, EXPR_DIVIDE_BY_ZERO or EXPR_TOO_LONG. An operator short of operands takes 0 for
     // each missing one.
     static int EvalPostfix(const ExprTokenList& tokens, int count, INT32& result);
+    static int EvalPostfix(const ExprToken* tokens, int count, INT32& result);
+    // EvalPostfix and what Calculate does with its result: the box of a division by zero, and 0
+    // for any failure.
+    static int EvalPostfixReporting(const ExprToken* tokens, int count, INT32& result);
 
     CString m_strText;
 };
+
+template <typename MakeNumberFn>
+int CExpression::TokenizeWith(std::string_view text, ExprTokenList& tokens, MakeNumberFn makeNumber) {
+    int count = 0;
+    bool overflow = false;
+    auto emit = [&](ExprToken t) {
+        if (count == kMaxExprTokens) {
+            overflow = true;
+            return;
+        }
+        tokens[static_cast<size_t>(count++)] = t;
+    };
+    std::string number;
+    int sign = 1;
+    for (size_t i = 0; i < text.size() && !overflow; ++i) {
+        char c = text[i];
+        if ((c == '-' || c == '+') && number.empty()) {
+            bool afterParen = count > 0 && tokens[static_cast<size_t>(count - 1)].m_chOp == '(';
+            if (i == 0 || afterParen) {
+                if (c == '-') sign = -1;
+                continue;
+            }
+        }
+        const ExprOperator& op = LookupOperator(c);
+        if (op.m_nPriority != 0) {
+            if (!number.empty()) {
+                emit(makeNumber(std::string_view(number), sign));
+                number.clear();
+                sign = 1;
+            } else if (sign == -1) {
+                emit(ExprToken{0, 0, -1});
+                emit(ExprToken{'*', LookupOperator('*').m_nPriority, 0});
+                sign = 1;
+            }
+            emit(ExprToken{c, op.m_nPriority, 0});
+        } else if (c != ' ') {
+            number += c;
+        }
+    }
+    if (!number.empty()) emit(makeNumber(std::string_view(number), sign));
+    return overflow ? EXPR_TOO_LONG : count;
+}

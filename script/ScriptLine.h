@@ -1,8 +1,11 @@
 #pragma once
 // One line of a loaded script: an opcode and up to 20 string and 20 expression arguments.
+#include <memory>
 #include <vector>
 
 #include "platform/core/CString.h"
+
+struct CPreparedExpression;
 
 constexpr int kMaxScriptArgs = 20;
 
@@ -48,4 +51,7 @@ public:
     CScriptArgs m_astrExpr;  // B0..B19: expressions, numbers, raw names
     BYTE m_nArgCount = 0;
     BYTE m_nExprCount = 0;
+    // The expression arguments made ready for evaluation, by slot, on first use (see
+    // CValiableList::EvaluatePrepared); each remembers the text it was made from.
+    mutable std::vector<std::shared_ptr<const CPreparedExpression>> m_aPreparedExpr;
 };

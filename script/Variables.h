@@ -77,6 +77,8 @@ enum : int {
     DECLARE_REFUSED = -1,  // empty or over-long name, count outside 1..kMaxArrayCount, table full
 };
 
+struct CPreparedExpression;
+
 class CValiableList {
 public:
     CValiableList();
@@ -92,6 +94,11 @@ public:
 
     // Substitutes a copy of text and evaluates it.
     INT32 Evaluate(const char* text);
+    // The same value, through the prepared form in cache: made on first use (and again when it
+    // was made from another text), then only evaluated. Texts the form cannot serve, and texts in
+    // which a parameter name of the newest argument frame occurs, take Evaluate.
+    INT32 EvaluatePrepared(const CString& text, std::shared_ptr<const CPreparedExpression>& cache);
+    std::shared_ptr<const CPreparedExpression> Prepare(const CString& text) const;
     // Replaces parameter names and variable references in text by decimal values.
     void Substitute(CString& text);
 
@@ -136,6 +143,7 @@ private:
     INT32 ReadArrayElement(std::string_view arrayName, CString indexText, int depth);
     void SubstituteAt(CString& text, int depth);
     void ReplaceParameters(CString& text) const;
+    bool ParametersOccurIn(const CString& text) const;
     void Fail(Access access);
 
     std::function<void()> m_fnFailureHook;

@@ -1,36 +1,24 @@
-// Turning a script expression into plain arithmetic for CExpression.
-//
-// Besides variable references, the scan marks a number written directly after "(", ")", "&",
-// "|" or a variable reference with a flag prefix: such a number names a small counter ("1&5" is
-// 1 AND @5, "1& 5" is 1 AND 5). A whole text in parentheses that starts with a prefixed number
-// keeps every number literal instead: "(5&6)" is 5 AND 6.
+// Turning a script expression into plain arithmetic for CExpression: parameters, then the scan
+// of SubstituteScan.h with the values put in, then the flag-prefixed numbers read as counters.
 #include <algorithm>
 #include <charconv>
 #include <string>
 
 #include "script/ExpressionNumber.h"
+#include "script/SubstituteScan.h"
 #include "script/Variables.h"
 
 namespace {
 
-constexpr char kFlagPrefix = '@';
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
-
-// Bytes taken by the character at i (a Shift-JIS pair counts as one character).
-size_t CharLength(const std::string& s, size_t i) {
-    return IsDBCSLeadByte(static_cast<BYTE>(s[i])) && i + 1 < s.size() ? 2 : 1;
-}
+using substitute_scan::CharLength;
+using substitute_scan::IsDigit;
+using substitute_scan::kFlagPrefix;
 
 void AppendDecimal(std::string& out, INT32 value) {
     char buf[16];
     auto r = std::to_chars(buf, buf + sizeof buf, value);
     out.append(buf, r.ptr);
 }
-
-// Scan states: what the last written piece was.
-enum ScanState { kAfterRegister = 0, kAfterSeparator = 1, kAfterOther = 2 };
 
 }  // namespace
 
@@ -85,61 +73,29 @@ void CValiableList::SubstituteAt(CString& text, int depth) {
     ReplaceParameters(text);
 
     const std::string& s = text.str();
-    const size_t n = s.size();
     std::string out;
-    out.reserve(n + 8);
-    ScanState state = kAfterRegister;
+    out.reserve(s.size() + 8);
     bool prefixed = false;
-    for (size_t i = 0; i < n;) {
-        const char c = s[i];
-        if (CharLength(s, i) == 2) {
-            out.append(s, i, 2);
-            i += 2;
-            state = kAfterOther;
-        } else if (IsUpper(c) && (i == 0 || !IsUpper(s[i - 1])) && (i + 1 == n || !IsUpper(s[i + 1]))) {
-            AppendDecimal(out, m_aVal[static_cast<size_t>(kRegisterBase + (c - 'A'))].m_pValues[0]);
-            ++i;
-            state = kAfterRegister;
-        } else if (c == '#' || c == '@' || c == '$') {
-            size_t j = i + 1;
-            while (j < n && IsDigit(s[j])) ++j;
-            const std::string_view name(s.data() + i, j - i);
-            INT32 value = 0;
-            if (j < n && s[j] == '[') {
-                size_t k = j + 1;
-                for (int nest = 1; k < n; ++k) {
-                    if (s[k] == '[') ++nest;
-                    else if (s[k] == ']' && --nest == 0) break;
-                }
-                // An unclosed index runs to the end of the text.
-                value = ReadArrayElement(name, CString(std::string_view(s).substr(j + 1, k - (j + 1))), depth);
-                i = k < n ? k + 1 : n;
-            } else {
-                value = ReadFixed(name);
-                i = j;
-            }
-            AppendDecimal(out, value);
-            state = kAfterSeparator;
-        } else if (IsDigit(c)) {
-            if (state == kAfterSeparator) {
-                out += kFlagPrefix;
-                prefixed = true;
-            }
-            out += c;
-            ++i;
-            state = kAfterOther;
-        } else {
-            out += c;
-            ++i;
-            state = (c == '(' || c == ')' || c == '&' || c == '|') ? kAfterSeparator : kAfterOther;
-        }
-    }
+    substitute_scan::Scan(
+        s, out, prefixed,
+        [this](int letter, std::string& o) {
+            AppendDecimal(o, m_aVal[static_cast<size_t>(kRegisterBase + letter)].m_pValues[0]);
+            return true;
+        },
+        [this](std::string_view name, std::string& o) {
+            AppendDecimal(o, ReadFixed(name));
+            return true;
+        },
+        [this, depth](std::string_view name, std::string_view index, std::string& o) {
+            AppendDecimal(o, ReadArrayElement(name, CString(index), depth));
+            return true;
+        });
 
     if (!prefixed) {
         text = CString(std::move(out));
         return;
     }
-    const bool literal = out.size() >= 2 && out[0] == '(' && out[1] == kFlagPrefix && out.back() == ')';
+    const bool literal = substitute_scan::KeepsNumbersLiteral(out);
     std::string result;
     result.reserve(out.size() + 8);
     for (size_t i = 0; i < out.size();) {

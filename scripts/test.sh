@@ -4,29 +4,29 @@
 # short fuzzing runs and a quick pass of every benchmark.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 scripts/setup.sh
 
 jobs=$(nproc)
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
-run_ctest() {  # dir, extra ctest args...
-  local dir=$1; shift
-  (cd "$dir" && ctest --output-on-failure -j"$jobs" "$@")
-}
+# A ctest run that selects no test fails instead of passing.
+ctest_args="--output-on-failure --no-tests=error"
 
 echo "== plain build"
-scripts/build.sh build/release -DTESSEL_WERROR=ON
+scripts/build.sh build/release -DTESSEL_WERROR=ON -DTESSEL_TESTS=ON -DTESSEL_BENCH=ON
 # Smoke tests look for their windows on one X display, so they run one after another.
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c "cd build/release && ctest --output-on-failure -j$jobs -LE smoke && ctest --output-on-failure -L smoke"
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c "cd build/release && ctest $ctest_args -j$jobs -LE smoke && ctest $ctest_args -L smoke"
 
 echo "== sanitizer build"
 scripts/build.sh build/asan -DTESSEL_SANITIZE=ON -DTESSEL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  xvfb-run -a -s "-screen 0 1024x768x24" bash -c "cd build/asan && ctest --output-on-failure -j$jobs -LE smoke"
+  xvfb-run -a -s "-screen 0 1024x768x24" bash -c "cd build/asan && ctest $ctest_args -j$jobs -LE smoke"
 
 echo "== fuzzing"
 scripts/build.sh build/fuzz -DTESSEL_FUZZ=ON -DTESSEL_BENCH=OFF -DTESSEL_TESTS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-for f in $(find build/fuzz/fuzz -type f -executable -name 'fuzz_*' | sort); do
+fuzzers=$(executables build/fuzz/fuzz 'fuzz_*')
+for f in $fuzzers; do
   name=$(basename "$f")
   corpus=fuzz/corpus/$name
   work=$(mktemp -d)
@@ -38,8 +38,10 @@ for f in $(find build/fuzz/fuzz -type f -executable -name 'fuzz_*' | sort); do
 done
 
 echo "== benchmarks (one quick pass; scripts/bench.sh gives the real figures)"
-for b in $(find build/release/bench -type f -executable -name 'bench_*' | sort); do
+benches=$(executables build/release/bench 'bench_*')
+for b in $benches; do
   "$b" --benchmark_min_time=0.001 >/dev/null
 done
+bench/startup/startup.sh build/release 1 >/dev/null
 
 echo "== all tests passed"

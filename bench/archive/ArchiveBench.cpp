@@ -1,8 +1,9 @@
-// LZSS decoding against zlib's inflate on the same data (MB/s of output), and archive lookups
-// against a linear walk of the directory.
+// LZSS decoding against zlib's inflate on the same data (MB/s of output, and the target ratio from
+// one loop), and archive lookups against a linear walk of the directory.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <string>
@@ -104,6 +105,33 @@ void BM_Inflate(benchmark::State& state) {
                    std::to_string(d.deflated.size() * 100 / d.raw.size()) + "%");
 }
 
+// The target as a ratio: LZSS decoding and zlib's inflate of the same data timed in turns within
+// one loop; x_faster_than_inflate is inflate's time over LZSS's.
+void BM_LzssTarget(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const Packed& d = Data(static_cast<int>(state.range(0)));
+    Bytes out(d.raw.size()), inflated(d.raw.size());
+    Clock::duration lzss{}, inflate{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        ByteStream in(d.lzss.data(), static_cast<int>(d.lzss.size()));
+        ByteStream o(out.data(), static_cast<int>(out.size()));
+        LzssDecode(in, o);
+        benchmark::DoNotOptimize(out.data());
+        const auto t1 = Clock::now();
+        uLongf n = static_cast<uLongf>(inflated.size());
+        uncompress(inflated.data(), &n, d.deflated.data(), static_cast<uLong>(d.deflated.size()));
+        benchmark::DoNotOptimize(inflated.data());
+        const auto t2 = Clock::now();
+        lzss += t1 - t0;
+        inflate += t2 - t1;
+    }
+    if (out != d.raw || inflated != d.raw) state.SkipWithError("output differs");
+    state.counters["x_faster_than_inflate"] = static_cast<double>(inflate.count()) / static_cast<double>(lzss.count());
+    state.SetLabel(std::string(state.range(0) == 0 ? "picture" : "text") + ", target: x_faster_than_inflate >= 2.5");
+}
+
+BENCHMARK(BM_LzssTarget)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LzssDecode)->Arg(0)->Arg(1);
 BENCHMARK(BM_Inflate)->Arg(0)->Arg(1);
 

@@ -1,10 +1,12 @@
 // Cross-fade of two 640x480 surfaces (the form the engine picks, and the plain one) against
-// memcpy of the same bytes and SDL's alpha-modulated blit on the same pixels; GPS decoding of a
+// memcpy of the same bytes and SDL's alpha-modulated blit on the same pixels, each on its own and
+// as the target ratios from one loop; GPS decoding of a
 // 640x480 24-bit picture in each coding against libpng decoding the same picture.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -90,6 +92,48 @@ void BM_SdlAlphaBlit(benchmark::State& state) {
     SDL_FreeSurface(dst);
 }
 
+// The targets as ratios: the engine's form, memcpy of the frame and SDL's alpha blit timed in
+// turns within one loop, so that a busy machine slows all three alike. x_memcpy is the fade's time
+// over memcpy's, x_faster_than_sdl SDL's time over the fade's.
+void BM_CrossFadeTargets(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const int bits = static_cast<int>(state.range(0));
+    FadeSetup s(bits);
+    std::vector<BYTE> copy(s.bytes);
+    const Uint32 fmt = bits == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(s.a->Bits(), kW, kH, bits, s.a->Pitch(), fmt);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), kW, kH, bits, s.b->Pitch(), fmt);
+    std::memcpy(copy.data(), s.b->Bits(), s.bytes);
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+    Clock::duration fade{}, memcpyTime{}, sdl{};
+    int level = 1;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        CrossFade(s.d, s.a, s.b, level);
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        std::memcpy(s.d->Bits(), s.a->Bits(), s.bytes);
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        SDL_SetSurfaceAlphaMod(src, static_cast<Uint8>(level));
+        SDL_BlitSurface(src, nullptr, dst, nullptr);
+        benchmark::ClobberMemory();
+        const auto t3 = Clock::now();
+        fade += t1 - t0;
+        memcpyTime += t2 - t1;
+        sdl += t3 - t2;
+        level = level % 254 + 1;
+    }
+    const double f = static_cast<double>(fade.count());
+    state.counters["x_memcpy"] = f / static_cast<double>(memcpyTime.count());
+    state.counters["x_faster_than_sdl"] = static_cast<double>(sdl.count()) / f;
+    state.SetLabel(bits == 32 ? "target: x_memcpy <= 2, x_faster_than_sdl >= 4"
+                              : "target: x_memcpy <= 2.5, x_faster_than_sdl >= 4");
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(dst);
+}
+
+BENCHMARK(BM_CrossFadeTargets)->Arg(32)->Arg(16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CrossFade)->Arg(32)->Arg(16);
 BENCHMARK(BM_CrossFadePlain)->Arg(32)->Arg(16);
 BENCHMARK(BM_Memcpy)->Arg(32)->Arg(16);

@@ -108,6 +108,7 @@ void BM_WhileLoopMillionPasses(benchmark::State& state) {
     if (GetVar(engine.View(), "A") != 1000 || GetVar(engine.View(), "B") != 1000) state.SkipWithError("loop did not finish");
     state.counters["lines/s"] = benchmark::Counter(static_cast<double>(kLoopLines), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["passes/s"] = benchmark::Counter(1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.SetLabel("target: lines/s >= 10M");
 }
 BENCHMARK(BM_WhileLoopMillionPasses)->Unit(benchmark::kMillisecond);
 

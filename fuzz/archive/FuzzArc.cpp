@@ -12,10 +12,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!arc.Open(path.c_str())) return 0;
     for (const auto& e : arc.GetEntries()) {
         std::vector<BYTE> bytes;
-        int n = arc.ReadAlloc(e.strName, bytes);
         DWORD offset, entrySize;
-        if (n < 0 || arc.Find(e.strName, offset, entrySize) != 1 || n != static_cast<int>(entrySize)) std::abort();
-        arc.ReadAlloc(e.strName, bytes, 64);
+        if (arc.Find(e.strName, offset, entrySize) != 1) std::abort();
+        // An entry larger than the whole input reads short anyway; its stated size is not allocated.
+        if (entrySize <= size) {
+            int n = arc.ReadAlloc(e.strName, bytes);
+            if (n < 0 || n > static_cast<int>(entrySize) || bytes.size() != entrySize) std::abort();
+        }
+        int n = arc.ReadAlloc(e.strName, bytes, 64);
+        if (n < 0 || n > 64 || bytes.size() != 64) std::abort();
     }
     return 0;
 }

@@ -5,41 +5,7 @@
 #include <vector>
 
 #include "archive/Lzss.h"
-
-namespace {
-
-// The plain ring decoder, byte by byte: the behaviour the fast decoder must match.
-std::vector<BYTE> ReferenceDecode(const uint8_t* data, size_t size, size_t capacity) {
-    BYTE ring[4096] = {};
-    int r = 4078;
-    unsigned flags = 0;
-    size_t i = 0;
-    std::vector<BYTE> out;
-    auto put = [&](BYTE b) {
-        if (out.size() < capacity) out.push_back(b);
-        ring[r] = b;
-        r = (r + 1) & 4095;
-    };
-    for (;;) {
-        flags >>= 1;
-        if ((flags & 0x100) == 0) {
-            if (i >= size) break;
-            flags = data[i++] | 0xFF00u;
-        }
-        if (flags & 1) {
-            if (i >= size) break;
-            put(data[i++]);
-        } else {
-            if (i + 1 >= size) break;
-            int b0 = data[i++], b1 = data[i++];
-            int position = b0 | ((b1 & 0xF0) << 4);
-            for (int k = 0; k <= (b1 & 0x0F) + 2; ++k) put(ring[(position + k) & 4095]);
-        }
-    }
-    return out;
-}
-
-}  // namespace
+#include "tests/support/LzssReference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
@@ -54,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t i = static_cast<size_t>(o.pos); i < out.size(); ++i)
             if (out[i] != 0xA5) std::abort();
         out.resize(static_cast<size_t>(o.pos));
-        if (out != ReferenceDecode(data, size, capacity)) std::abort();
+        if (out != tessel::test::ReferenceLzssDecode(data, size, capacity)) std::abort();
     }
 
     std::vector<BYTE> packed(size + size / 8 + 16);

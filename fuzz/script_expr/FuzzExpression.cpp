@@ -2,10 +2,12 @@
 // ends the process in the engine; here the store's exit function throws and the input ends.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/msg/MessageBox.h"
 #include "script/Expression.h"
+#include "script/PreparedExpression.h"
 #include "script/Variables.h"
 
 namespace {
@@ -43,15 +45,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store.SetVal("@5", 1);
     store.SetVal("@1", 2);
     store.SetVal("A", 3);
-    ArgFrame& frame = store.PushArgFrame();
-    frame.m_astrName[0] = "cnt";
-    frame.m_anValue[0] = 7;
-    frame.m_astrName[1] = "n";
-    frame.m_anValue[1] = -1;
+    store.SetVal("$10", 300);
 
-    try {
-        store.Evaluate(text.c_str());
-    } catch (const FailedAccess&) {
+    // The prepared form must give what the full path gives, without and with a parameter frame
+    // (a random draw excepted: its seed is the clock).
+    auto outcome = [&](bool prepared) {
+        std::shared_ptr<const CPreparedExpression> cache;
+        try {
+            return std::to_string(prepared ? store.EvaluatePrepared(CString(text.c_str()), cache) : store.Evaluate(text.c_str()));
+        } catch (const FailedAccess&) {
+            return std::string("failed");
+        }
+    };
+    for (bool withFrame : {false, true}) {
+        if (withFrame) {
+            ArgFrame& frame = store.PushArgFrame();
+            frame.m_astrName[0] = "cnt";
+            frame.m_anValue[0] = 7;
+            frame.m_astrName[1] = "n";
+            frame.m_anValue[1] = -1;
+        }
+        const std::string full = outcome(false);
+        if (text.empty() || text[0] != '?')
+            if (outcome(true) != full) std::abort();
     }
     try {
         store.GetVal(text.c_str());

@@ -31,6 +31,7 @@ CFileException::Cause CFileException::OsErrorToException(int osError) {
         case EMFILE: case ENFILE: return tooManyOpenFiles;
         case EINVAL: case ESPIPE: case EOVERFLOW: return badSeek;
         case EIO: return hardIO;
+        case ENXIO: case ENODEV: return invalidFile;
         default: return generic;
     }
 }

@@ -50,10 +50,13 @@ BOOL CFile::Open(const char* path, UINT flags, CFileException* error) {
         if (error) *error = CFileException(CFileException::OsErrorToException(err), path, err);
         return FALSE;
     };
-    int fd = ::open(native.c_str(), oflags, 0666);
+    // Opened without blocking, so that a FIFO or a device in a file's place cannot hang the
+    // open; only regular files are taken.
+    int fd = ::open(native.c_str(), oflags | O_NONBLOCK, 0666);
     if (fd < 0) return fail(errno);
     struct stat st;
-    int statErr = ::fstat(fd, &st) != 0 ? errno : (S_ISDIR(st.st_mode) ? EISDIR : 0);
+    int statErr = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? ENXIO : 0;
+    if (!statErr && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) statErr = errno;
     if (statErr) {
         ::close(fd);
         return fail(statErr);

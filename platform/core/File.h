@@ -48,7 +48,8 @@ public:
 
     // Opens the file (engine paths are Shift-JIS; they are converted and looked up without regard
     // to case inside existing folders). modeCreate truncates an existing file unless
-    // modeNoTruncate is given too. A folder never opens. FALSE on failure, with the cause in
+    // modeNoTruncate is given too. Only regular files open: a folder, a FIFO or a device fails
+    // at once, without waiting for a writer or reader. FALSE on failure, with the cause in
     // *error when given.
     virtual BOOL Open(const char* path, UINT flags, CFileException* error = nullptr);
     // Reads up to count bytes; returns the number read (0 at the end). Throws on I/O errors.

@@ -104,7 +104,7 @@ std::string ToNativePath(const char* enginePath) {
     return out;
 }
 
-CString FromNativePath(const std::string& nativePath) { return CString(Utf8ToCp932(nativePath)); }
+CString FromNativePath(const std::string& nativePath) { return CString(NativeToEngine(nativePath)); }
 
 CString JoinPath(const CString& a, const CString& b) {
     if (a.IsEmpty()) return b;

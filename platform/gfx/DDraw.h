@@ -6,10 +6,12 @@
 // Surfaces and clippers are shared objects: a SurfacePtr/ClipperPtr is the engine's interface
 // pointer, and releasing a surface is resetting the pointer.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/core/Types.h"
+#include "platform/gfx/PixelMemory.h"
 #include "platform/gfx/SurfaceFormat.h"
 
 // Result codes.
@@ -103,6 +105,8 @@ enum : DWORD {
 };
 
 enum : DWORD { DDCKEY_SRCBLT = 0x00000008, DDCKEY_COLORSPACE = 0x00000001 };
+
+enum : DWORD { DDFLIP_WAIT = 0x00000001 };
 
 // Only the low value takes part in keying.
 struct DDCOLORKEY {
@@ -253,6 +257,14 @@ public:
     // The device that made the surface: it answers Restore and Flip, and blits onto a primary
     // and flips reach it. Set by the device right after it creates the surface.
     void SetDevice(std::weak_ptr<IDisplayDevice> pDevice);
+    // Tests: a surface lost as when another program takes the display (false gives it back as it
+    // was, without clearing it).
+    void SimulateLost(bool bLost = true) {
+        if (bLost)
+            MarkLost();
+        else
+            m_bLost = false;
+    }
 
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
@@ -279,7 +291,7 @@ private:
     int m_nPitch = 0;
     SurfaceFormat m_fmt;
     DWORD m_dwCaps = 0;
-    std::vector<BYTE> m_aMemory;  // empty when the caller supplied the memory
+    CPixelMemory m_aMemory;  // empty when the caller supplied the memory
     BYTE* m_pBits = nullptr;
     int m_nLocks = 0;
     bool m_bHasKey = false;
@@ -290,6 +302,18 @@ private:
     bool m_bLost = false;
     std::weak_ptr<IDisplayDevice> m_pDevice;
 };
+
+// How primary surfaces reach the window; the window layer installs it. A primary surface holds
+// the window's client area: whatever is blitted onto it (or flipped to its front) is shown, and
+// when its clipper is bound to a window its destination rectangles are in screen coordinates,
+// the client area starting at clientOrigin.
+struct PrimaryDisplay {
+    std::function<POINT()> clientOrigin;
+    // The changed rectangle of the primary, in its own coordinates.
+    std::function<void(const CDDSurface& primary, const RECT& changed)> show;
+};
+// Installs the hooks and returns the ones they replace; empty hooks show nothing.
+PrimaryDisplay SetPrimaryDisplay(PrimaryDisplay display);
 
 // Creates a surface. Width and height are required (DDSD_WIDTH | DDSD_HEIGHT), except for a
 // primary surface, which is 640x480 unless they are given (the full-screen device gives the size
@@ -312,6 +336,13 @@ enum : DWORD { DDSCL_NORMAL = 0x08, DDSCL_EXCLUSIVE = 0x10, DDSCL_FULLSCREEN = 0
 class CDirectDraw {
 public:
     virtual ~CDirectDraw() = default;
+    // Whether the display can be drawn on: DD_OK, or what a test set with SimulateCooperativeLevel
+    // (DDERR_SURFACELOST, DDERR_WRONGMODE, DDERR_EXCLUSIVEMODEALREADYSET) for the next nTimes calls.
+    HRESULT TestCooperativeLevel();
+    void SimulateCooperativeLevel(HRESULT hr, int nTimes) {
+        m_hrSimulatedLevel = hr;
+        m_nSimulatedLevelCalls = nTimes;
+    }
     virtual HRESULT CreateSurface(const DDSURFACEDESC2* pDesc, SurfacePtr* ppSurface, void* pUnkOuter = nullptr);
     HRESULT CreateClipper(DWORD dwFlags, ClipperPtr* ppClipper, void* pUnkOuter = nullptr);
     virtual HRESULT SetCooperativeLevel(std::uint32_t hWnd, DWORD dwFlags);
@@ -319,4 +350,8 @@ public:
     virtual HRESULT SetDisplayMode(DWORD dwWidth, DWORD dwHeight, DWORD dwBpp, DWORD dwRefresh = 0, DWORD dwFlags = 0);
     virtual HRESULT RestoreDisplayMode() { return DD_OK; }
     virtual HRESULT FlipToGDISurface() { return DD_OK; }
+
+private:
+    HRESULT m_hrSimulatedLevel = DD_OK;
+    int m_nSimulatedLevelCalls = 0;
 };

@@ -23,7 +23,31 @@ PixelTarget TargetOfSurface(CDDSurface& s) {
     return PixelTarget{s.Bits(), s.Width(), s.Height(), s.Pitch(), s.Format()};
 }
 
+PrimaryDisplay& InstalledPrimaryDisplay() {
+    static PrimaryDisplay display;
+    return display;
+}
+
+bool IsPrimary(DWORD caps) { return (caps & DDSCAPS_PRIMARYSURFACE) != 0; }
+
+void ShowPrimary(const CDDSurface& s, const RECT& changed) {
+    const PrimaryDisplay& d = InstalledPrimaryDisplay();
+    if (d.show && !IsRectEmpty(&changed)) d.show(s, changed);
+}
+
 }  // namespace
+
+PrimaryDisplay SetPrimaryDisplay(PrimaryDisplay display) {
+    PrimaryDisplay old = std::move(InstalledPrimaryDisplay());
+    InstalledPrimaryDisplay() = std::move(display);
+    return old;
+}
+
+HRESULT CDirectDraw::TestCooperativeLevel() {
+    if (m_nSimulatedLevelCalls <= 0) return DD_OK;
+    --m_nSimulatedLevelCalls;
+    return m_hrSimulatedLevel;
+}
 
 HRESULT CreateSurface(const DDSURFACEDESC2* pDesc, SurfacePtr* ppSurface) {
     if (!ppSurface) return DDERR_INVALIDPARAMS;
@@ -70,12 +94,8 @@ HRESULT CreateSurface(const DDSURFACEDESC2* pDesc, SurfacePtr* ppSurface) {
     if (clientMemory) {
         s->m_pBits = static_cast<BYTE*>(pDesc->lpSurface);
     } else {
-        try {
-            s->m_aMemory.assign(static_cast<size_t>(pitch * h), 0);
-        } catch (const std::bad_alloc&) {
-            return DDERR_OUTOFMEMORY;
-        }
-        s->m_pBits = s->m_aMemory.data();
+        if (!s->m_aMemory.Allocate(static_cast<size_t>(pitch * h))) return DDERR_OUTOFMEMORY;
+        s->m_pBits = s->m_aMemory.Data();
     }
     if (pDesc->dwFlags & DDSD_CKSRCBLT) s->SetColorKey(DDCKEY_SRCBLT, &pDesc->ddckCKSrcBlt);
 
@@ -131,9 +151,9 @@ HRESULT CDDSurface::Flip(CDDSurface* pOverride, DWORD) {
     if (device)
         if (HRESULT hr = device->FlipResult(); hr != DD_OK) return hr;
     // Both own their memory and share size, format and pitch.
-    m_aMemory.swap(m_pBackBuffer->m_aMemory);
+    m_aMemory.Swap(m_pBackBuffer->m_aMemory);
     std::swap(m_pBits, m_pBackBuffer->m_pBits);
-    if (device) device->FrontChanged(*this, RECT{0, 0, m_nWidth, m_nHeight});
+    ShowOnDevice(RECT{0, 0, m_nWidth, m_nHeight});
     return DD_OK;
 }
 
@@ -159,8 +179,12 @@ void CDDSurface::SetDevice(std::weak_ptr<IDisplayDevice> pDevice) {
 }
 
 void CDDSurface::ShowOnDevice(const RECT& rc) {
-    if (!(m_dwCaps & DDSCAPS_PRIMARYSURFACE) || IsRectEmpty(&rc)) return;
-    if (const std::shared_ptr<IDisplayDevice> device = m_pDevice.lock()) device->FrontChanged(*this, rc);
+    if (!IsPrimary(m_dwCaps) || IsRectEmpty(&rc)) return;
+    // A full-screen device's primary shows through the device, any other through the window.
+    if (const std::shared_ptr<IDisplayDevice> device = m_pDevice.lock())
+        device->FrontChanged(*this, rc);
+    else
+        ShowPrimary(*this, rc);
 }
 
 CDDSurface::~CDDSurface() {
@@ -254,6 +278,12 @@ HRESULT CDDSurface::Blt(const RECT* pDestRect, CDDSurface* pSrc, const RECT* pSr
     if (pDestRect) {
         if (pDestRect->right < pDestRect->left || pDestRect->bottom < pDestRect->top) return DDERR_INVALIDRECT;
         full = *pDestRect;
+        // A window's primary takes screen coordinates.
+        const PrimaryDisplay& display = InstalledPrimaryDisplay();
+        if (IsPrimary(m_dwCaps) && m_pClipper && m_pClipper->GetHWnd() != 0 && display.clientOrigin) {
+            const POINT o = display.clientOrigin();
+            OffsetRect(&full, -o.x, -o.y);
+        }
     }
     // The part of the destination that is written: inside the surface, and inside the clip
     // rectangle when a clipper is attached; without one, the rectangle must fit.
@@ -338,6 +368,7 @@ HRESULT CDDSurface::BltFast(DWORD x, DWORD y, CDDSurface* pSrc, const RECT* pSrc
 HRESULT CDDSurface::GetDC(HDC* phdc) {
     if (!phdc) return DDERR_INVALIDPARAMS;
     *phdc = nullptr;
+    if (m_bLost) return DDERR_SURFACELOST;
     if (HRESULT hr = CheckIdle(); hr != DD_OK) return hr;
     auto dc = std::make_unique<GdiDC>();
     dc->surface = this;

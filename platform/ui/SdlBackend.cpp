@@ -11,6 +11,8 @@
 
 bool InitSdlVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    // Window surfaces are the system's own framebuffer, never a renderer (and its GL) behind them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // Mouse messages come only while the pointer is over the client area, so their points stay
@@ -74,7 +76,9 @@ bool CSdlBackend::VideoAvailable() {
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool visible = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
                          std::strcmp(driver, "evdev") != 0;
-    if (!wasInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // A display that shows windows stays open for the window that follows: connecting to it is
+    // most of the start-up's time. The backend's destructor closes it.
+    if (!wasInit && !visible) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return visible;
 }
 
@@ -84,30 +88,22 @@ bool CSdlBackend::CreateMainWindow(const char* caption) {
     const std::string title = Cp932ToUtf8(caption ? caption : "");
     m_p->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kClientWidth,
                                    kClientHeight, SDL_WINDOW_HIDDEN);
-    if (!m_p->window) return false;
-    m_p->renderer = SDL_CreateRenderer(m_p->window, -1, 0);
-    if (!m_p->renderer) m_p->renderer = SDL_CreateRenderer(m_p->window, -1, SDL_RENDERER_SOFTWARE);
-    if (m_p->renderer)
-        m_p->texture = SDL_CreateTexture(m_p->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                         kClientWidth, kClientHeight);
-    if (!m_p->texture) {
+    // The frame is composed in memory: the window's own surface shows it, no renderer is needed.
+    if (!m_p->window || !SDL_GetWindowSurface(m_p->window)) {
         DestroyMainWindow();
         return false;
     }
-    m_p->ShowFrame();
     return true;
 }
 
 void CSdlBackend::ShowMainWindow() {
-    if (m_p->window) SDL_ShowWindow(m_p->window);
+    if (!m_p->window) return;
+    SDL_ShowWindow(m_p->window);
+    m_p->ShowFrame();
 }
 
 void CSdlBackend::DestroyMainWindow() {
-    if (m_p->texture) SDL_DestroyTexture(m_p->texture);
-    if (m_p->renderer) SDL_DestroyRenderer(m_p->renderer);
     if (m_p->window) SDL_DestroyWindow(m_p->window);
-    m_p->texture = nullptr;
-    m_p->renderer = nullptr;
     m_p->window = nullptr;
 }
 
@@ -115,6 +111,30 @@ bool CSdlBackend::HasMainWindow() const { return m_p->window != nullptr; }
 
 void CSdlBackend::SetCaption(const char* caption) {
     if (m_p->window) SDL_SetWindowTitle(m_p->window, Cp932ToUtf8(caption ? caption : "").c_str());
+}
+
+bool CSdlBackend::SetFullScreen(bool on) {
+    if (!m_p->window) return false;
+    if (!on) {
+        SDL_SetWindowFullscreen(m_p->window, 0);
+        SDL_SetWindowBordered(m_p->window, SDL_TRUE);
+        SDL_SetWindowPosition(m_p->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        m_bFullScreen = false;
+        m_p->ShowFrame();
+        return true;
+    }
+    // 640x480 where the screen offers it; elsewhere the desktop's size with the picture scaled.
+    SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, kClientWidth, kClientHeight, 0, nullptr};
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(m_p->window);
+    bool ok = display >= 0 && SDL_GetClosestDisplayMode(display, &want, &mode) && mode.w == kClientWidth &&
+              mode.h == kClientHeight && SDL_SetWindowDisplayMode(m_p->window, &mode) == 0 &&
+              SDL_SetWindowFullscreen(m_p->window, SDL_WINDOW_FULLSCREEN) == 0;
+    if (!ok) ok = SDL_SetWindowFullscreen(m_p->window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    if (!ok) return false;
+    m_bFullScreen = true;
+    m_p->ShowFrame();
+    return true;
 }
 
 void CSdlBackend::SetInputTarget(HWND hwnd) { m_p->target = hwnd; }
@@ -128,17 +148,49 @@ void CSdlBackend::Present(const std::uint32_t* pixels, int pitch, const RECT& re
 }
 
 void CSdlBackend::Impl::ShowFrame(const RECT* dirty) {
-    if (!texture) return;
-    if (dirty) {
-        // Only the changed part goes up to the texture.
-        const SDL_Rect area{dirty->left, dirty->top, dirty->right - dirty->left, dirty->bottom - dirty->top};
-        SDL_UpdateTexture(texture, &area, frame.data() + static_cast<size_t>(dirty->top) * kClientWidth + dirty->left,
-                          kClientWidth * 4);
-    } else {
-        SDL_UpdateTexture(texture, nullptr, frame.data(), kClientWidth * 4);
+    // A hidden window shows nothing; showing it draws the whole frame.
+    if (!window || !(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN)) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return;
+    if (surface->w != kClientWidth || surface->h != kClientHeight) {
+        ShowFrameScaled(surface);
+        return;
     }
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
+    pictureArea = SDL_Rect{0, 0, kClientWidth, kClientHeight};
+    // Only the changed part is converted into the window's surface and sent to the display.
+    const SDL_Rect area = dirty ? SDL_Rect{dirty->left, dirty->top, dirty->right - dirty->left, dirty->bottom - dirty->top}
+                                : SDL_Rect{0, 0, kClientWidth, kClientHeight};
+    if (area.w <= 0 || area.h <= 0) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    BYTE* target = static_cast<BYTE*>(surface->pixels) + static_cast<size_t>(area.y) * surface->pitch +
+                   static_cast<size_t>(area.x) * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_RGB888,
+                      frame.data() + static_cast<size_t>(area.y) * kClientWidth + area.x, kClientWidth * 4,
+                      surface->format->format, target, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurfaceRects(window, &area, 1);
+}
+
+LPARAM CSdlBackend::Impl::ToClient(int x, int y) const {
+    const SDL_Rect& a = pictureArea;
+    return ClientPoint((x - a.x) * kClientWidth / std::max(a.w, 1), (y - a.y) * kClientHeight / std::max(a.h, 1));
+}
+
+void CSdlBackend::Impl::ShowFrameScaled(SDL_Surface* surface) {
+    // A screen of another size (full screen on the desktop's mode): the picture scaled to fit,
+    // its proportions kept, black around it.
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), kClientWidth, kClientHeight, 32,
+                                                             kClientWidth * 4, SDL_PIXELFORMAT_RGB888);
+    if (!source) return;
+    const double scale = std::min(static_cast<double>(surface->w) / kClientWidth, static_cast<double>(surface->h) / kClientHeight);
+    SDL_Rect area{0, 0, static_cast<int>(kClientWidth * scale), static_cast<int>(kClientHeight * scale)};
+    area.x = (surface->w - area.w) / 2;
+    area.y = (surface->h - area.h) / 2;
+    pictureArea = area;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_BlitScaled(source, nullptr, surface, &area);
+    SDL_FreeSurface(source);
+    SDL_UpdateWindowSurface(window);
 }
 
 POINT CSdlBackend::GetClientOrigin() const {
@@ -156,7 +208,8 @@ POINT CSdlBackend::GetCursorPos() const {
 void CSdlBackend::SetCursorPos(POINT screen) {
     if (!m_p->window) return;
     const POINT o = GetClientOrigin();
-    SDL_WarpMouseInWindow(m_p->window, screen.x - o.x, screen.y - o.y);
+    const SDL_Rect& a = m_p->pictureArea;
+    SDL_WarpMouseInWindow(m_p->window, a.x + (screen.x - o.x) * a.w / kClientWidth, a.y + (screen.y - o.y) * a.h / kClientHeight);
 }
 
 void CSdlBackend::ShowPointer(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
@@ -272,7 +325,7 @@ void CSdlBackend::Impl::HandleMainEvent(const SDL_Event& e, bool modal) {
     switch (e.type) {
         case SDL_MOUSEMOTION:
             if (target) SendMessage(target, WM_SETCURSOR, target, MAKELPARAM(1, WM_MOUSEMOVE));
-            Post(WM_MOUSEMOVE, buttons | ctrlFlag, ClientPoint(e.motion.x, e.motion.y));
+            Post(WM_MOUSEMOVE, buttons | ctrlFlag, ToClient(e.motion.x, e.motion.y));
             return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -287,7 +340,7 @@ void CSdlBackend::Impl::HandleMainEvent(const SDL_Event& e, bool modal) {
             }
             buttons = down ? (buttons | flag) : (buttons & ~flag);
             const UINT message = !down ? msgUp : (e.button.clicks % 2 == 0 ? msgDbl : msgDown);
-            Post(message, buttons | ctrlFlag, ClientPoint(e.button.x, e.button.y));
+            Post(message, buttons | ctrlFlag, ToClient(e.button.x, e.button.y));
             return;
         }
         case SDL_KEYDOWN:

@@ -11,7 +11,8 @@ public:
     CSdlBackend();
     ~CSdlBackend() override;
 
-    // Initialises SDL video; false when no display can be used.
+    // Initialises SDL video; false when no display can be used. On true it stays initialised for
+    // the backend's window (the backend closes it).
     static bool VideoAvailable();
     bool PlaysSoundOnDevice() const override { return true; }
 
@@ -20,6 +21,7 @@ public:
     void ShowMainWindow() override;
     bool HasMainWindow() const override;
     void SetCaption(const char* caption) override;
+    bool SetFullScreen(bool on) override;
     void SetInputTarget(HWND hwnd) override;
     HWND GetInputTarget() const override;
     void Present(const std::uint32_t* pixels, int pitch, const RECT& rect) override;

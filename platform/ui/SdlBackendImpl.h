@@ -29,9 +29,8 @@ private:
 };
 
 struct CSdlBackend::Impl {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    SDL_Window* window = nullptr;      // opened hidden; drawn through its window surface
+    SDL_Rect pictureArea{0, 0, kClientWidth, kClientHeight};  // the picture in the window (scaled at full screen)
     std::vector<std::uint32_t> frame;  // what the window shows, 640x480 BGRX
     HWND target = 0;
     UINT buttons = 0;           // MK_ flags held
@@ -42,8 +41,12 @@ struct CSdlBackend::Impl {
     ISdlModalWindow* box = nullptr;  // the box or dialog that is up, if any
     CSdlPointer pointer;
 
-    // Shows the frame; dirty (clipped) limits what is uploaded, null uploads it all.
+    // Shows the frame once the window is shown; dirty (clipped) limits what is converted and
+    // sent, null sends it all.
     void ShowFrame(const RECT* dirty = nullptr);
+    void ShowFrameScaled(SDL_Surface* surface);
+    // Mouse points: from the window, where the picture lies in pictureArea, to the client area.
+    LPARAM ToClient(int x, int y) const;
     void HandleMainEvent(const SDL_Event& e, bool modal);
     void Post(UINT message, WPARAM wParam, LPARAM lParam);
     void PostKey(UINT vk, bool down, bool wasDown);

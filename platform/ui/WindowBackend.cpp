@@ -2,6 +2,7 @@
 
 #include "platform/gfx/DisplayOutput.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/PrimaryScreen.h"
 
 namespace {
 
@@ -10,6 +11,7 @@ struct Installed {
     EventSource previousSource;
     MessageBoxHandler previousBoxes;
     DialogHandler previousDialogs;
+    PrimaryDisplay previousPrimary;
 };
 
 Installed& Slot() {
@@ -27,6 +29,7 @@ void SetWindowBackend(std::unique_ptr<IWindowBackend> backend) {
         SetEventSource(std::move(s.previousSource));
         SetMessageBoxHandler(std::move(s.previousBoxes));
         SetDialogHandler(std::move(s.previousDialogs));
+        SetPrimaryDisplay(std::move(s.previousPrimary));
         s.backend.reset();
     }
     if (!backend) return;
@@ -37,6 +40,10 @@ void SetWindowBackend(std::unique_ptr<IWindowBackend> backend) {
     s.previousDialogs = SetDialogHandler([b](CDialog& dlg) { b->ShowDialog(dlg); });
     SetDisplayOutput({[b](const std::uint32_t* pixels, int pitch, const RECT& rect) { b->Present(pixels, pitch, rect); },
                       [b](int bpp) { return b->SupportsDisplayDepth(bpp); }});
+    s.previousPrimary = SetPrimaryDisplay({[b] { return b->GetClientOrigin(); },
+                                           [b](const CDDSurface& primary, const RECT& changed) {
+                                               ShowPrimaryOnBackend(*b, primary, changed);
+                                           }});
     if (b->CanWaitForEvents()) SetEventWait({[b](DWORD ms) { b->WaitEvents(ms); }, [b] { b->WakeWait(); }});
 }
 

@@ -27,6 +27,14 @@ public:
     // The main window opens hidden; the frame shows it once start-up has built what it shows.
     virtual void ShowMainWindow() {}
     virtual void SetCaption(const char* caption) = 0;
+    // Full screen: the main window covers the screen at 640x480 without a caption (where the
+    // screen cannot switch to 640x480 the picture is scaled to fit it). Leaving it puts the
+    // window back centred with its caption. FALSE when the window could not change.
+    virtual bool SetFullScreen(bool on) {
+        m_bFullScreen = on;
+        return true;
+    }
+    bool IsFullScreen() const { return m_bFullScreen; }
 
     // The window that receives mouse and keyboard messages (the frame's view).
     virtual void SetInputTarget(HWND hwnd) = 0;
@@ -69,6 +77,9 @@ public:
     virtual int ShowMessageBox(const MessageBoxRequest& request) = 0;
     // Shows a dialog until it ends (the default presses its default button).
     virtual void ShowDialog(CDialog& dlg);
+
+protected:
+    bool m_bFullScreen = false;
 };
 
 // Installs the backend (replacing and destroying the previous one) and hooks it into the message
@@ -76,7 +87,8 @@ public:
 // there before. A box or dialog handler installed after the backend (a test's recorder) answers
 // instead while it is installed.
 void SetWindowBackend(std::unique_ptr<IWindowBackend> backend);
-// The installed backend, or null.
+// The installed backend, or null. While one is installed, primary surfaces (platform/gfx) show
+// on its window.
 IWindowBackend* GetWindowBackend();
 
 // Pointer and coordinate helpers over the installed backend (screen = client + client origin).

@@ -1,6 +1,17 @@
 // What the saves do not build yet: each records its name where it is traced.
+#include "display/Surfaces.h"
 #include "host/StepTrace.h"
+#include "platform/core/CString.h"
 #include "save/view/Save.h"
+
+SurfacePtr g_pSavePageSurface;
 
 void RegisterSave(CEngineRegistry&) {}
 void InitSystemSave(CVornithView&) { TraceStep("SystemSave"); }
+
+// An empty page: all white, the key colour, so nothing of it shows over the screen.
+void DrawSaveLoadPage(CVornithView&, int nPage) {
+    TraceStep(CString::Formatted("DrawSaveLoadPage %d", nPage).c_str());
+    if (g_pSavePageSurface) return;
+    if (CreateOffscreenSurface(&g_pSavePageSurface, 0, 0) == DD_OK) FillSurface(g_pSavePageSurface, RGB(255, 255, 255));
+}

@@ -100,7 +100,7 @@ int CmdIf(CVornithView& v, const CScriptLine& line) {
         return FatalScriptError(v, BlockFatalText(kMsgIfBlock, CurrentScript(v),
                                                CString::Formatted("%d\n", line.m_nSrcLine) + kMsgIfCondition,
                                                line.m_astrExpr[0]));
-    if (EvalValue(v, line.m_astrExpr[0]) != 0) {
+    if (EvalLineValue(v, line, 0) != 0) {
         v.m_script.m_nPC = block.nBodyFirst;
     } else if (block.nElseFirst != 0) {
         v.m_script.m_nPC = block.nElseFirst;
@@ -119,7 +119,7 @@ int CmdWhile(CVornithView& v, const CScriptLine& line) {
         return FatalScriptError(v, BlockFatalText(kMsgWhileBlock, CurrentScript(v), kMsgWhileCondition, line.m_astrExpr[0]));
     // Only exactly 1 enters the body: scripts write "while" with comparisons, and 2 (a width-1
     // variable's top value) skips it.
-    EnterBodyOrLeave(v, block, EvalValue(v, line.m_astrExpr[0]) == 1);
+    EnterBodyOrLeave(v, block, EvalLineValue(v, line, 0) == 1);
     return 0;
 }
 
@@ -132,10 +132,10 @@ int CmdFor(CVornithView& v, const CScriptLine& line) {
     const int eq = init.Find('=');
     const CString name = eq >= 0 ? init.Left(eq) : init;
     const CString start = eq >= 0 ? init.Mid(eq + 1) : CString();
-    long long value = v.m_script.m_bForStep ? static_cast<long long>(EvalValue(v, name)) + EvalValue(v, line.m_astrExpr[2]) : EvalValue(v, start);
+    long long value = v.m_script.m_bForStep ? static_cast<long long>(EvalValue(v, name)) + EvalLineValue(v, line, 2) : EvalValue(v, start);
     value = std::clamp<long long>(value, INT_MIN, INT_MAX);
     SetVar(v, name, static_cast<int>(value));
-    EnterBodyOrLeave(v, block, EvalValue(v, line.m_astrExpr[1]) == 1);
+    EnterBodyOrLeave(v, block, EvalLineValue(v, line, 1) == 1);
     v.m_script.m_bForStep = FALSE;
     return 0;
 }

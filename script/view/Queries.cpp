@@ -4,11 +4,18 @@
 
 #include "host/EngineKeyboard.h"
 #include "host/VornithView.h"
+#include "script/PreparedExpression.h"
 #include "script/view/Queries.h"
 #include "script/view/RunLoop.h"
 
 int EvalValue(CVornithView& v, const char* szExpr) {
     return v.m_script.m_vars.Evaluate(szExpr);
+}
+
+int EvalLineValue(CVornithView& v, const CScriptLine& line, int nExpr) {
+    if (nExpr < 0 || nExpr >= kMaxScriptArgs) return EvalValue(v, line.m_astrExpr[nExpr]);
+    if (line.m_aPreparedExpr.size() <= static_cast<size_t>(nExpr)) line.m_aPreparedExpr.resize(static_cast<size_t>(nExpr) + 1);
+    return v.m_script.m_vars.EvaluatePrepared(line.m_astrExpr[nExpr], line.m_aPreparedExpr[static_cast<size_t>(nExpr)]);
 }
 
 void SetVar(CVornithView& v, const char* szName, int nValue) {

@@ -5,6 +5,10 @@
 class CVornithView;
 
 int EvalValue(CVornithView& v, const char* szExpr);
+class CScriptLine;
+// EvalValue of the line's expression argument nExpr, through the form the line keeps of it:
+// a line run again and again is prepared once.
+int EvalLineValue(CVornithView& v, const CScriptLine& line, int nExpr);
 void SetVar(CVornithView& v, const char* szName, int nValue);
 int GetVar(CVornithView& v, const char* szName);
 // Polls the keyboard; TRUE while either Ctrl key is down (also kept in m_bSkipping).

@@ -11,13 +11,16 @@
 #include "script/view/ScriptCommands.h"
 
 int CmdLet(CVornithView& v, const CScriptLine& line) {
-    SetVar(v, line.m_astrArg[0], EvalValue(v, line.m_astrExpr[0]));
+    SetVar(v, line.m_astrArg[0], EvalLineValue(v, line, 0));
     NextLine(v);
     return 0;
 }
 
 int CmdDim(CVornithView& v, const CScriptLine& line) {
-    const int result = v.m_script.m_vars.DeclareArray(line.m_astrArg[0], ParseAtoi(line.m_astrExpr[0]));
+    const INT32 count = ParseAtoi(line.m_astrExpr[0]);
+    // An array of no elements is not declared: the script goes on, and an access to it fails as
+    // an access past the end of an array does.
+    const int result = count > 0 ? v.m_script.m_vars.DeclareArray(line.m_astrArg[0], count) : DECLARE_OK;
     if (result == DECLARE_REFUSED) return FatalScriptError(v, NamedFatalText(kMsgDimRefused, line.m_astrArg[0]));
     // A name already declared keeps its array and values: the store outlives a return to the
     // title, so a script that declares its arrays at its start meets them again.

@@ -45,7 +45,8 @@ void PollMovie(CVornithView& v) {
 }
 
 void RebuildAfterLostPrimary(CVornithView& v) {
-    if (!IsPrimarySurfaceLost(v)) return;
+    const SurfacePtr& primary = v.m_display.m_pPrimary;
+    if (!primary || primary->IsLost() != DDERR_SURFACELOST) return;
     g_bFullScreen = TRUE;
     ToggleScreenMode(v);
 }

@@ -9,12 +9,14 @@
 #include "archive/ArcFile.h"
 #include "archive/ArcWriter.h"
 #include "archive/ArchiveMessages.h"
+#include "tests/support/AllocationTracker.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using Bytes = std::vector<BYTE>;
+using tessel::test::AllocationWatch;
 using tessel::test::MessageBoxRecorder;
 using tessel::test::TempDir;
 
@@ -165,20 +167,10 @@ TEST_F(ArcFileTest, MalformedArchivesAreRejected) {
     };
     const Case cases[] = {
         {"bad magic", withMagic("arb\0\0\0\0\0")},
-        {"magic without its NUL", withMagic("arcs\0\0\0\0")},
+        {"a letter between the magic and its NUL", withMagic("arcs\0\0\0\0")},
+        {"magic without any NUL", withMagic("arcarcar")},
         {"empty file", [] { return Bytes{}; }},
         {"header cut after the magic", [] { return Bytes{'a', 'r', 'c', 0, 0, 0, 0, 0, 1, 0}; }},
-        {"entry beyond the end of the file", [] {
-             RawArchive a;
-             a.entries = {{"a.gps", 0, 8}, {"b.gps", 8, 9}};
-             a.data = Iota(16);
-             return a.build();
-         }},
-        {"offset near 4 GiB", [] {
-             RawArchive a;
-             a.entries = {{"a.gps", 0xFFFFFFF0u, 0x20}};
-             return a.build();
-         }},
         {"unpacked size below count x 38", damaged([](Bytes& h, Bytes&) { PutU32(h, 20, 75); })},
         {"directory unpacks short", damaged([](Bytes& h, Bytes& d) {
              d.resize(d.size() - 3);
@@ -194,8 +186,14 @@ TEST_F(ArcFileTest, MalformedArchivesAreRejected) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         boxes.boxes.clear();
+        const std::string path = Write(c.bytes());
         CArcFile arc;
-        EXPECT_FALSE(arc.Open(Write(c.bytes()).c_str()));
+        {
+            // Every size is checked against the file before anything is allocated for it.
+            AllocationWatch watch;
+            EXPECT_FALSE(arc.Open(path.c_str()));
+            EXPECT_LT(watch.largest(), size_t{1} << 16);
+        }
         ASSERT_EQ(boxes.texts().size(), 1u);
         EXPECT_EQ(boxes.texts()[0], kMsgArcBadFormat);
         EXPECT_EQ(boxes.boxes[0].type, static_cast<UINT>(MB_OK));
@@ -204,6 +202,27 @@ TEST_F(ArcFileTest, MalformedArchivesAreRejected) {
         std::vector<BYTE> out;
         EXPECT_EQ(arc.ReadAlloc("a.gps", out), -1);
     }
+}
+
+// A truncated archive opens: only the entries past its end read short, with the bytes the file
+// delivered and the rest of the array zero.
+TEST_F(ArcFileTest, EntriesPastTheEndOfTheFileReadShort) {
+    RawArchive a;
+    a.entries = {{"a.gps", 0, 8}, {"b.gps", 8, 9}, {"c.gps", 0xFFFFFFF0u, 0x20}};
+    a.data = Iota(16);
+    CArcFile arc;
+    ASSERT_TRUE(arc.Open(Write(a.build()).c_str()));
+    EXPECT_TRUE(boxes.boxes.empty());
+    ASSERT_EQ(arc.GetEntryCount(), 3);
+    std::vector<BYTE> out;
+    EXPECT_EQ(arc.ReadAlloc("a.gps", out), 8);
+    EXPECT_EQ(out, Iota(8));
+    EXPECT_EQ(arc.ReadAlloc("b.gps", out), 8);
+    Bytes expected = Iota(8, 8);
+    expected.push_back(0);
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(arc.ReadAlloc("c.gps", out), 0);
+    EXPECT_EQ(out, Bytes(0x20, 0));
 }
 
 TEST_F(ArcFileTest, MissingFileFailsSilently) {

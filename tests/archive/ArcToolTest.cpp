@@ -1,5 +1,7 @@
 // The archive tool: packing a folder, listing and extracting, and what it refuses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -77,6 +79,68 @@ TEST(ArcTool, ExtractKeepsInsideTheFolder) {
     std::sort(written.begin(), written.end());
     EXPECT_EQ(written, (std::vector<std::string>{"00", "ok.bin", "out"}));
     EXPECT_EQ(readFileBytes(dir.file("out/ok.bin")), std::vector<unsigned char>{4});
+}
+
+TEST(ArcTool, PackLeavesOutDotFilesUnlessAsked) {
+    TempDir dir;
+    dir.write("src/a.gps", std::string("a"));
+    dir.write("src/.gitkeep", std::string());
+    dir.write("src/.backup/a.gps", std::string("old"));
+    std::ostringstream out, err;
+    ASSERT_EQ(arctool::Pack(dir.file("src"), dir.file("00"), err), 0) << err.str();
+    ASSERT_EQ(arctool::List(dir.file("00"), out, err), 0);
+    EXPECT_EQ(out.str(), "a.gps\t1\t0\n");
+
+    // Asked for, a dot file is packed; a dot folder is then a sub-folder like any other.
+    fs::remove_all(dir.file("src/.backup"));
+    const std::string src = dir.file("src"), archive = dir.file("01");
+    const char* args[] = {"tessel-arctool", "pack", "--hidden", src.c_str(), archive.c_str()};
+    ASSERT_EQ(arctool::Main(5, const_cast<char**>(args), out, err), 0) << err.str();
+    std::ostringstream listed;
+    ASSERT_EQ(arctool::List(archive, listed, err), 0);
+    EXPECT_EQ(listed.str(), ".gitkeep\t0\t0\na.gps\t1\t0\n");
+}
+
+// A symbolic link already in the output folder is not written through.
+TEST(ArcTool, ExtractDoesNotFollowALinkInItsPlace) {
+    TempDir dir;
+    dir.write("00", BuildArchive({{"a.bin", {1}}, {"b.bin", {2}}}));
+    dir.write("outside", std::string("keep"));
+    fs::create_directories(dir.file("out"));
+    fs::create_symlink(dir.file("outside"), dir.file("out/b.bin"));
+    std::ostringstream err;
+    EXPECT_EQ(arctool::Extract(dir.file("00"), dir.file("out"), err), 1);
+    EXPECT_NE(err.str().find("b.bin"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("symbolic link"), std::string::npos) << err.str();
+    EXPECT_EQ(readFileBytes(dir.file("outside")), (std::vector<unsigned char>{'k', 'e', 'e', 'p'}));
+    EXPECT_TRUE(fs::is_symlink(dir.file("out/b.bin")));
+    EXPECT_EQ(readFileBytes(dir.file("out/a.bin")), std::vector<unsigned char>{1});
+}
+
+// list and extract say why an archive did not open.
+TEST(ArcTool, SaysWhyAnArchiveDoesNotOpen) {
+    TempDir dir;
+    fs::create_directories(dir.file("folder"));
+    for (bool extract : {false, true}) {
+        std::ostringstream out, err;
+        const int rc = extract ? arctool::Extract(dir.file("folder"), dir.file("out"), err)
+                               : arctool::List(dir.file("folder"), out, err);
+        EXPECT_EQ(rc, 1);
+        EXPECT_EQ(err.str(), "arctool: cannot open " + dir.file("folder") + ": it is a folder\n");
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(arctool::List(dir.file("missing"), out, err), 1);
+    EXPECT_EQ(err.str(), "arctool: cannot open " + dir.file("missing") + ": No such file or directory\n");
+    ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    std::ostringstream errFifo;
+    EXPECT_EQ(arctool::List(dir.file("fifo"), out, errFifo), 1);
+    EXPECT_EQ(errFifo.str(), "arctool: cannot open " + dir.file("fifo") + ": not a regular file\n");
+    if (geteuid() == 0) GTEST_SKIP() << "a file cannot be made unreadable for root";
+    dir.write("locked", std::string("x"));
+    fs::permissions(dir.file("locked"), fs::perms::none);
+    std::ostringstream err2;
+    EXPECT_EQ(arctool::List(dir.file("locked"), out, err2), 1);
+    EXPECT_EQ(err2.str(), "arctool: cannot open " + dir.file("locked") + ": Permission denied\n");
 }
 
 TEST(ArcTool, BadArchivesAndUsage) {

@@ -8,6 +8,7 @@
 
 #include "archive/Lzss.h"
 #include "archive/Rle.h"
+#include "tests/support/LzssReference.h"
 
 namespace {
 
@@ -64,6 +65,9 @@ Bytes Mixed(size_t n, unsigned seed) {
     return b;
 }
 
+// 100 zero bytes: pairs into the zero-filled ring before the start position.
+const Bytes kHundredZerosPacked = {0x00, 0xDC, 0xFF, 0xFF, 0xFF, 0x11, 0x0F, 0x23, 0x0F, 0x35, 0x0F, 0x47, 0x07};
+
 }  // namespace
 
 TEST(Lzss, KnownVectors) {
@@ -74,9 +78,7 @@ TEST(Lzss, KnownVectors) {
     };
     const Case cases[] = {
         {"three literals", Text("abc"), {0x07, 'a', 'b', 'c'}},
-        // Pairs into the zero-filled ring before the start position.
-        {"100 zero bytes", Bytes(100, 0),
-         {0x00, 0xDC, 0xFF, 0xFF, 0xFF, 0x11, 0x0F, 0x23, 0x0F, 0x35, 0x0F, 0x47, 0x07}},
+        {"100 zero bytes", Bytes(100, 0), kHundredZerosPacked},
         {"one byte", Bytes{0x41}, {0x01, 0x41}},
     };
     for (const auto& c : cases) {
@@ -151,14 +153,39 @@ TEST(Lzss, DecodesStreamsItDoesNotWrite) {
     EXPECT_EQ(LzssUnpack(ring, 5000), ringExpected);
 }
 
+namespace {
+
+// The output bytes of the items that lie whole in the first `cut` bytes of an LZSS stream, counted
+// from the flags and pair lengths alone.
+size_t OutputOfWholeItems(const Bytes& packed, size_t cut) {
+    size_t at = 0, produced = 0;
+    while (at < cut) {
+        const unsigned flags = packed[at++];
+        for (int item = 0; item < 8 && at < cut; ++item) {
+            if (flags >> item & 1) {
+                ++at;
+                ++produced;
+            } else {
+                if (at + 2 > cut) return produced;
+                produced += (packed[at + 1] & 0x0F) + 3u;
+                at += 2;
+            }
+        }
+    }
+    return produced;
+}
+
+}  // namespace
+
 TEST(Lzss, TruncatedInputAndShortOutput) {
     Bytes input = Mixed(3000, 3);
     Bytes packed = LzssPack(input);
-    // Every cut yields a prefix of the original; nothing is read or written out of bounds.
+    // Every cut yields the original up to the last item the cut keeps whole; nothing is read or
+    // written out of bounds.
     for (size_t cut = 0; cut < packed.size(); cut += 37) {
         Bytes part(packed.begin(), packed.begin() + static_cast<long>(cut));
         Bytes got = LzssUnpack(part, input.size());
-        ASSERT_LE(got.size(), input.size());
+        ASSERT_EQ(got.size(), std::min(OutputOfWholeItems(packed, cut), input.size())) << "cut " << cut;
         EXPECT_TRUE(std::equal(got.begin(), got.end(), input.begin())) << "cut " << cut;
     }
     // A lone b0 at the end is dropped.
@@ -168,6 +195,44 @@ TEST(Lzss, TruncatedInputAndShortOutput) {
     EXPECT_EQ(got, Bytes(input.begin(), input.begin() + 1000));
 }
 
+// Streams written item by item, rich in the cases the fast decoder treats apart: runs of literals,
+// periods of one to seven bytes, matches from far back and from the zero-filled ring before the
+// start; decoded whole, cut short and into outputs of every kind, against the byte-by-byte ring.
+TEST(Lzss, RandomStreamsMatchThePlainRingDecoder) {
+    std::mt19937 rng(21);
+    for (int stream = 0; stream < 400; ++stream) {
+        Bytes packed;
+        size_t produced = 0;
+        const size_t units = rng() % 60;
+        for (size_t u = 0; u < units; ++u) {
+            const unsigned flags = rng() % 4 == 0 ? 0xFF : rng() & 0xFF;
+            packed.push_back(static_cast<BYTE>(flags));
+            for (int item = 0; item < 8; ++item) {
+                if (flags >> item & 1) {
+                    packed.push_back(static_cast<BYTE>(rng()));
+                    ++produced;
+                    continue;
+                }
+                const int pick = static_cast<int>(rng() % 10);
+                const int distance = pick < 5 ? 1 + static_cast<int>(rng() % 7)
+                                     : pick < 8 ? 8 + static_cast<int>(rng() % 40)
+                                                : 1 + static_cast<int>(rng() % 4096);
+                const int position = (4078 + static_cast<int>(produced) - distance) & 4095;
+                const int len = 3 + static_cast<int>(rng() % 16);
+                packed.push_back(static_cast<BYTE>(position & 0xFF));
+                packed.push_back(static_cast<BYTE>(((position >> 4) & 0xF0) | (len - 3)));
+                produced += static_cast<size_t>(len);
+            }
+        }
+        const size_t cut = rng() % 3 == 0 && !packed.empty() ? rng() % packed.size() : packed.size();
+        const Bytes part(packed.begin(), packed.begin() + static_cast<long>(cut));
+        for (size_t capacity : {produced, produced + 40, produced / 2, static_cast<size_t>(rng() % 300)}) {
+            SCOPED_TRACE(testing::Message() << "stream " << stream << " cut " << cut << " capacity " << capacity);
+            ASSERT_EQ(LzssUnpack(part, capacity), tessel::test::ReferenceLzssDecode(part.data(), part.size(), capacity));
+        }
+    }
+}
+
 TEST(Lzss, CallsDoNotShareState) {
     // A stream whose pairs read the stale end of the ring: decoding it after another stream must
     // give the same zeros as decoding it first.
@@ -175,7 +240,10 @@ TEST(Lzss, CallsDoNotShareState) {
     Bytes first = LzssUnpack(probe, 18);
     LzssUnpack(LzssPack(Bytes(5000, 0x5A)), 5000);
     EXPECT_EQ(LzssUnpack(probe, 18), first);
-    EXPECT_EQ(LzssPack(Bytes(100, 0)), LzssPack(Bytes(100, 0)));
+    // 100 zeros pack into pairs on the zero-filled ring before the start; an encoder that kept
+    // the ring of an earlier call (here full of 0x5A) would have to spell them out.
+    LzssPack(Bytes(5000, 0x5A));
+    EXPECT_EQ(LzssPack(Bytes(100, 0)), kHundredZerosPacked);
 }
 
 TEST(Rle, KnownVectors) {
@@ -208,6 +276,12 @@ TEST(Rle, KnownVectors) {
         EXPECT_EQ(Decode(c.decode, c.packed, c.input.size()), c.input);
     }
     EXPECT_TRUE(Pixel3Equal(A.data(), A.data()));
+    // A difference in any one of the three bytes makes two pixels unequal.
+    for (int i = 0; i < 3; ++i) {
+        Bytes other = A;
+        other[static_cast<size_t>(i)] ^= 0x40;
+        EXPECT_FALSE(Pixel3Equal(A.data(), other.data())) << i;
+    }
     EXPECT_FALSE(Pixel3Equal(A.data(), B.data()));
 }
 

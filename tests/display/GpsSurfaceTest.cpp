@@ -3,6 +3,7 @@
 #include "archive/ArcFile.h"
 #include "archive/ArcWriter.h"
 #include "display/DibImage.h"
+#include "display/GpsFormat.h"
 #include "display/GpsImage.h"
 #include "display/GpsSurface.h"
 #include "display/Surfaces.h"
@@ -151,4 +152,62 @@ TEST(GpsSurface, CreateSurfaceFromDibInEachFormat) {
     }
     CDibImage empty;
     EXPECT_FALSE(CreateSurfaceFromDib(empty));
+}
+
+// BI_BITFIELDS masks other than the DIB sections' own are read through the file's masks; masks
+// that cannot be read refuse the image, so its placeholder shows instead of a black picture.
+TEST(GpsSurface, OtherBitfieldMasksReadThroughTheFilesMasks) {
+    UseDisplayFormat(Fmt::BGRX32);
+    struct Case {
+        const char* what;
+        int bits;
+        DWORD masks[3];
+        std::vector<DWORD> pixels;  // two, left to right
+        COLORREF expected[2];
+    } cases[] = {
+        {"32-bit R, G, B bytes", 32, {0xFF, 0xFF00, 0xFF0000}, {0x1E140A, 0x3264C8}, {RGB(10, 20, 30), RGB(200, 100, 50)}},
+        {"32-bit 10-10-10", 32, {0x3FF00000, 0xFFC00, 0x3FF}, {(0x3FFu << 20) | (512u << 10) | 4u, 0x3FFu},
+         {RGB(255, 128, 1), RGB(0, 0, 255)}},
+        {"16-bit 5-6-5 with blue highest", 16, {0x001F, 0x07E0, 0xF800}, {0x001F, 0xF800 | 0x07E0},
+         {RGB(248, 0, 0), RGB(0, 252, 248)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<BYTE> rows;
+        for (DWORD px : c.pixels) {
+            if (c.bits == 16) Put16(rows, static_cast<WORD>(px));
+            else Put32(rows, px);
+        }
+        const std::vector<BYTE> gps = MakeGps(GPS_RAW, 0, MakeBmp(2, 1, c.bits, rows, c.masks), 2, 1);
+        CDibImage img;
+        img.LoadGps(gps.data(), static_cast<int>(gps.size()));
+        ASSERT_FALSE(img.IsEmpty());
+        EXPECT_EQ(img.GetBitCount(), c.bits);
+        SurfacePtr s = CreateSurfaceFromDib(img);
+        ASSERT_TRUE(s);
+        for (int x = 0; x < 2; ++x) {
+            DWORD v = 0;
+            std::memcpy(&v, s->Bits() + 4 * x, 4);
+            EXPECT_EQ(v & 0xFFFFFF, TestPicture(Fmt::BGRX32, 1, 1).FromRGB(GetRValue(c.expected[x]), GetGValue(c.expected[x]),
+                                                                         GetBValue(c.expected[x])))
+                << x;
+        }
+    }
+    const struct {
+        const char* what;
+        int bits;
+        DWORD masks[3];
+    } refused[] = {
+        {"a mask with a gap", 32, {0xFF00FF, 0xFF00, 0xFF000000}},
+        {"overlapping masks", 32, {0xFF, 0xFFF0, 0xFF0000}},
+        {"a zero mask", 32, {0xFF, 0, 0xFF0000}},
+        {"a 16-bit mask beyond 16 bits", 16, {0x1F, 0x7E0, 0x1F0000}},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        const std::vector<BYTE> gps = MakeGps(GPS_RAW, 0, MakeBmp(2, 1, r.bits, std::vector<BYTE>(8, 0x55), r.masks), 2, 1);
+        CDibImage img;
+        img.LoadGps(gps.data(), static_cast<int>(gps.size()));
+        EXPECT_TRUE(img.IsEmpty());
+    }
 }

@@ -41,15 +41,16 @@ TEST(CrossFadeSurface, EndsCopyAndTheFlagPicksTheRounding) {
         CrossFade(d.surface, a.surface, b.surface, 255);
         EXPECT_EQ(d.pic.Raw(10, 2), b.pic.Raw(10, 2));
 
-        // a = full white, b = black, level 1: the plain form truncates (stays 255 at 24/32 bits),
-        // the fast form floors (254).
+        // a = full white, b = black, level 1: the plain form truncates at 24 bits (stays 255),
+        // every other form and depth floors (254 at 32 bits).
         a.pic.Fill(a.pic.FromRGB(255, 255, 255));
         b.pic.Fill(0);
         for (BYTE mmx : {0, 1}) {
             MmxFlag flag(mmx);
             CrossFade(d.surface, a.surface, b.surface, 1);
             // 16 bits floor in both forms: one 5-bit unit below full blue.
-            const int expect = InfoOf(f).bits == 16 ? 240 : (mmx ? 254 : 255);
+            const int bits = InfoOf(f).bits;
+            const int expect = bits == 16 ? 240 : (mmx || bits == 32 ? 254 : 255);
             EXPECT_EQ(Chan(d.pic, d.pic.Raw(10, 2), 2), expect) << int(mmx);
             EXPECT_TRUE(d.pic.GuardsIntact());
         }
@@ -82,7 +83,8 @@ TEST(GraySurface, MeanOfTheExpandedChannels) {
         DWORD want = ps.pic.FromRGB(grey, grey, grey) | (ps.pic.Bpp() == 4 ? 0x5A000000u : 0);
         EXPECT_EQ(ps.pic.Raw(4, 1), want);
         if (ps.pic.Bpp() >= 3) {
-            EXPECT_EQ(grey, 60);
+            // (30 + 60 + 91) / 3 = 60.33: every channel of the result reads 60.
+            for (int c = 0; c < 3; ++c) EXPECT_EQ(Chan(ps.pic, ps.pic.Raw(4, 1), c), 60) << c;
         }
         EXPECT_TRUE(ps.pic.GuardsIntact());
     }

@@ -22,14 +22,17 @@ TEST(Surfaces, CreateOffscreenSizesAndSlot) {
     // A failed creation leaves the slot null and says so twice.
     MessageBoxRecorder boxes;
     std::weak_ptr<CDDSurface> previous = s;
-    EXPECT_NE(CreateOffscreenSurface(&s, -5, 10), DD_OK);
+    const HRESULT hr = CreateOffscreenSurface(&s, -5, 10);
+    EXPECT_NE(hr, DD_OK);
     EXPECT_EQ(s, nullptr);
     EXPECT_TRUE(previous.expired());
     ASSERT_EQ(boxes.texts().size(), 2u);
     EXPECT_EQ(boxes.texts()[0],
               "\x83\x49\x83\x74\x83\x58\x83\x4e\x83\x8a\x81\x5b\x83\x93\x83\x54\x81\x5b\x83\x74\x83\x46\x83\x58"
               "\x82\xcc\x8d\xec\x90\xac\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd");
-    EXPECT_NE(DDErrorName(0), boxes.texts()[1].c_str());
+    // The second box names the error: a size no surface can have is an invalid parameter.
+    EXPECT_EQ(hr, DDERR_INVALIDPARAMS);
+    EXPECT_EQ(boxes.texts()[1], "DDERR_INVALIDPARAMS");
 }
 
 TEST(Surfaces, ShowDDErrorNames) {
@@ -84,11 +87,23 @@ TEST(Surfaces, MoveBlitWindow) {
         {1.0f, 1, 0, 0, 100, 5, 100, 5},
         {200.0f, 400, 0, 0, 100, 0, 50, 0},
         {2.9f, 3, 0, 0, 10, 0, 6, 0},  // progress truncated to 2, offset trunc(10 / 3 * 2) = 6
+        {2.0f, 3, 10, 5, 0, 0, 4, 2},  // trunc(-10 / 3 * 2) = -6 and trunc(-5 / 3 * 2) = -3: toward zero
+        {49.0f, 49, 0, 0, 1, 0, 1, 0},  // at n = total exactly the target
+        {5.0f, 0, 7, 2, 100, 5, 7, 2},  // a total of 0 stays at the start
+        {500.0f, 400, 0, 0, 100, 0, 125, 0},  // the progress is not capped
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.p << " of " << c.total);
         ASSERT_EQ(MoveBlit(dst.surface, src.surface, c.x0, c.y0, c.x1, c.y1, c.p, c.total), DD_OK);
-        EXPECT_EQ(dst.pic.Raw(0, 0), static_cast<DWORD>(c.ex + 1000 * c.ey)) << c.p;
-        EXPECT_EQ(dst.pic.Raw(19, 4), static_cast<DWORD>(c.ex + 19 + 1000 * (c.ey + 4))) << c.p;
+        EXPECT_EQ(dst.pic.Raw(0, 0), static_cast<DWORD>(c.ex + 1000 * c.ey));
+        EXPECT_EQ(dst.pic.Raw(19, 4), static_cast<DWORD>(c.ex + 19 + 1000 * (c.ey + 4)));
+    }
+    // At n = total the window reaches the target for every distance and total.
+    for (int total = 1; total <= 120; ++total) {
+        for (int dx = 0; dx <= 120; ++dx) {
+            ASSERT_EQ(MoveBlit(dst.surface, src.surface, 0, 0, dx, 5, static_cast<float>(total), total), DD_OK);
+            ASSERT_EQ(dst.pic.Raw(0, 0), static_cast<DWORD>(dx + 5000)) << dx << " at " << total;
+        }
     }
 }
 

@@ -44,9 +44,10 @@ public:
     static constexpr BYTE kGuard = 0xA5;
     static constexpr int kPad = 7;
 
-    TestPicture(Fmt f, int w, int h) : m_info(InfoOf(f)), m_w(w), m_h(h) {
+    // pad 0 makes the rows follow each other without a gap (and leaves no guard between them).
+    TestPicture(Fmt f, int w, int h, int pad = kPad) : m_info(InfoOf(f)), m_w(w), m_h(h) {
         m_bpp = m_info.bits / 8;
-        m_pitch = w * m_bpp + kPad;
+        m_pitch = w * m_bpp + pad;
         m_mem.assign(static_cast<size_t>(m_pitch) * h, kGuard);
         for (int y = 0; y < h; ++y) std::memset(Row(y), 0, static_cast<size_t>(w * m_bpp));
     }

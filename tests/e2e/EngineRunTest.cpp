@@ -74,7 +74,7 @@ TEST_F(EngineRun, StartsAndShutsDownInOrderWithEveryTimerKilled) {
         "ViewConstruct", "ReadConfigFile", "OpenArchives", "timeBeginPeriod", "FrameCreate",
         "ViewCreate", "OnInitialUpdate", "CreateSoundDevice", "CreateKeyboard", "BuildTileOrder",
         "SaveFolder", "SystemSave", "LoadCursors", "FontSmoothing", "LoadSettings", "CreateFonts",
-        "CreateScenes", "InitDisplay", "StartTimer40", "ShowFrame", "StartupLoad", "OnDestroy",
+        "CreateScenes", "InitDisplay", "DrawSaveLoadPage 0", "StartTimer40", "ShowFrame", "StartupLoad", "OnDestroy",
         "RestoreFontSmoothing", "ViewDestruct", "ReleaseKeyboard", "CloseArchives", "ReleaseDisplay",
         "ReleaseEngine", "RestoreCdVolume"};
     EXPECT_TRUE(InOrder(platform.steps, expected)) << ::testing::PrintToString(platform.steps);

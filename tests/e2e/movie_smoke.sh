@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
-# A movie in the real program's window on an X display: a game whose start script plays a movie of
-# colour bars (three seconds) then solid green (three seconds). A screenshot half-way through the
-# bars matches ffmpeg's own decode of that part of the movie; one in the green part shows green,
-# so the movie went on playing.
-# Usage: movie_smoke.sh TESSEL CFGTOOL ACDASM WORKDIR
+# A movie in the real program's window on an X display: the sample game with a start script that
+# plays a movie of colour bars (three seconds) then solid green (three seconds). A screenshot
+# half-way through the bars matches ffmpeg's own decode of that part of the movie; one in the green
+# part shows green, so the movie went on playing.
+# Usage: movie_smoke.sh TESSEL ACDASM SAMPLE_GAME WORKDIR
 set -u
 source "$(dirname "$0")/../support/smoke_common.sh"
 smoke_own_display TESSEL_MOVIE_SMOKE_DISPLAY "$@"
-exe=$1 cfgtool=$2 acdasm=$3 work=$4
+exe=$1 acdasm=$2 sample=$3 work=$4
 smoke_prepare "$work" xdotool xwininfo import compare convert ffmpeg
 pid=""
 fail() { echo "FAIL: $*"; [[ -n $pid ]] && kill "$pid" 2>/dev/null; wait 2>/dev/null; exit 1; }
 
 game=$work/game
-mkdir -p "$game/script" "$game/data" "$game/sound" "$game/save" "$work/src"
-"$cfgtool" "$game/aecfg" --script script --data data --sound sound --save save --scenes 1 || fail "no aecfg"
+# The sample game's settings and system pictures, with a start script of our own.
+cp -r "$sample"/. "$game"/ || fail "no sample game at $sample"
+mkdir -p "$work/src"
+export XDG_CONFIG_HOME=$work/config
 printf 'movie "bars"\nlabel "idle"\nwait 600\njmp "idle"\n' >"$work/src/autorun.txt"
 "$acdasm" build "$work/src" "$game/script/01" || fail "no script archive"
 ffmpeg -v error -y -f lavfi -i smptebars=size=640x480:rate=15:duration=3 -f lavfi -i color=c=green:s=640x480:r=15:d=3 \

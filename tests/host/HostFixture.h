@@ -19,6 +19,7 @@
 #include "platform/ui/HeadlessBackend.h"
 #include "platform/ui/SingleInstance.h"
 #include "platform/ui/WindowBackend.h"
+#include "sample/generator/SampleData.h"
 #include "tests/support/TempDir.h"
 #include "host/EngineGlobals.h"
 #include "host/TimerTable.h"
@@ -41,10 +42,25 @@ inline EngineConfig SampleConfig() {
 // The start script of the fixture game: it waits and loops, so the engine idles on slot 2.
 inline constexpr const char kIdleAutorun[] = "label \"idle\"\nwait 1000\njmp \"idle\"\n";
 
-// Writes a game folder with the given "aecfg" image (none when empty) and a script archive
-// holding the idle start script in the folder SampleConfig names.
+// The engine's system images ("stext", "ssen", "sgsen", "smenu", the click-wait icon) in the
+// data folder SampleConfig names, after the given pictures and animations (an entry given under a
+// system image's name is found first): archives "00" and "05".
+inline void WriteDataArchives(const TempDir& dir, std::vector<ArcWriteEntry> images = {},
+                              std::vector<ArcWriteEntry> anims = {}) {
+    static const std::vector<ArcWriteEntry> systemImages = SystemImageEntries();
+    images.insert(images.end(), systemImages.begin(), systemImages.end());
+    const std::vector<ArcWriteEntry> systemAnims = SystemAnimEntries();
+    anims.insert(anims.end(), systemAnims.begin(), systemAnims.end());
+    const std::vector<BYTE> a = BuildArchive(images), b = BuildArchive(anims);
+    dir.write("data/00", std::vector<unsigned char>(a.begin(), a.end()));
+    dir.write("data/05", std::vector<unsigned char>(b.begin(), b.end()));
+}
+
+// Writes a game folder with the given "aecfg" image (none when empty), the system images and a
+// script archive holding the idle start script, in the folders SampleConfig names.
 inline void WriteGameFolder(const TempDir& dir, const std::vector<BYTE>& aecfg) {
     if (!aecfg.empty()) dir.write("aecfg", std::vector<unsigned char>(aecfg.begin(), aecfg.end()));
+    WriteDataArchives(dir);
     auto scripts = BuildScriptArchive({AcdSource{"autorun.acd", kIdleAutorun}});
     dir.write("script/01", std::vector<unsigned char>(scripts.begin(), scripts.end()));
 }

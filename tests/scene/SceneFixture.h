@@ -79,12 +79,7 @@ private:
 };
 
 inline AsqWriteFrame Frame(int l, int t, int r, int b, int dx, int dy, int duration) {
-    AsqWriteFrame f;
-    f.rcSource = RECT{l, t, r, b};
-    f.nOffsetX = dx;
-    f.nOffsetY = dy;
-    f.nDuration = duration;
-    return f;
+    return AsqFrameOf(l, t, r, b, dx, dy, duration);
 }
 
 inline std::vector<BYTE> AsqOf(const std::string& sheet, std::vector<AsqWriteFrame> frames, int loop = 0) {

@@ -17,7 +17,7 @@ inline constexpr COLORREF kPicture = RGB(248, 0, 248);
 // keyed columns on its left, one with a mask opaque on its left half, a window image and the
 // cell sheet of the animations.
 // The entries are encoded once per run.
-inline void OpenSceneArchives(TestSceneHost& host) {
+inline const std::vector<ArcWriteEntry>& SceneTestImages() {
     static const auto images = [] {
     auto halves = [](int h) { return [h](int, int y) { return y < h / 2 ? kTop : kBottom; }; };
     auto keyedCorner = [](COLORREF cr) { return [cr](int x, int y) { return x == 0 && y == 0 ? kGreen : cr; }; };
@@ -41,13 +41,18 @@ inline void OpenSceneArchives(TestSceneHost& host) {
              })},
         };
     }();
-    host.Open(images,
-        {
+    return images;
+}
+
+inline std::vector<ArcWriteEntry> SceneTestAnims() {
+    return {
             {"bganim.asq", AsqOf("cells", {Frame(0, 0, 10, 10, 5, 5, 1), Frame(10, 0, 30, 10, 50, 60, 3)})},
             {"ov1.asq", AsqOf("cells", {Frame(0, 0, 10, 10, 0, 0, 1)})},
             {"girl.asq", AsqOf("cells", {Frame(0, 0, 10, 10, 0, 0, 1), Frame(30, 0, 40, 10, 20, 0, 2)})},
             {"layer.asq", AsqOf("cells", {Frame(0, 0, 10, 10, 0, 0, 1), Frame(0, 0, 10, 10, 0, 0, 2)})},
-        });
+    };
 }
+
+inline void OpenSceneArchives(TestSceneHost& host) { host.Open(SceneTestImages(), SceneTestAnims()); }
 
 }  // namespace tessel::test

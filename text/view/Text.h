@@ -1,5 +1,6 @@
 #pragma once
 // The text subsystem's engine functions used by the host.
+class CDibImage;
 class CVornithView;
 struct CEngineRegistry;
 
@@ -13,3 +14,7 @@ void ReleaseText(CVornithView& v);
 void ContinueMessage(CVornithView& v);
 // Moves the click-wait icon to its next frame.
 void AdvanceWaitIconFrame(CVornithView& v);
+// Redraws the choice list onto the choice surface (after every display creation).
+void DrawChoices(CVornithView& v);
+// The click map whose regions are highlighted in state 6; null while none is loaded.
+const CDibImage* GetClickMapImage(CVornithView& v);

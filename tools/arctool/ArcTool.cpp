@@ -1,6 +1,12 @@
 #include "tools/arctool/ArcTool.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -10,6 +16,7 @@
 #include "archive/ArcFile.h"
 #include "archive/ArcWriter.h"
 #include "platform/core/Encoding.h"
+#include "platform/core/File.h"
 #include "platform/core/Paths.h"
 #include "platform/msg/MessageBox.h"
 
@@ -23,8 +30,9 @@ namespace {
 class BoxesToStream {
 public:
     explicit BoxesToStream(std::ostream& err) {
-        m_previous = SetMessageBoxHandler([&err](const MessageBoxRequest& r) -> int {
+        m_previous = SetMessageBoxHandler([this, &err](const MessageBoxRequest& r) -> int {
             err << "arctool: " << Cp932ToUtf8(r.text.str()) << "\n";
+            ++m_nShown;
             return IDOK;
         });
     }
@@ -32,8 +40,11 @@ public:
     BoxesToStream(const BoxesToStream&) = delete;
     BoxesToStream& operator=(const BoxesToStream&) = delete;
 
+    int Shown() const { return m_nShown; }
+
 private:
     MessageBoxHandler m_previous;
+    int m_nShown = 0;
 };
 
 bool ReadFile(const fs::path& path, std::vector<BYTE>& bytes) {
@@ -43,37 +54,66 @@ bool ReadFile(const fs::path& path, std::vector<BYTE>& bytes) {
     return !in.bad();
 }
 
-bool WriteFile(const fs::path& path, const std::vector<BYTE>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
+// Why a file could not be written or read, for the message.
+std::string Reason(int error) {
+    if (error == ELOOP) return "a symbolic link stands in its place (links are not followed)";
+    if (error == EISDIR) return "it is a folder";
+    if (error == ENXIO || error == EINVAL) return "not a regular file";
+    return std::strerror(error);
+}
+
+// Creates (or truncates) a regular file and writes it whole; 0 or the error. A symbolic link in
+// its place is not followed, and neither a FIFO nor a device is opened for writing.
+int WriteFile(const fs::path& path, const std::vector<BYTE>& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return errno;
+    struct stat st;
+    int error = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
+    if (!error && ::ftruncate(fd, 0) != 0) error = errno;
+    for (size_t done = 0; !error && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) error = n < 0 ? errno : EIO;
+        else done += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0 && !error) error = errno;
+    return error;
 }
 
 // Written beside the target and renamed over it, so a failed run leaves no half archive.
-bool WriteFileReplacing(const fs::path& path, const std::vector<BYTE>& bytes) {
+int WriteFileReplacing(const fs::path& path, const std::vector<BYTE>& bytes) {
     fs::path temp = path;
     temp += ".tmp";
     std::error_code ec;
-    if (!WriteFile(temp, bytes)) {
-        fs::remove(temp, ec);
-        return false;
+    if (const int error = WriteFile(temp, bytes)) {
+        if (error != ELOOP) fs::remove(temp, ec);
+        return error;
     }
     fs::rename(temp, path, ec);
     if (ec) fs::remove(temp, ec);
-    return !ec;
+    return ec.value();
 }
 
 bool OpenArchive(CArcFile& arc, const fs::path& archive, std::ostream& err) {
     BoxesToStream boxes(err);
     try {
         if (arc.Open(FromNativePath(archive.string()))) return true;
-        if (!fs::exists(archive)) err << "arctool: cannot open " << archive.string() << "\n";
+        // The reader fails silently on a file it cannot open: ask the file layer why.
+        if (boxes.Shown() == 0) {
+            CFileException cause(CFileException::none, CString());
+            CFile file;
+            const bool opened = file.Open(FromNativePath(archive.string()), CFile::modeRead, &cause);
+            err << "arctool: cannot open " << archive.string() << ": "
+                << (opened ? std::string("not an archive") : Reason(cause.m_lOsError)) << "\n";
+        }
     } catch (const CException& e) {
         err << "arctool: " << archive.string() << ": " << e.Describe().str() << "\n";
     }
     return false;
 }
+
+// Dot files (.gitkeep, editor state) are not game data.
+bool IsHidden(const fs::path& path) { return path.filename().string().starts_with('.'); }
 
 // A name extraction may use: one path component, converting back to the same Shift-JIS bytes.
 bool SafeEntryName(const CString& name, std::string& utf8) {
@@ -85,7 +125,7 @@ bool SafeEntryName(const CString& name, std::string& utf8) {
 
 }  // namespace
 
-int Pack(const fs::path& folder, const fs::path& archive, std::ostream& err) {
+int Pack(const fs::path& folder, const fs::path& archive, std::ostream& err, bool bHidden) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
         err << "arctool: not a folder: " << folder.string() << "\n";
@@ -93,6 +133,7 @@ int Pack(const fs::path& folder, const fs::path& archive, std::ostream& err) {
     }
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(folder, ec)) {
+        if (!bHidden && IsHidden(e.path())) continue;
         if (e.is_directory()) {
             err << "arctool: sub-folders cannot be packed: " << e.path().string() << "\n";
             return 1;
@@ -136,8 +177,8 @@ int Pack(const fs::path& folder, const fs::path& archive, std::ostream& err) {
         err << "arctool: " << e.what() << "\n";
         return 1;
     }
-    if (!WriteFileReplacing(archive, bytes)) {
-        err << "arctool: cannot write " << archive.string() << "\n";
+    if (const int error = WriteFileReplacing(archive, bytes)) {
+        err << "arctool: cannot write " << archive.string() << ": " << Reason(error) << "\n";
         return 1;
     }
     return 0;
@@ -185,8 +226,8 @@ int Extract(const fs::path& archive, const fs::path& folder, std::ostream& err) 
             err << "arctool: " << utf8 << ": " << ex.Describe().str() << "\n";
             return 1;
         }
-        if (!WriteFile(folder / fs::path(utf8), bytes)) {
-            err << "arctool: cannot write " << (folder / fs::path(utf8)).string() << "\n";
+        if (const int error = WriteFile(folder / fs::path(utf8), bytes)) {
+            err << "arctool: cannot write " << (folder / fs::path(utf8)).string() << ": " << Reason(error) << "\n";
             return 1;
         }
     }
@@ -195,10 +236,11 @@ int Extract(const fs::path& archive, const fs::path& folder, std::ostream& err) 
 
 int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "pack" && argc == 4) return Pack(argv[2], argv[3], err);
+    if (command == "pack" && argc == 4) return Pack(argv[2], argv[3], err, false);
+    if (command == "pack" && argc == 5 && std::string(argv[2]) == "--hidden") return Pack(argv[3], argv[4], err, true);
     if (command == "list" && argc == 3) return List(argv[2], out, err);
     if (command == "extract" && argc == 4) return Extract(argv[2], argv[3], err);
-    err << "usage: tessel-arctool pack <folder> <archive>\n"
+    err << "usage: tessel-arctool pack [--hidden] <folder> <archive>   (dot files only with --hidden)\n"
            "       tessel-arctool list <archive>\n"
            "       tessel-arctool extract <archive> <folder>\n";
     return 2;

@@ -13,6 +13,16 @@ struct AsqWriteFrame {
     INT32 nDuration = 0;
 };
 
+// A frame: sheet rectangle (l, t)-(r, b), offset (dx, dy), duration in sixtieths of a second.
+inline AsqWriteFrame AsqFrameOf(int l, int t, int r, int b, int dx, int dy, int duration) {
+    AsqWriteFrame f;
+    f.rcSource = RECT{l, t, r, b};
+    f.nOffsetX = dx;
+    f.nOffsetY = dy;
+    f.nDuration = duration;
+    return f;
+}
+
 // Every field can be set, so that tests can write files the engine must refuse. A count or
 // length of -1 is taken from the frames or the sheet name.
 struct AsqLayout {

@@ -1,34 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/core/Archive.h"
+#include "tests/support/AllocationTracker.h"
 #include "tests/support/TempDir.h"
-
-// The largest single allocation made while tracking is on, to show that a corrupt length does
-// not turn into a huge buffer.
-namespace {
-std::atomic<bool> g_trackAllocations{false};
-std::atomic<size_t> g_largestAllocation{0};
-}  // namespace
-
-// GCC sees malloc inside this operator new and free inside the delete below and takes them for
-// a mismatch; they are the matching pair.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(size_t n) {
-    if (g_trackAllocations.load(std::memory_order_relaxed)) {
-        size_t seen = g_largestAllocation.load();
-        while (n > seen && !g_largestAllocation.compare_exchange_weak(seen, n)) {}
-    }
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -153,12 +127,10 @@ TEST(CArchive, ReadingPastTheEndThrows) {
 TEST(CArchive, CorruptHugeLengthAllocatesLittle) {
     Bytes bytes = {0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0xFF};
     bytes.resize(bytes.size() + 100, 'x');
-    g_largestAllocation = 0;
-    g_trackAllocations = true;
+    tessel::test::AllocationWatch watch;
     auto cause = loadCause(bytes, [](CArchive& ar) { CString s; ar >> s; });
-    g_trackAllocations = false;
     EXPECT_EQ(cause, CArchiveException::endOfFile);
-    EXPECT_LT(g_largestAllocation.load(), size_t{1} << 20);
+    EXPECT_LT(watch.largest(), size_t{1} << 20);
 }
 
 TEST(CArchive, LinesAndGivingBackTheReadAhead) {

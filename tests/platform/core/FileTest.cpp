@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <future>
 
 #include "platform/core/File.h"
 #include "tests/support/TempDir.h"
@@ -102,17 +109,64 @@ TEST(CFile, FailuresThrowOrReturnTheirCause) {
     EXPECT_EQ(readFileText(path), "data");
 }
 
+// The file-size limit of the process stands in for a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
 TEST(CFile, WriteErrorsThrowAtTheWrite) {
     // Writes are not buffered, so a full disk is reported by the Write that hits it.
-    CFile f;
-    if (!f.Open("/dev/full", CFile::modeWrite)) GTEST_SKIP() << "no /dev/full";
-    try {
-        f.Write("x", 1);
-        FAIL() << "a write to a full device succeeded";
-    } catch (const CFileException& e) {
-        EXPECT_EQ(e.m_cause, CFileException::diskFull);
+    TempDir dir;
+    CFile f(dir.file("full.bin").c_str(), CFile::modeCreate | CFile::modeWrite);
+    {
+        FileSizeLimit limit(4);
+        EXPECT_NO_THROW(f.Write("abcd", 4));
+        try {
+            f.Write("x", 1);
+            FAIL() << "a write past a full disk succeeded";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, CFileException::diskFull);
+        }
     }
     EXPECT_NO_THROW(f.Close());
+    EXPECT_EQ(readFileText(dir.file("full.bin")), "abcd");
+}
+
+// A FIFO (or a device) in a file's place fails the open at once instead of waiting for a writer.
+TEST(CFile, OnlyRegularFilesOpen) {
+    TempDir dir;
+    const std::string fifo = dir.file("aecfg");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (UINT flags : {UINT{CFile::modeRead}, UINT{CFile::modeWrite}, UINT{CFile::modeCreate | CFile::modeReadWrite}}) {
+        auto opening = std::async(std::launch::async, [&] { return openCause(fifo, flags); });
+        if (opening.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Let the blocked open go, so that the test can end.
+            const int unblock = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+            opening.wait();
+            ::close(unblock);
+            FAIL() << "opening a FIFO blocked, flags " << flags;
+        }
+        EXPECT_EQ(opening.get(), CFileException::invalidFile) << flags;
+    }
+    EXPECT_EQ(openCause("/dev/null", CFile::modeRead), CFileException::invalidFile);
+    EXPECT_EQ(openCause(dir.path().string(), CFile::modeRead), CFileException::accessDenied);
 }
 
 TEST(CFile, PermissionDeniedIsReported) {

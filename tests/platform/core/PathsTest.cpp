@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Encoding.h"
+#include "platform/core/File.h"
 #include "platform/core/Paths.h"
 #include "platform/core/ProgramFolder.h"
 #include "tests/support/TempDir.h"
@@ -36,6 +38,35 @@ TEST(Paths, LookupIgnoresCaseComponentByComponent) {
     EXPECT_FALSE(FileExists(base + "/data/sub"));
     EXPECT_TRUE(DirectoryExists(base + "/data/SUB"));
     EXPECT_EQ(FromNativePath(root + "/" + kSoftUtf8), base + "/" + kSoftSjis);
+}
+
+// A game folder whose name has characters without a Shift-JIS form keeps them native: the files
+// below it open, and only the engine's own names are matched and converted.
+TEST(Paths, FoldersWithCharactersOutsideShiftJis) {
+    const std::string names[] = {"caf\xC3\xA9", "\xC3\x9Cn\xC3\xAF" "code", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",
+                                 "mixed \xE6\x97\xA5 \xC3\xA9 \xF0\x9F\x98\x80", "latin1 \xE9t\xE9"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        const std::string game = dir.path().string() + "/" + name;
+        dir.write(name + "/aecfg", "settings");
+        dir.write(name + "/Data/00", "archive");
+        const char* argv[] = {"tessel", game.c_str()};
+        const CString folder = GetGameFolder(2, argv);
+        EXPECT_EQ(Cp932ToUtf8(folder.str()), game + "/");
+        EXPECT_EQ(ToNativePath(folder + "aecfg"), game + "/aecfg");
+        EXPECT_EQ(ToNativePath(folder + "DATA\\00"), game + "/Data/00");
+        EXPECT_TRUE(FileExists(folder + "AECFG"));
+        CFile file;
+        ASSERT_TRUE(file.Open(folder + "aecfg", CFile::modeRead));
+        char text[8] = {};
+        EXPECT_EQ(file.Read(text, 8), 8u);
+        EXPECT_EQ(std::string(text, 8), "settings");
+    }
+    // Characters that have a Shift-JIS form are the engine's: "日本語" is converted.
+    EXPECT_EQ(FromNativePath("/g/\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E/"), "/g/\x93\xfa\x96\x7b\x8c\xea/");
+    // An escape stands only for a byte of 0x80 and above: none can make a separator or a dot.
+    EXPECT_EQ(Cp932ToUtf8("a\xFF\xA3\xB0" "b"), "a\xEF\xBF\xBD\xEF\xBD\xA3\xEF\xBD\xB0" "b");
 }
 
 TEST(Paths, CreateAndDeleteThroughEnginePaths) {

@@ -335,3 +335,87 @@ TEST(Surface, LostSurfaceRefusesUseUntilRestoredBlank) {
 }
 
 }  // namespace
+
+namespace {
+
+// A test marks a surface lost: everything that touches its pixels says so until it is restored.
+TEST(SurfaceLost, EveryAccessReportsItUntilRestored) {
+    GuardedSurface a(DF_BGRX32, 4, 4), b(DF_BGRX32, 4, 4);
+    a.surface->SimulateLost();
+    EXPECT_EQ(a.surface->IsLost(), DDERR_SURFACELOST);
+    EXPECT_EQ(a.surface->Blt(nullptr, b.surface, nullptr, DDBLT_WAIT, nullptr), DDERR_SURFACELOST);
+    EXPECT_EQ(b.surface->Blt(nullptr, a.surface, nullptr, DDBLT_WAIT, nullptr), DDERR_SURFACELOST);
+    EXPECT_EQ(b.surface->BltFast(0, 0, a.surface, nullptr, DDBLTFAST_WAIT), DDERR_SURFACELOST);
+    DDSURFACEDESC2 d;
+    EXPECT_EQ(a.surface->Lock(nullptr, &d, DDLOCK_WAIT), DDERR_SURFACELOST);
+    HDC dc = nullptr;
+    EXPECT_EQ(a.surface->GetDC(&dc), DDERR_SURFACELOST);
+    EXPECT_EQ(a.surface->Restore(), DD_OK);
+    EXPECT_EQ(a.surface->IsLost(), DD_OK);
+    EXPECT_EQ(b.surface->BltFast(0, 0, a.surface, nullptr, DDBLTFAST_WAIT), DD_OK);
+}
+
+TEST(CooperativeLevel, ReportsWhatTheTestSetForTheGivenNumberOfCalls) {
+    CDirectDraw dd;
+    EXPECT_EQ(dd.TestCooperativeLevel(), DD_OK);
+    dd.SimulateCooperativeLevel(DDERR_WRONGMODE, 2);
+    EXPECT_EQ(dd.TestCooperativeLevel(), DDERR_WRONGMODE);
+    EXPECT_EQ(dd.TestCooperativeLevel(), DDERR_WRONGMODE);
+    EXPECT_EQ(dd.TestCooperativeLevel(), DD_OK);
+}
+
+struct ShownPart {
+    const CDDSurface* surface;
+    RECT rect;
+};
+
+// Blits onto a primary are shown; a window-bound clipper makes destinations screen coordinates.
+TEST(PrimarySurface, ShowsWhatIsBlittedOntoItInClientCoordinates) {
+    std::vector<ShownPart> shown;
+    PrimaryDisplay old = SetPrimaryDisplay({[] { return POINT{100, 50}; },
+                                            [&](const CDDSurface& s, const RECT& r) { shown.push_back({&s, r}); }});
+    DDSURFACEDESC2 d;
+    d.dwFlags = DDSD_CAPS;
+    d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+    SurfacePtr primary;
+    ASSERT_EQ(CreateSurface(&d, &primary), DD_OK);
+    SurfacePtr src;
+    d.dwFlags = DDSD_WIDTH | DDSD_HEIGHT;
+    d.dwWidth = 10;
+    d.dwHeight = 10;
+    ASSERT_EQ(CreateSurface(&d, &src), DD_OK);
+
+    RECT screen{110, 70, 120, 80};
+    ASSERT_EQ(primary->Blt(&screen, src, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    ASSERT_EQ(shown.size(), 1u);  // without a bound clipper the rectangle is the surface's own
+    EXPECT_EQ(shown[0].rect, screen);
+
+    ClipperPtr clipper;
+    CreateClipper(0, &clipper);
+    clipper->SetHWnd(0, 7);
+    primary->SetClipper(clipper);
+    ASSERT_EQ(primary->Blt(&screen, src, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].rect, (RECT{10, 20, 20, 30}));
+    // Partly outside the window: clipped to the client area.
+    RECT corner{95, 45, 105, 55};
+    ASSERT_EQ(primary->Blt(&corner, src, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(shown.back().rect, (RECT{0, 0, 5, 5}));
+
+    SurfacePtr flipping;
+    d.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+    d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    d.dwBackBufferCount = 1;
+    ASSERT_EQ(CreateSurface(&d, &flipping), DD_OK);
+    const size_t before = shown.size();
+    ASSERT_EQ(flipping->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    ASSERT_EQ(shown.size(), before + 1);
+    EXPECT_EQ(shown.back().surface, flipping.get());
+    EXPECT_EQ(shown.back().rect, (RECT{0, 0, 640, 480}));
+    // Offscreen surfaces are never shown.
+    src->Blt(nullptr, primary, &screen, DDBLT_WAIT, nullptr);
+    EXPECT_EQ(shown.size(), before + 1);
+    SetPrimaryDisplay(std::move(old));
+}
+
+}  // namespace

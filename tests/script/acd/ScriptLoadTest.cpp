@@ -2,6 +2,7 @@
 // way a damaged file fails without reading out of bounds.
 #include <gtest/gtest.h>
 
+#include "platform/core/Encoding.h"
 #include "platform/core/File.h"
 #include "script/AcdFormat.h"
 #include "script/AcdText.h"
@@ -109,7 +110,7 @@ TEST(ScriptLoad, AWrongMagicShowsTheFormatBoxAndLoadsNothing) {
         CScript script = FromImage(image);
         EXPECT_EQ(script.LoadFromMemory(), 0);
         ASSERT_EQ(boxes.boxes.size(), 1u);
-        EXPECT_EQ(boxes.boxes[0].text, kMsgAcdBadFormat);
+        EXPECT_EQ(boxes.boxes[0].text, Utf8ToCp932("ACDファイルの形式が不正です"));
         EXPECT_EQ(boxes.boxes[0].type, static_cast<UINT>(MB_OK));
         EXPECT_EQ(script.m_nLines, 0);
     }
@@ -131,7 +132,7 @@ TEST(ScriptLoad, MalformedBodiesFailWithoutABoxOfTheirOwn) {
     } cases[] = {
         {"no count", {1, 0}, 0},
         {"negative count", Cat({Le32(-1), Le32(7), {OP_MES, 0, 0}}), 0},
-        {"count beyond the data", Cat({Le32(0x7FFFFFFF), Le32(7), {OP_MES, 0, 0}}), 0},
+        {"count beyond the data", Cat({Le32(0x7FFFFFFF), Le32(7), {OP_MES, 0, 0}}), 1},
         {"21 expression arguments", twentyOne, 1},
         {"21 string arguments", Cat({oneLine, {0, 21}, std::vector<BYTE>(21, 0)}), 1},
         {"string longer than the data", Cat({oneLine, {0, 1, 200, 'a'}}), 1},
@@ -148,29 +149,49 @@ TEST(ScriptLoad, MalformedBodiesFailWithoutABoxOfTheirOwn) {
     }
 }
 
-// Every shorter prefix of a good file fails; the lines the reading got to are complete, the
-// rest are new lines that are neither labels nor functions.
-TEST(ScriptLoad, EveryTruncationKeepsOnlyCompleteLines) {
+// Every shorter prefix of a good file fails; the lines whose records the prefix holds are read,
+// the rest are new lines that are neither labels nor functions.
+TEST(ScriptLoad, EveryTruncationKeepsTheCompleteLines) {
     const std::vector<BYTE> full = AssembleAcdOrThrow(kSample);
     CScript whole = FromImage(full);
     ASSERT_EQ(whole.LoadFromMemory(), 1);
+    // Where record k ends in the file: the size of the image of lines 0 to k (the count field
+    // is as wide in both).
+    std::vector<size_t> recordEnd;
+    for (size_t k = 1; k <= 8; ++k) {
+        recordEnd.push_back(WriteAcdImage(std::vector<CScriptLine>(whole.m_pLines.begin(),
+                                                                   whole.m_pLines.begin() + static_cast<long>(k))).size());
+    }
+    ASSERT_EQ(recordEnd.back(), full.size());
     for (size_t size = kAcdHeaderSize; size < full.size(); ++size) {
         CScript script = FromImage(std::vector<BYTE>(full.begin(), full.begin() + static_cast<long>(size)));
         ASSERT_EQ(script.LoadFromMemory(), 0) << size;
-        if (script.m_nLines == 0) continue;  // the count itself was cut
-        ASSERT_EQ(script.m_nLines, 8) << size;
-        ASSERT_EQ(script.m_pReadState.size(), 8u);
+        int expected = 0;
+        while (expected < 8 && recordEnd[static_cast<size_t>(expected)] <= size) ++expected;
+        if (size < kAcdHeaderSize + 4u) {  // the count itself was cut
+            EXPECT_EQ(script.m_nLines, 0) << size;
+            continue;
+        }
+        ASSERT_GE(script.m_nLines, expected) << size;
+        ASSERT_LE(script.m_nLines, 8) << size;
+        ASSERT_EQ(script.m_pReadState.size(), static_cast<size_t>(script.m_nLines));
         int complete = 0;
-        while (complete < 8 && script.m_pLines[complete].m_nOpcode == whole.m_pLines[complete].m_nOpcode &&
+        while (complete < script.m_nLines &&
+               script.m_pLines[complete].m_nOpcode == whole.m_pLines[complete].m_nOpcode &&
                script.m_pLines[complete].m_nArgCount == whole.m_pLines[complete].m_nArgCount &&
                script.m_pLines[complete].m_astrArg[0] == whole.m_pLines[complete].m_astrArg[0] &&
-               script.m_pLines[complete].m_nExprCount == whole.m_pLines[complete].m_nExprCount)
+               script.m_pLines[complete].m_nExprCount == whole.m_pLines[complete].m_nExprCount &&
+               script.m_pLines[complete].m_nSrcLine == whole.m_pLines[complete].m_nSrcLine)
             ++complete;
-        for (int i = complete; i < 8; ++i) {
+        EXPECT_EQ(complete, expected) << size;
+        for (int i = complete; i < script.m_nLines; ++i) {
             const CScriptLine& line = script.m_pLines[i];
             EXPECT_TRUE(line.m_nOpcode == 0 && line.m_nArgCount == 0 && line.m_nExprCount == 0 && line.m_nSrcLine == 0)
                 << size << " line " << i;
             EXPECT_EQ(line.m_nIndex, i);
+        }
+        if (complete > 0) {
+            EXPECT_EQ(script.m_lstLabels.at(0), 0u) << size;
         }
         for (DWORD n : script.m_lstLabels) EXPECT_LT(static_cast<int>(n), complete) << size;
         for (DWORD n : script.m_lstFuncs) EXPECT_LT(static_cast<int>(n), complete) << size;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "archive/ArcWriter.h"
+#include "platform/core/Encoding.h"
 #include "script/AcdArchive.h"
 #include "script/AcdText.h"
 #include "script/ScriptMessages.h"
@@ -62,9 +63,10 @@ TEST_F(ScriptSetTest, ABadScriptIsReportedAndTheOthersLoad) {
                                           {"cut.acd", cut},
                                           {"good.acd", AssembleAcdOrThrow("label \"g\"\n")}})));
     const std::vector<MessageBoxRequest> expected = {
-        {kAppTitle, kMsgAcdBadFormat, MB_OK},
-        {kAppTitle, CString("bad.acd") + kMsgAcdLoadErrorSuffix, MB_ICONERROR},
-        {kAppTitle, CString("cut.acd") + kMsgAcdLoadErrorSuffix, MB_ICONERROR},
+        // The texts as the player reads them, not the code's own constants.
+        {kAppTitle, Utf8ToCp932("ACDファイルの形式が不正です"), MB_OK},
+        {kAppTitle, Utf8ToCp932("bad.acdの読み込み中にエラーが発生しました"), MB_ICONERROR},
+        {kAppTitle, Utf8ToCp932("cut.acdの読み込み中にエラーが発生しました"), MB_ICONERROR},
     };
     ASSERT_EQ(boxes.boxes.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -87,7 +89,7 @@ TEST_F(ScriptSetTest, NothingRunsWithoutScriptsOrWithoutTheStartScript) {
         std::vector<BYTE> archive;  // empty: no file at all
         CString text;
     } cases[] = {
-        {"no archive", {}, kMsgAcdNoScripts},
+        {"no archive", {}, Utf8ToCp932("ACDファイルがありません")},
         {"not an archive", {'n', 'o', 'p', 'e'}, kMsgAcdNoScripts},
         {"no entries", BuildArchive({}), kMsgAcdNoScripts},
         {"no autorun.acd", BuildScriptArchive({{"system.acd", "mes \"x\"\n"}}), CString("autorun.acd") + kMsgAcdLoadErrorSuffix},

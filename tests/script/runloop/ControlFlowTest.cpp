@@ -137,5 +137,26 @@ TEST_F(ScriptRun, ResumeFrameCarriesOnPastTheEndOfAScript) {
     EXPECT_TRUE(view->m_script.m_callStack.empty());
 }
 
+// return takes a call frame only: over a resume frame it is the stack error, and the resume frame
+// stays for the run loop.
+TEST_F(ScriptRun, ReturnOverAResumeFrameIsAStackError) {
+    beforeLoad = [&] { view->m_script.m_callStack.push_back(CallFrame{CF_RESUME, 0, 3, 0}); };
+    Run("return\nlet \"A\" 1\n14\n14\n");
+    EXPECT_EQ(Boxes(), std::vector<CString>{Sjis("スタックエラー\nreturnに対するcall,callmesがありません\n\n"
+                                                 "復帰できないエラーのためプログラムは強制終了されます")});
+    EXPECT_EQ(Var("A"), 0);
+    ASSERT_EQ(view->m_script.m_callStack.size(), 1u);
+    EXPECT_EQ(view->m_script.m_callStack.back().nKind, CF_RESUME);
+}
+
+// The step is added in 64 bits and the sum kept inside the int range before the store clamps it
+// to the variable's width: a step near INT_MAX takes a register to its top, not round to below 0.
+TEST_F(ScriptRun, ForStepNearTheIntLimitDoesNotWrap) {
+    Run("for A=1 B<1 2147483647\n{\nlet \"B\" B+1\n}\n14\n");
+    ASSERT_TRUE(Halted());
+    EXPECT_EQ(Var("B"), 1);
+    EXPECT_EQ(Var("A"), 65536);
+}
+
 }  // namespace
 }  // namespace tessel::test

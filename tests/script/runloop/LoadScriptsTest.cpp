@@ -1,7 +1,9 @@
 // The start-up load: archive "01" written by the archive tool's writer, the start script found by
 // its lower-cased name, and the loads that leave nothing to run.
 #include "archive/ArcWriter.h"
+#include "script/AcdFormat.h"
 #include "script/AcdText.h"
+#include "script/Opcodes.h"
 #include "tests/script/runloop/RunLoopFixture.h"
 
 namespace tessel::test {
@@ -29,6 +31,22 @@ TEST_F(ScriptRun, ArchiveFromTheArchiveWriterLoadsAndRunsTheStartScript) {
     EXPECT_EQ(Var("B"), 2);
     EXPECT_EQ(view->m_script.m_nCurScript, 0);
     EXPECT_EQ(view->m_script.m_nPC, 2);
+}
+
+// A start script whose line count promises more lines than its bytes hold still runs the lines
+// that were read.
+TEST_F(ScriptRun, AStartScriptWithAnOverstatedCountRunsItsReadLines) {
+    std::vector<BYTE> script = AssembleAcdOrThrow(std::string("let \"A\" 1\n") + kHalt);
+    const DWORD stated = 1000;
+    for (int i = 0; i < 4; ++i) script[kAcdHeaderSize + i] = static_cast<BYTE>(stated >> (8 * i)) ^ kAcdScrambleByte;
+    const std::vector<BYTE> archive = BuildArchive({ArcWriteEntry{"autorun.acd", script}});
+    StartWithArchive(&archive);
+    EXPECT_EQ(Boxes(), std::vector<CString>{Sjis("autorun.acdの読み込み中にエラーが発生しました")});
+    ASSERT_GE(view->m_script.m_scripts[0].m_nLines, 1);
+    EXPECT_EQ(view->m_script.m_scripts[0].m_pLines[0].m_nOpcode, OP_LET);
+    ASSERT_TRUE(Halted());
+    EXPECT_EQ(Var("A"), 1);
+    EXPECT_EQ(view->m_script.m_nPC, 1);
 }
 
 struct NothingRunsCase {

@@ -42,6 +42,7 @@ protected:
     void StartWithArchive(const std::vector<BYTE>* archive, DWORD ms = 20) {
         const std::vector<BYTE> cfg = EncodeEngineConfig(config);
         dir.write("aecfg", std::vector<unsigned char>(cfg.begin(), cfg.end()));
+        WriteDataArchives(dir);
         if (archive) dir.write("script/01", std::vector<unsigned char>(archive->begin(), archive->end()));
         platform = std::make_unique<PlatformForTest>(dir);
         platform->headless->Replies = std::move(replies);

@@ -1,8 +1,10 @@
 // The run loop and the dispatcher: how a run ends, lines without handler, the interpreter's own
 // commands, and program counters or script indexes that no loaded script has.
 #include <climits>
+#include <new>
 
 #include "host/EngineRegistry.h"
+#include "platform/core/Exceptions.h"
 #include "tests/script/runloop/RunLoopFixture.h"
 
 namespace tessel::test {
@@ -160,6 +162,28 @@ TEST_P(BadState, IsAFatalErrorOnTheNextResume) {
 
 INSTANTIATE_TEST_SUITE_P(Saves, BadState, ::testing::ValuesIn(kBadStates),
                          [](const auto& info) { return info.param.name; });
+
+// An exception of the framework inside a command ends the run with the exception box; a command
+// that runs out of memory does too, and the game then closes as after a fatal error. (A failed
+// variable access whose exit throws stands for any command that meets one.)
+TEST_F(ScriptRun, ExceptionsInsideACommandEndTheRunWithTheExceptionBox) {
+    for (bool outOfMemory : {false, true}) {
+        SCOPED_TRACE(outOfMemory ? "bad_alloc" : "CException");
+        beforeLoad = [&] {
+            view->m_script.m_vars.SetExitFunction([outOfMemory](int) {
+                if (outOfMemory) throw std::bad_alloc();
+                throw CFileException(CFileException::generic, "x");
+            });
+        };
+        Run("let \"A\" 1\nlet \"none[0]\" 5\nlet \"A\" 2\n14\n");
+        ASSERT_EQ(Boxes(), (std::vector<CString>{Sjis("変数への代入でエラー"), Sjis("例外が発生しました")}));
+        EXPECT_EQ(platform->headless->Boxes[1].type, static_cast<UINT>(MB_ICONERROR));
+        EXPECT_EQ(Var("A"), 1);
+        EXPECT_EQ(view->m_script.m_nPC, 1);
+        EXPECT_EQ(g_nGameState, outOfMemory ? GS_CLOSING : GS_RUN);
+        TearDown();
+    }
+}
 
 }  // namespace
 }  // namespace tessel::test

@@ -2,6 +2,7 @@
 // dim and dim_clear, read state.
 #include <climits>
 #include <ctime>
+#include <limits>
 
 #include "host/EngineKeyboard.h"
 #include "platform/msg/Messages.h"
@@ -87,6 +88,10 @@ TEST_F(Queries, SkipScaledTruthTable) {
     EXPECT_EQ(SkipScaledFloat(*view, -0.5), 0u);
     EXPECT_EQ(SkipScaledFloat(*view, -20.0), 0u);
     EXPECT_EQ(SkipScaledFloat(*view, 1e12), UINT_MAX);
+    // Durations computed from data can be anything a double holds.
+    EXPECT_EQ(SkipScaledFloat(*view, std::numeric_limits<double>::quiet_NaN()), 0u);
+    EXPECT_EQ(SkipScaledFloat(*view, std::numeric_limits<double>::infinity()), UINT_MAX);
+    EXPECT_EQ(SkipScaledFloat(*view, -std::numeric_limits<double>::infinity()), 0u);
     HoldCtrl(true);
     EXPECT_EQ(SkipScaledFloat(*view, 16.9), 0u);
 }
@@ -179,6 +184,24 @@ TEST_F(ScriptRun, DimOfADeclaredNameKeepsTheArrayAndGoesOn) {
     EXPECT_EQ(view->m_script.m_nPC, 3);
     EXPECT_EQ(Var("ar[1]"), 9);
     EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(ScriptRun, DimOfNoElementsDeclaresNothingAndGoesOn) {
+    int exits = 0;
+    beforeLoad = [&] { view->m_script.m_vars.SetExitFunction([&](int) { ++exits; }); };
+    // Never used: the script runs on.
+    Run("dim \"none\" 0\ndim \"neg\" -3\nlet \"A\" 1\n14\nlet \"none[0]\" 5\n14\n");
+    ASSERT_TRUE(Halted());
+    EXPECT_EQ(view->m_script.m_nPC, 3);
+    EXPECT_EQ(Var("A"), 1);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(view->m_script.m_vars.FindArray("none"), -1);
+    EXPECT_EQ(view->m_script.m_vars.FindArray("neg"), -1);
+    // Used: the access fails as one to an element that is not there.
+    view->m_script.m_nPC = 4;
+    RunScript(*view);
+    EXPECT_EQ(Boxes(), std::vector<CString>{Sjis("変数への代入でエラー")});
+    EXPECT_EQ(exits, 1);
 }
 
 TEST_F(ScriptRun, FlagCommandsSetAndClearTheFlag) {

@@ -41,6 +41,9 @@ TEST_F(SubstituteTest, RewritesReferencesIntoPlainArithmetic) {
         {"$7[(3)]", "0"}, {"#100[2", "1"}, {"$7[A]", "77"},
         // nothing to do
         {"", ""}, {"12+3", "12+3"}, {"x-y", "x-y"},
+        // double-byte characters are copied whole: the trail byte of "ア" is "A", that of the
+        // full-width space "@", and neither is a reference, in either pass
+        {"\x83\x41+A", "\x83\x41+3"}, {"\x81\x40" "5", "\x81\x40" "5"}, {"1&5\x81\x40" "7", "1&1\x81\x40" "7"},
     };
     for (const Case& c : cases) EXPECT_EQ(Substituted(c.text), CString(c.expected)) << '"' << c.text << '"';
     EXPECT_TRUE(boxes.boxes.empty());

@@ -17,6 +17,21 @@
 
 namespace {
 
+// Whether a GL library or a GL driver is mapped into the process.
+bool GlLoaded() {
+    std::FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (!maps) return false;
+    char line[4096];
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, maps)) {
+        const std::string l = line;
+        found = l.find("/libGL") != std::string::npos || l.find("/libEGL") != std::string::npos ||
+                l.find("_dri.so") != std::string::npos;
+    }
+    std::fclose(maps);
+    return found;
+}
+
 using tessel::smoke::PostTick;
 using tessel::smoke::Say;
 using tessel::smoke::WM_TICK;
@@ -96,6 +111,9 @@ public:
         for (int y = part.top; y < part.bottom; ++y)
             for (int x = part.left; x < part.right; ++x) picture[y * 640 + x] = 0xFFFFFF;
         if (!m_args.empty()) WriteBgrxPng(m_args[0] + "/expected.png", picture.data(), 640, 480);
+        // The frame is composed in memory and shown through the window's surface: no GL library
+        // (and its software renderer's memory) is loaded for it.
+        Say(std::string("gl ") + (GlLoaded() ? "loaded" : "none"));
         StartTicksAndSayReady();
         return TRUE;
     }

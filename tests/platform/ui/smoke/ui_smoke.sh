@@ -15,6 +15,7 @@ fail() { echo "FAIL: $*"; echo "--- app output"; cat "$log"; kill "$pid" 2>/dev/
 pid=$!
 for _ in $(seq 100); do grep -q '^ready' "$log" && break; sleep 0.1; done
 grep -q '^ready' "$log" || fail "the program did not start"
+grep -q '^gl none' "$log" || fail "the window's frame goes through GL: $(grep '^gl ' "$log")"
 
 main=$(xdotool search --sync --pid "$pid" --name '^Tessel$' | head -1)
 [[ -n $main ]] || fail "no window with the caption Tessel"
