@@ -6,6 +6,7 @@
 #include "host/HostMessages.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/core/File.h"
+#include "platform/core/Paths.h"
 #include "platform/msg/MessageBox.h"
 
 CString g_strExeDir;
@@ -37,27 +38,6 @@ std::optional<CString> readName(const BYTE* p, size_t n) {
     return CString(reinterpret_cast<const char*>(p), static_cast<int>(static_cast<const BYTE*>(nul) - p));
 }
 
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
-
-// A folder name must name a folder inside the game folder: saves are written there.
-// Shift-JIS trail bytes may equal '\' and are skipped.
-bool staysInsideGameFolder(const CString& name) {
-    if (name.IsEmpty()) return true;
-    if (isSeparator(name[0]) || name.Find(':') >= 0) return false;
-    std::string component;
-    const int n = name.GetLength();
-    for (int i = 0; i <= n; ++i) {
-        if (i == n || isSeparator(name[i])) {
-            if (component == "..") return false;
-            component.clear();
-            continue;
-        }
-        component += name[i];
-        if (IsDBCSLeadByte(static_cast<BYTE>(name[i])) && i + 1 < n) component += name[++i];
-    }
-    return true;
-}
-
 }  // namespace
 
 std::optional<EngineConfig> DecodeEngineConfig(const BYTE* data, size_t size) {
@@ -71,7 +51,8 @@ std::optional<EngineConfig> DecodeEngineConfig(const BYTE* data, size_t size) {
     CString* folders[] = {&cfg.strScriptDir, &cfg.strDataDir, &cfg.strSoundDir, &cfg.strSaveDir};
     for (size_t i = 0; i < 4; ++i) {
         auto name = readName(data + kFolderOffset + i * kEngineConfigNameField, kEngineConfigNameField);
-        if (!name || !staysInsideGameFolder(*name)) return std::nullopt;
+        // Each folder lies inside the game folder: saves are written there.
+        if (!name || !StaysInsideFolder(*name)) return std::nullopt;
         *folders[i] = *name;
     }
     cfg.bCdAudio = readInt32(data + kCdOffset);

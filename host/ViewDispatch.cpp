@@ -1,9 +1,10 @@
-// The view's window procedure: the timer tick, the menu commands, and a close that must wait for
-// running handlers.
+// The view's window procedure: the timer tick, the menu commands, the movie players'
+// notifications, and a close that must wait for running handlers.
 #include "host/EngineGlobals.h"
 #include "host/HostCommands.h"
 #include "host/TimerTable.h"
 #include "host/VornithView.h"
+#include "sound/view/Movie.h"
 
 LRESULT CVornithView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     ++m_host.m_nHandlerDepth;
@@ -12,6 +13,10 @@ LRESULT CVornithView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         OnMMTimer(*this, wParam, lParam);
     else if (message == WM_COMMAND)
         OnViewCommand(*this, LOWORD(static_cast<DWORD>(wParam)));
+    else if (message == MM_MCINOTIFY)
+        result = OnMciNotify(*this, wParam, lParam);
+    else if (message == WM_GRAPHNOTIFY)
+        result = OnGraphNotify(*this);
     else
         result = CView::WindowProc(message, wParam, lParam);
     --m_host.m_nHandlerDepth;

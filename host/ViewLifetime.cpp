@@ -17,6 +17,7 @@
 #include "platform/msg/MessageBox.h"
 #include "save/view/Save.h"
 #include "scene/view/SceneLifetime.h"
+#include "sound/view/Movie.h"
 #include "sound/view/Sound.h"
 #include "text/view/Backlog.h"
 #include "text/view/Text.h"
@@ -120,6 +121,7 @@ CVornithView::~CVornithView() {
     ReleaseDisplay(*this);
     ReleaseEngine(*this);
     RestoreCdVolume(*this);
+    ReleaseMovieGraph();
     DestroyCursors(*this);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The sound subsystem's share of the engine view: the sound manager (the view's m_sound), the
-// effect, music and voice levels, the fades and the CD-audio flags.
+// effect, music and voice levels, the fades, and the CD device and its flags.
 #include "platform/core/Types.h"
+#include "platform/video/Mci.h"
 #include "sound/SoundManager.h"
 
 // The fields OnInitialUpdate sets to their start values (a fresh copy of this struct).
@@ -21,8 +22,14 @@ struct SoundStartValues {
 struct CSoundPart : SoundStartValues, CSoundManager {
     void ResetStartValues() { static_cast<SoundStartValues&>(*this) = SoundStartValues{}; }
 
-    BOOL m_bCdPlaying = FALSE;
-    BOOL m_bCdLoop = FALSE;
-    BOOL m_bCdStopped = FALSE;
-    int m_nCdTrack = 0;
+    // CD-audio mode: the open CD device and the last play request (its end position is never set).
+    MCIDEVICEID m_cdDevice = 0;
+    MCI_PLAY_PARMS m_cdPlay;
+    BOOL m_bCdOpen = FALSE;
+    // A track was started by the script, it is to loop, the script stopped the loop; the track of
+    // the last start (the low 8 bits of the number given).
+    BYTE m_bCdPlaying = FALSE;
+    BYTE m_bCdLoop = FALSE;
+    BYTE m_bCdStopped = FALSE;
+    BYTE m_nCdTrack = 0;
 };

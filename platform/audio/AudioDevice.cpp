@@ -1,12 +1,23 @@
 #include "platform/audio/DSound.h"
 
+#include <atomic>
 #include <mutex>
 #include <new>
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioOutputInternal.h"
+#include "platform/audio/AudioTestHooks.h"
 
 namespace {
+
+std::atomic<int> pendingFailures{0};
+
+bool TakeFailedCreation() {
+    int n = pendingFailures.load();
+    while (n > 0)
+        if (pendingFailures.compare_exchange_weak(n, n - 1)) return true;
+    return false;
+}
 
 HRESULT CheckSecondaryFormat(const WAVEFORMATEX* f) {
     if (!f) return DSERR_INVALIDPARAM;
@@ -23,12 +34,15 @@ HRESULT CheckSecondaryFormat(const WAVEFORMATEX* f) {
 HRESULT CAudioDevice::Create(AudioOwner owner, std::unique_ptr<CAudioDevice>* device) {
     if (!device) return DSERR_INVALIDPARAM;
     device->reset();
+    if (TakeFailedCreation()) return DSERR_NODRIVER;
     EnsureAudioOutput();
     if (!IsAudioOutputOpen()) return DSERR_NODRIVER;
     TheAudioMixer().Attach(owner);
     device->reset(new CAudioDevice(owner));
     return DS_OK;
 }
+
+void FailNextAudioDeviceCreations(int n) { pendingFailures = n > 0 ? n : 0; }
 
 CAudioDevice::~CAudioDevice() { TheAudioMixer().Detach(m_owner); }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/AudioStreamQueue.h"
+
 namespace {
 
 constexpr std::uint64_t kOne = std::uint64_t{1} << 32;
@@ -23,13 +25,12 @@ inline void Fetch(const BYTE* data, std::uint64_t index, int& l, int& r) {
 
 // Mixes one voice into acc until frames are done or a one-shot voice ends; true when it ended.
 template <int Bits, int Channels>
-bool MixVoiceT(AudioVoice& v, std::int32_t* acc, size_t frames) {
+bool MixVoiceT(AudioVoice& v, std::int32_t* acc, size_t frames, int g) {
     const BYTE* d = v.data.data();
     const std::uint64_t end = v.frames << 32;
     // Below this position the next source frame exists, so no edge needs handling.
     const std::uint64_t inner = (v.frames - 1) << 32;
     const std::uint64_t step = v.step;
-    const int g = v.gain;
     std::uint64_t pos = v.pos;
     size_t i = 0;
     while (i < frames) {
@@ -104,6 +105,16 @@ void CAudioMixer::Add(AudioVoice* voice) { m_voices.push_back(voice); }
 
 void CAudioMixer::Remove(AudioVoice* voice) { std::erase(m_voices, voice); }
 
+void CAudioMixer::SetOwnerGain(AudioOwner owner, int gainQ15) {
+    std::lock_guard lock(m_mutex);
+    m_nOwnerGain[static_cast<int>(owner)] = std::clamp(gainQ15, 0, 32768);
+}
+
+int CAudioMixer::OwnerGain(AudioOwner owner) {
+    std::lock_guard lock(m_mutex);
+    return m_nOwnerGain[static_cast<int>(owner)];
+}
+
 void CAudioMixer::Attach(AudioOwner owner) {
     std::lock_guard lock(m_mutex);
     ++m_nAttached[static_cast<int>(owner)];
@@ -125,23 +136,40 @@ bool CAudioMixer::AnyPlaying() {
     return false;
 }
 
-void CAudioMixer::MixVoice(AudioVoice& v, size_t frames, std::vector<std::function<void()>>& ended) {
+void CAudioMixer::MixVoice(AudioVoice& v, size_t frames, bool waitForStreams,
+                           std::vector<std::function<void()>>& ended) {
+    const int gain = static_cast<int>((static_cast<std::int64_t>(v.gain) * m_nOwnerGain[static_cast<int>(v.owner)]) >> 15);
     bool done = false;
     std::int32_t* acc = m_acc.data();
-    if (v.bits == 8)
-        done = v.channels == 2 ? MixVoiceT<8, 2>(v, acc, frames) : MixVoiceT<8, 1>(v, acc, frames);
+    if (v.stream)
+        done = MixStream(v, frames, waitForStreams, gain);
+    else if (v.bits == 8)
+        done = v.channels == 2 ? MixVoiceT<8, 2>(v, acc, frames, gain) : MixVoiceT<8, 1>(v, acc, frames, gain);
     else
-        done = v.channels == 2 ? MixVoiceT<16, 2>(v, acc, frames) : MixVoiceT<16, 1>(v, acc, frames);
+        done = v.channels == 2 ? MixVoiceT<16, 2>(v, acc, frames, gain) : MixVoiceT<16, 1>(v, acc, frames, gain);
     if (done && v.onStop) ended.push_back(v.onStop);
 }
 
-void CAudioMixer::Mix(std::int16_t* out, size_t frames) {
+// A fed voice: what the producer has written, silence for the rest; true once it has ended.
+bool CAudioMixer::MixStream(AudioVoice& v, size_t frames, bool wait, int gain) {
+    m_streamScratch.resize(frames * 2);
+    const size_t got = v.stream->Read(m_streamScratch.data(), frames, wait);
+    std::int32_t* a = m_acc.data();
+    for (size_t i = 0; i < got * 2; ++i) a[i] += (m_streamScratch[i] * gain) >> 15;
+    if (got < frames && v.stream->Drained()) {
+        v.playing = false;
+        return true;
+    }
+    return false;
+}
+
+void CAudioMixer::Mix(std::int16_t* out, size_t frames, bool waitForStreams) {
     std::vector<std::function<void()>> ended;
     {
         std::lock_guard lock(m_mutex);
         m_acc.assign(frames * 2, 0);
         for (AudioVoice* v : m_voices)
-            if (v->playing && !v->locked && IsAttachedLocked(v->owner)) MixVoice(*v, frames, ended);
+            if (v->playing && !v->locked && IsAttachedLocked(v->owner)) MixVoice(*v, frames, waitForStreams, ended);
         for (size_t i = 0; i < frames * 2; ++i)
             out[i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(m_acc[i], -32768, 32767));
     }

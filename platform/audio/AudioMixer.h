@@ -4,11 +4,14 @@
 // callback holds while it mixes; a voice is removed under the lock and freed after it.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/Types.h"
+
+class CAudioStreamQueue;
 
 struct AudioVoice {
     // Fixed when the buffer is made.
@@ -20,6 +23,9 @@ struct AudioVoice {
     std::vector<BYTE> data;
     std::uint64_t frames = 0;  // whole frames in data
     std::uint64_t step = 0;    // source frames per output frame, 32.32 fixed point
+    // A fed voice (AudioStream.h) takes its frames from here instead of data: stereo, 16 bits, at
+    // the output rate.
+    std::shared_ptr<CAudioStreamQueue> stream;
 
     // Under the mixer's lock.
     LONG volume = 0;   // hundredths of a decibel, -10000..0
@@ -43,22 +49,31 @@ public:
     void Attach(AudioOwner owner);
     void Detach(AudioOwner owner);
     bool IsAttachedLocked(AudioOwner owner) const { return m_nAttached[static_cast<int>(owner)] > 0; }
+    // A gain over every voice of the owner, Q15 (32768 is unity; the CD volume control sets
+    // the CD audio's).
+    void SetOwnerGain(AudioOwner owner, int gainQ15);
+    int OwnerGain(AudioOwner owner);
 
     // Mixes frames of interleaved stereo into out: each playing voice resampled to the output rate
     // (linear, across the loop point for a looping voice), mono to both channels, scaled by its
-    // gain, summed in 32 bits and clipped to 16. Stop events of voices that ended run after the
-    // lock is given back.
-    void Mix(std::int16_t* out, size_t frames);
+    // gain and its owner's, summed in 32 bits and clipped to 16. A fed voice gives what its
+    // producer has written (with waitForStreams it is waited for: the memory output) and ends once
+    // its data has ended and been played. Stop events of voices that ended run after the lock is
+    // given back.
+    void Mix(std::int16_t* out, size_t frames, bool waitForStreams = false);
     // Whether any voice plays (a silent mix can skip the work).
     bool AnyPlaying();
 
 private:
-    void MixVoice(AudioVoice& v, size_t frames, std::vector<std::function<void()>>& ended);
+    void MixVoice(AudioVoice& v, size_t frames, bool waitForStreams, std::vector<std::function<void()>>& ended);
+    bool MixStream(AudioVoice& v, size_t frames, bool wait, int gain);
 
     std::mutex m_mutex;
     std::vector<AudioVoice*> m_voices;
     int m_nAttached[kAudioOwnerCount] = {};
+    int m_nOwnerGain[kAudioOwnerCount] = {32768, 32768, 32768};
     std::vector<std::int32_t> m_acc;
+    std::vector<std::int16_t> m_streamScratch;
 };
 
 CAudioMixer& TheAudioMixer();

@@ -120,7 +120,7 @@ private:
             const size_t n = static_cast<size_t>(std::min<std::uint64_t>(target - m_nPulled, kPullChunkFrames));
             if (m_mixer.AnyPlaying()) {
                 m_scratch.resize(n * kAudioOutputChannels);
-                m_mixer.Mix(m_scratch.data(), n);
+                m_mixer.Mix(m_scratch.data(), n, true);
                 m_capture.Append(m_scratch.data(), n);
             } else {
                 // Silence needs no mixing; only what the record can hold is written.

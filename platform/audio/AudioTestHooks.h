@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/Types.h"
+
 // The memory sink keeps at most this many frames of its mix (the newest).
 constexpr size_t kAudioCaptureFrames = size_t{1} << 20;
 
@@ -22,3 +24,11 @@ std::vector<std::int16_t> TakeAudioCapture();
 void SimulateAudioDeviceRemoval();
 // The next n buffer Locks answer DSERR_BUFFERLOST.
 void LoseNextAudioLocks(int n);
+
+// The number of virtual mixers (MixerControls.h; 1 at start), each control back at its start
+// value and every handle closed.
+void SetVirtualMixerCount(UINT count);
+// Mixer handles opened and not closed.
+size_t OpenMixerHandles();
+// The next n CAudioDevice::Create calls answer DSERR_NODRIVER.
+void FailNextAudioDeviceCreations(int n);

@@ -52,7 +52,26 @@ bool endsWithSeparator(const CString& s) {
     return last == n - 1 && (b[last] == '/' || b[last] == '\\');
 }
 
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
 }  // namespace
+
+bool StaysInsideFolder(const CString& name) {
+    if (name.IsEmpty()) return true;
+    if (isSeparator(name[0]) || name.Find(':') >= 0) return false;
+    std::string component;
+    const int n = name.GetLength();
+    for (int i = 0; i <= n; ++i) {
+        if (i == n || isSeparator(name[i])) {
+            if (component == "..") return false;
+            component.clear();
+            continue;
+        }
+        component += name[i];
+        if (IsDBCSLeadByte(static_cast<BYTE>(name[i])) && i + 1 < n) component += name[++i];
+    }
+    return true;
+}
 
 std::string ToNativePath(const char* enginePath) {
     // Converted first, so that the trail byte 0x5C of a Shift-JIS character is not a separator.

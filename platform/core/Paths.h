@@ -11,6 +11,10 @@ std::string ToNativePath(const char* enginePath);
 // The engine path (Shift-JIS, "/" separators) for a native path. Characters without a Shift-JIS
 // form (a folder "café") stay native inside it, so ToNativePath gives the same path back.
 CString FromNativePath(const std::string& nativePath);
+// A relative path that names something inside its folder: no leading separator, no drive (no
+// ":" anywhere) and no ".." component; "sub\name" is fine. Trail bytes of Shift-JIS characters
+// are not separators. The empty path is inside.
+bool StaysInsideFolder(const CString& relativePath);
 // a + b with exactly one separator between them.
 CString JoinPath(const CString& a, const CString& b);
 bool FileExists(const char* enginePath);

@@ -36,6 +36,7 @@ enum : UINT {
     WM_MOUSEWHEEL = 0x020A,
     MM_MCINOTIFY = 0x03B9,
     WM_USER = 0x0400,
+    WM_APP = 0x8000,
 };
 
 // The wheel's turn for one notch (the high word of WM_MOUSEWHEEL's wParam).

@@ -7,6 +7,8 @@
 #include "scene/view/SceneAnimation.h"
 #include "script/view/RunLoop.h"
 #include "sound/SoundFades.h"
+#include "sound/view/CdAudio.h"
+#include "sound/view/Movie.h"
 #include "sound/view/Sound.h"
 #include "sound/view/SoundCommands.h"
 
@@ -106,6 +108,8 @@ void MoviePollJob(CVornithView& v, int) { PollMovie(v); }
 
 void RegisterSound(CEngineRegistry& registry) {
     RegisterSoundCommands(registry);
+    RegisterCdAudio(registry);
+    RegisterMovies(registry);
     CTimerJobTable& jobs = registry.jobs;
     jobs.Set(TMR_SE_WAIT, SEWaitJob);
     jobs.Set(TMR_BGM_FADE_OUT, MusicFadeOutJob);

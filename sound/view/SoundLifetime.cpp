@@ -6,12 +6,6 @@
 #include "sound/Volumes.h"
 #include "sound/view/Sound.h"
 
-namespace {
-
-constexpr int kDeviceSampleRate = 22050;
-
-}  // namespace
-
 void OpenSoundArchives(CVornithView& v) {
     // A missing archive stays closed: its sounds are not found, and the game goes on without them.
     auto open = [](CArcFile& arc, const char* name) {
@@ -28,7 +22,7 @@ void OpenSoundArchives(CVornithView& v) {
 
 void CreateSoundDevice(CVornithView& v) {
     TraceStep("CreateSoundDevice");
-    v.m_sound.m_device.Create(v.GetSafeHwnd(), kDeviceSampleRate);
+    v.m_sound.m_device.Create(v.GetSafeHwnd(), kSoundDeviceRate);
 }
 
 void ReleaseSound(CVornithView& v) {

@@ -16,6 +16,7 @@
 #include "platform/audio/WaveFormat.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/msg/Clock.h"
+#include "tests/support/ExternalTools.h"
 #include "tests/support/TempDir.h"
 
 namespace tessel::test {
@@ -86,10 +87,5 @@ inline void StartVirtualAudio() {
     OpenAudioOutput(AudioOutputKind::Memory);
     RestartAudioCapture();
 }
-
-// Runs a shell command quietly; true when it succeeded.
-inline bool RunQuietly(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
-inline bool HaveSox() { return RunQuietly("sox --version"); }
-inline bool HaveFfmpeg() { return RunQuietly("ffmpeg -version"); }
 
 }  // namespace tessel::test

@@ -40,7 +40,7 @@ protected:
     }
     // Without an archive (nullptr) the folder has no "01".
     void StartWithArchive(const std::vector<BYTE>* archive, DWORD ms = 20) {
-        const std::vector<BYTE> cfg = EncodeEngineConfig(SampleConfig());
+        const std::vector<BYTE> cfg = EncodeEngineConfig(config);
         dir.write("aecfg", std::vector<unsigned char>(cfg.begin(), cfg.end()));
         WriteDataArchives(dir);
         if (archive) dir.write("script/01", std::vector<unsigned char>(archive->begin(), archive->end()));
@@ -68,6 +68,7 @@ protected:
     int Var(const char* name) { return GetVar(*view, name); }
 
     TempDir dir;
+    EngineConfig config = SampleConfig();  // the game's "aecfg", set before Start
     std::deque<int> replies;  // answers for the boxes, set before Start
     std::function<void()> beforeLoad;  // runs once the engine is up, before the start-up load
     std::unique_ptr<PlatformForTest> platform;

@@ -1,0 +1,66 @@
+#pragma once
+// What the platform's FFmpeg readers share (the CD stand-in's track files here, the movies of
+// platform/video): owning handles, opening a local file in one named container through the file
+// protocol alone, a decoder for a stream, and the conversion of decoded sound into the output's
+// form (16-bit stereo at the output rate). Only platform/ includes this header.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswresample/swresample.h>
+}
+
+struct AVFormatContextDeleter {
+    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
+};
+struct AVCodecContextDeleter {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct AVFrameDeleter {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct AVPacketDeleter {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+using FormatPtr = std::unique_ptr<AVFormatContext, AVFormatContextDeleter>;
+using CodecPtr = std::unique_ptr<AVCodecContext, AVCodecContextDeleter>;
+using FramePtr = std::unique_ptr<AVFrame, AVFrameDeleter>;
+using PacketPtr = std::unique_ptr<AVPacket, AVPacketDeleter>;
+
+// FFmpeg's own messages stay off standard error (the engine reports what matters itself).
+void QuietLibav();
+
+// Opens the file in the container format named (e.g. "avi", "wav"); no other format is probed,
+// no protocol but "file" is allowed (also for anything the file refers to), and the streams are
+// read. Null when it cannot be opened as that format.
+FormatPtr OpenLocalMedia(const std::string& nativePath, const char* formatName);
+
+// The opened decoder of a stream (single-threaded, which keeps the output the same every run
+// and leaves the threads to the caller); null when there is none.
+CodecPtr OpenStreamDecoder(const AVStream* stream, int threads = 1);
+
+// Decoded sound of any layout and rate as 16-bit stereo at the output rate.
+class CLibavResampler {
+public:
+    CLibavResampler() = default;
+    ~CLibavResampler();
+    CLibavResampler(const CLibavResampler&) = delete;
+    CLibavResampler& operator=(const CLibavResampler&) = delete;
+
+    // Appends the frame's sound to out (interleaved); false when it cannot be converted.
+    bool Convert(const AVFrame* frame, std::vector<std::int16_t>& out);
+    // Appends what the converter still holds.
+    void Flush(std::vector<std::int16_t>& out);
+
+private:
+    bool Configure(const AVFrame* frame);
+
+    SwrContext* m_swr = nullptr;
+    int m_nRate = 0;
+    int m_nFormat = -1;
+    AVChannelLayout m_layout{};
+};

@@ -1,0 +1,104 @@
+#include "platform/video/MovieCodec.h"
+
+#include <algorithm>
+
+bool CMovieSource::Open(const std::string& nativePath) {
+    m_pFormat = OpenLocalMedia(nativePath, "avi");
+    m_nVideo = m_nAudio = -1;
+    if (!m_pFormat) return false;
+    m_nVideo = av_find_best_stream(m_pFormat.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (m_nVideo < 0 || !avcodec_find_decoder(m_pFormat->streams[m_nVideo]->codecpar->codec_id)) {
+        m_pFormat.reset();
+        m_nVideo = -1;
+        return false;
+    }
+    m_nAudio = av_find_best_stream(m_pFormat.get(), AVMEDIA_TYPE_AUDIO, -1, m_nVideo, nullptr, 0);
+    if (m_nAudio >= 0 && !avcodec_find_decoder(m_pFormat->streams[m_nAudio]->codecpar->codec_id)) m_nAudio = -1;
+    if (m_nAudio < 0) m_nAudio = -1;
+    return true;
+}
+
+double CMovieSource::DurationMs() const {
+    if (!m_pFormat) return 0;
+    if (m_pFormat->duration != AV_NOPTS_VALUE && m_pFormat->duration > 0)
+        return static_cast<double>(m_pFormat->duration) / (AV_TIME_BASE / 1000);
+    const AVStream* v = VideoStream();
+    if (v && v->duration != AV_NOPTS_VALUE && v->duration > 0)
+        return static_cast<double>(v->duration) * av_q2d(v->time_base) * 1000.0;
+    return 0;
+}
+
+int CMovieSource::Read(AVPacket* packet) {
+    if (!m_pFormat) return AVERROR_EOF;
+    return av_read_frame(m_pFormat.get(), packet);
+}
+
+CMovieVideoDecoder::~CMovieVideoDecoder() { sws_freeContext(m_pSws); }
+
+bool CMovieVideoDecoder::Open(const AVStream* stream, int width, int height) {
+    m_pCodec = OpenStreamDecoder(stream);
+    m_pFrame.reset(av_frame_alloc());
+    if (!m_pCodec || !m_pFrame || width <= 0 || height <= 0) return false;
+    m_nWidth = width;
+    m_nHeight = height;
+    m_timeBase = stream->time_base;
+    m_nStart = stream->start_time;
+    const AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
+    if (rate.num > 0 && rate.den > 0) m_dFrameMs = 1000.0 * rate.den / rate.num;
+    return true;
+}
+
+bool CMovieVideoDecoder::Emit(const std::function<void(MovieFrame&&)>& onFrame) {
+    AVFrame* f = m_pFrame.get();
+    if (f->width <= 0 || f->height <= 0) return true;
+    m_pSws = sws_getCachedContext(m_pSws, f->width, f->height, static_cast<AVPixelFormat>(f->format), m_nWidth, m_nHeight,
+                                  AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!m_pSws) return false;
+    MovieFrame out;
+    out.width = m_nWidth;
+    out.height = m_nHeight;
+    out.pixels.assign(static_cast<size_t>(m_nWidth) * static_cast<size_t>(m_nHeight), 0);
+    uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(out.pixels.data()), nullptr, nullptr, nullptr};
+    int pitch[4] = {m_nWidth * 4, 0, 0, 0};
+    sws_scale(m_pSws, f->data, f->linesize, 0, f->height, dst, pitch);
+    // A picture without a time follows the one before it by a frame's time.
+    const std::int64_t ts = f->best_effort_timestamp;
+    if (ts != AV_NOPTS_VALUE) {
+        if (m_nStart == AV_NOPTS_VALUE) m_nStart = ts;
+        out.ptsMs = static_cast<double>(ts - m_nStart) * av_q2d(m_timeBase) * 1000.0;
+    } else {
+        out.ptsMs = m_dNextMs;
+    }
+    m_dNextMs = out.ptsMs + m_dFrameMs;
+    onFrame(std::move(out));
+    return true;
+}
+
+bool CMovieVideoDecoder::Decode(const AVPacket* packet, const std::function<void(MovieFrame&&)>& onFrame) {
+    if (!m_pCodec) return false;
+    // A damaged packet is passed over.
+    avcodec_send_packet(m_pCodec.get(), packet);
+    for (;;) {
+        // Nothing more for now, the end, or a picture that does not decode.
+        if (avcodec_receive_frame(m_pCodec.get(), m_pFrame.get()) < 0) return true;
+        const bool ok = Emit(onFrame);
+        av_frame_unref(m_pFrame.get());
+        if (!ok) return false;
+    }
+}
+
+bool CMovieAudioDecoder::Open(const AVStream* stream) {
+    m_pCodec = OpenStreamDecoder(stream);
+    m_pFrame.reset(av_frame_alloc());
+    return m_pCodec && m_pFrame;
+}
+
+void CMovieAudioDecoder::Decode(const AVPacket* packet, std::vector<std::int16_t>& out) {
+    if (!m_pCodec) return;
+    avcodec_send_packet(m_pCodec.get(), packet);
+    while (avcodec_receive_frame(m_pCodec.get(), m_pFrame.get()) == 0) {
+        m_resampler.Convert(m_pFrame.get(), out);
+        av_frame_unref(m_pFrame.get());
+    }
+    if (!packet) m_resampler.Flush(out);
+}
