@@ -4,6 +4,7 @@
 
 #include "host/EngineGlobals.h"
 #include "script/view/Queries.h"
+#include "townmap/view/MapEvents.h"
 
 namespace tessel::test {
 namespace {
@@ -265,6 +266,15 @@ TEST_F(MapInput, AnAnimationWhoseWalkTheGameLeftShowsNothingMore) {
     });
     MapKeyDown(*v, VK_RIGHT);
     EXPECT_EQ(Presents(), presentsAtTitle);
+}
+
+TEST_F(MapInput, OpenDepthCountsTheCellsAheadBeforeTheFirstWall) {
+    StartAt({3, 3, 0});
+    for (auto [p, depth] : {std::pair{Place{3, 3, 0}, 2}, std::pair{Place{3, 1, 0}, 0}, std::pair{Place{1, 1, 1}, 3},
+                            std::pair{Place{5, 1, 2}, 0}}) {
+        PlaceWalker(p);
+        EXPECT_EQ(MapOpenDepth(*v), depth) << p;
+    }
 }
 
 TEST_F(MapInput, CtrlSkipsUntilReleased) {

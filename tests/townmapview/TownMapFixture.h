@@ -13,6 +13,7 @@
 #include "platform/msg/Window.h"
 #include "script/AcdText.h"
 #include "tests/host/HostFixture.h"
+#include "tests/sceneview/ViewFixture.h"
 #include "tests/townmap/MapPictureSet.h"
 #include "tools/asqtool/AsqWriter.h"
 #include "townmap/view/TownMap.h"
@@ -56,13 +57,11 @@ inline std::vector<BYTE> TwoFrameAsq() {
     return BuildAsq(l);
 }
 
-class TownMapTest : public ::testing::Test {
+class TownMapTest : public ViewTest {
 protected:
     void TearDown() override {
         if (m_restoreEvents) SetEventSource(std::move(m_oldSource));
-        if (app) app->ExitInstance();
-        app.reset();
-        platform.reset();
+        ViewTest::TearDown();
     }
 
     // Starts the engine on the grid with the start script (an idle loop follows it) and the map's
@@ -81,13 +80,7 @@ protected:
         const auto archive = BuildScriptArchive(scripts);
         dir.write("script/01", std::vector<unsigned char>(archive.begin(), archive.end()));
         platform = std::make_unique<PlatformForTest>(dir);
-        g_strExeDir = CString((dir.path().string() + "/").c_str());
-        g_nGameState = GS_RUN;
-        g_bShutdown = FALSE;
-        g_bFullScreen = FALSE;
-        app = std::make_unique<CVornithApp>(false);
-        app->m_strExeName = "test_townmapview";
-        ASSERT_TRUE(app->InitInstance());
+        ASSERT_TRUE(LaunchEngine(dir, "test_townmapview", app));
         v = app->GetEngineView();
         RunFor(ms);
     }
@@ -97,21 +90,6 @@ protected:
         std::string why;
         ASSERT_TRUE(maptool::ParseGrid(grid, &data, &why)) << why;
         dir.write(std::string("data/") + name + ".mmp", BuildMapFile(data));
-    }
-
-    // Runs the lines one handler after another as if the script held them, the script's place
-    // kept; the last handler's result.
-    int Exec(const std::string& text) {
-        std::vector<CScriptLine> lines;
-        AcdTextError error;
-        EXPECT_TRUE(AssembleAcdText(text, lines, error)) << error.strMessage;
-        int result = 0;
-        for (const CScriptLine& line : lines) {
-            const int pc = v->m_script.m_nPC;
-            if (ScriptCommand fn = EngineRegistry().commands.Get(line.m_nOpcode)) result = fn(*v, line);
-            v->m_script.m_nPC = pc;
-        }
-        return result;
     }
 
     // Holds Ctrl: moves take 100 ms and the return to the walk does not fade.
@@ -141,25 +119,10 @@ protected:
 
     CTownMapPart& Map() { return v->m_map; }
     int Var(const char* name) { return GetVar(*v, name); }
-    COLORREF Screen(int x, int y) const {
-        const std::uint32_t px = platform->headless->Frame()[static_cast<size_t>(y) * 640 + x];
-        return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
-    }
-    int Presents() const { return platform->headless->PresentCount(); }
-    std::vector<CString> Boxes() const {
-        std::vector<CString> texts;
-        for (const auto& b : platform->headless->Boxes) texts.push_back(b.text);
-        return texts;
-    }
     // The arrow pad is on the screen (it is drawn at (492, 370) and 120 x 80).
     bool PadShown() const { return Screen(500, 375) == kPadColor; }
     // The story background is on the screen.
     bool StoryShown() const { return Screen(100, 100) == kStoryColor; }
-
-    TempDir dir;
-    std::unique_ptr<PlatformForTest> platform;
-    std::unique_ptr<CVornithApp> app;
-    CVornithView* v = nullptr;
 
 private:
     EventSource m_oldSource;
