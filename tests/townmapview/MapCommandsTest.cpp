@@ -159,6 +159,30 @@ TEST_F(TownMapTest, SubScreenALeftWithoutAnEventPutsTheWalkOnTheScreenAlsoWhileS
     EXPECT_TRUE(PadShown());
 }
 
+struct FadeCase {
+    bool skipKey;
+    int autoEffect;
+    bool fades;
+};
+
+class ReturnFade : public TownMapTest, public ::testing::WithParamInterface<FadeCase> {};
+
+TEST_P(ReturnFade, IsLeftOutOnlyWhileThePlayerSkipsWithAutoEffectOff) {
+    Start(kStartOnS);
+    Exec("bg \"story\"\nmove_clear\nmap_screen_a");
+    if (GetParam().skipKey) HoldSkipKey();
+    v->m_host.m_nAutoEffect = GetParam().autoEffect;
+    const int presents = Presents();
+    MapScreenAKeyDown(*v, VK_RETURN);
+    // The fade shows a frame a millisecond for 333 ms; the walk's display follows it.
+    if (GetParam().fades) EXPECT_GT(Presents() - presents, 300);
+    else EXPECT_EQ(Presents() - presents, 1);
+    EXPECT_TRUE(PadShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, ReturnFade,
+                         ::testing::Values(FadeCase{false, 0, true}, FadeCase{true, 0, false}, FadeCase{true, 1, true}));
+
 TEST_F(TownMapTest, AClickInsideSubScreenAsFirstFrameLeavesItForTheEventThere) {
     Start("map_start \"town\" 3 2 1 0", "label \"town_EP00030002\"\nlet \"L\" L+1\nmap_walk", kTownEventGrid);
     ASSERT_EQ(Var("L"), 1);

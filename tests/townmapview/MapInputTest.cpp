@@ -256,6 +256,24 @@ TEST_F(MapInput, TheFadeBackFromSubScreenAShowsNoFrameOverTheMenu) {
     EXPECT_TRUE(StoryShown());
 }
 
+TEST_F(MapInput, TheFadeBackStopsWhenTheViewBeginsToClose) {
+    // On an event cell: the walk's event does not follow either.
+    StartAt({3, 2, 0}, kTownEventGrid);
+    platform->headless->InjectKey(VK_CONTROL, false);
+    Exec("bg \"story\"\nmove_clear\nmap_screen_a");
+    DWORD closedAt = 0;
+    OnPump([] { return g_nGameState == GS_MAP_WALK; }, [&closedAt] {
+        g_bShutdown = TRUE;
+        closedAt = GetTickCount();
+    });
+    SetVar(*v, "L", 0);
+    MapScreenAKeyDown(*v, VK_RETURN);
+    ASSERT_NE(closedAt, 0u);
+    EXPECT_LT(GetTickCount() - closedAt, 5u);
+    EXPECT_EQ(g_nGameState, GS_CLOSING);
+    EXPECT_EQ(Var("L"), 0);
+}
+
 TEST_F(MapInput, AnAnimationWhoseWalkTheGameLeftShowsNothingMore) {
     StartAt({3, 3, 0});
     int presentsAtTitle = -1;

@@ -97,10 +97,11 @@ protected:
 
     // Runs the action inside the first message pumped once when() holds.
     void OnPump(std::function<bool()> when, std::function<void()> action) {
-        m_oldSource = SetEventSource([this, when, action, done = false]() mutable {
+        m_bPumpActionDone = false;
+        m_oldSource = SetEventSource([this, when, action] {
             if (m_oldSource) m_oldSource();
-            if (!done && when()) {
-                done = true;
+            if (!m_bPumpActionDone && when()) {
+                m_bPumpActionDone = true;
                 action();
             }
         });
@@ -127,6 +128,7 @@ protected:
 private:
     EventSource m_oldSource;
     bool m_restoreEvents = false;
+    bool m_bPumpActionDone = false;
 };
 
 }  // namespace tessel::test
