@@ -14,6 +14,9 @@ inline constexpr const char kMsgMmpOpenFailed[] =
     "mmp\x83t\x83@\x83" "C\x83\x8b\x82\xcc\x83I\x81[\x83v\x83\x93\x82\xc9\x8e\xb8\x94s\x82\xb5\x82\xdc\x82\xb5"
     "\x82\xbd\n\n";
 
+// The box of op 111.
+inline constexpr const char kMsgModeAdv[] = "Mode adv";
+
 // "枠": the frame laid over the panorama on every draw.
 inline constexpr const char kPanoramaFrameName[] = "\x98g";
 

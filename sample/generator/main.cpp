@@ -1,10 +1,11 @@
-// tessel-samplegen DATA_FOLDER: writes the sample game's image archive "00" and animation
-// archive "05" into the folder.
+// tessel-samplegen DATA_FOLDER: writes the sample game's image archive "00", animation archive
+// "05" and the town map's turn frames "rot0.arc" into the folder.
 #include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "sample/generator/SampleData.h"
+#include "sample/generator/TownMapData.h"
 
 namespace {
 
@@ -24,8 +25,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    if (!WriteArchive(folder + "/00", SystemImageEntries(), SceneImageEntries()) ||
-        !WriteArchive(folder + "/05", SystemAnimEntries(), SceneAnimEntries())) {
+    std::vector<ArcWriteEntry> images = SceneImageEntries(), town = TownMapImageEntries();
+    images.insert(images.end(), town.begin(), town.end());
+    if (!WriteArchive(folder + "/00", SystemImageEntries(), images) ||
+        !WriteArchive(folder + "/05", SystemAnimEntries(), SceneAnimEntries()) ||
+        !WriteArchive(folder + "/rot0.arc", {}, TownMapRotEntries())) {
         std::fprintf(stderr, "tessel-samplegen: cannot write the archives in %s\n", folder.c_str());
         return 1;
     }

@@ -12,6 +12,12 @@
 
 namespace tessel::test {
 
+// A colour as the display format stores it (narrow channels lose their low bits).
+inline COLORREF Stored(COLORREF cr) {
+    const SurfaceFormat fmt = FormatOf(GetDisplayFormat());
+    return fmt.ToColor(fmt.FromColor(cr));
+}
+
 enum class Fmt { R565, R555, BGR24, BGRX32 };
 
 struct FmtInfo {

@@ -86,12 +86,12 @@ TEST(SampleGame, TheTransitionsTourCrossFadesAndShowsBlocks) {
             default: return;
         }
     };
-    for (int i = 0; i < 400 && !(phase == 3 && InScript(v, "autorun")); ++i) RunFor(500);
+    // The tour goes on to the next area once the transitions are done.
+    for (int i = 0; i < 400 && !(phase == 3 && !InScript(v, "transitions")); ++i) RunFor(500);
     rec.onPresent = nullptr;
     ASSERT_EQ(phase, 3);
-    EXPECT_TRUE(InScript(v, "autorun"));
+    EXPECT_FALSE(InScript(v, "transitions"));
     EXPECT_TRUE(platform.headless->Boxes.empty());
-    EXPECT_EQ(g_nGameState, GS_RUN);
 
     // Half way through the cross-fade every pixel is the mix at level 127 of the room and the
     // street.

@@ -130,6 +130,18 @@ inline void RunFor(DWORD ms) {
     SetVirtualRunLimit(0);
 }
 
+// The engine started in-process on the game folder, its platform set up by the caller: the
+// process globals of a fresh run, then the application's start-up (FALSE when it failed).
+inline bool LaunchEngine(const TempDir& dir, const char* exeName, std::unique_ptr<CVornithApp>& app) {
+    g_strExeDir = CString((dir.path().string() + "/").c_str());
+    g_nGameState = GS_RUN;
+    g_bShutdown = FALSE;
+    g_bFullScreen = FALSE;
+    app = std::make_unique<CVornithApp>(false);
+    app->m_strExeName = exeName;
+    return app->InitInstance() == TRUE;
+}
+
 // An engine started in-process on a folder with a valid "aecfg"; the first tick (the start-up
 // load) has run.
 class StartedEngine : public ::testing::Test {
@@ -137,12 +149,7 @@ protected:
     void SetUp() override {
         WriteGameFolder(dir, EncodeEngineConfig(SampleConfig()));
         platform = std::make_unique<PlatformForTest>(dir);
-        g_strExeDir = CString((dir.path().string() + "/").c_str());
-        g_nGameState = GS_RUN;
-        g_bShutdown = FALSE;
-        app = std::make_unique<CVornithApp>(false);
-        app->m_strExeName = "test_host";
-        ASSERT_TRUE(app->InitInstance());
+        ASSERT_TRUE(LaunchEngine(dir, "test_host", app));
         view = app->GetEngineView();
         RunFor(2);
         platform->steps.clear();

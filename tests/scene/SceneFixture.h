@@ -37,11 +37,6 @@ inline void UseSceneFormat(Fmt f) {
     g_ckWhite = DDCOLORKEY{fmt.FromColor(RGB(255, 255, 255)), fmt.FromColor(RGB(0, 0, 0))};
 }
 
-// A colour as the display format stores it (narrow channels lose their low bits).
-inline COLORREF Stored(COLORREF cr) {
-    const SurfaceFormat fmt = FormatOf(GetDisplayFormat());
-    return fmt.ToColor(fmt.FromColor(cr));
-}
 
 inline COLORREF PixelAt(const SurfacePtr& s, int x, int y) {
     DWORD raw = 0;

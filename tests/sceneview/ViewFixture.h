@@ -51,13 +51,7 @@ protected:
         dir.write("script/01", std::vector<unsigned char>(scripts.begin(), scripts.end()));
         platform = std::make_unique<PlatformForTest>(dir);
         if (startTick != 0) UseClock(ClockKind::Virtual, startTick);
-        g_strExeDir = CString((dir.path().string() + "/").c_str());
-        g_nGameState = GS_RUN;
-        g_bShutdown = FALSE;
-        g_bFullScreen = FALSE;
-        app = std::make_unique<CVornithApp>(false);
-        app->m_strExeName = "test_sceneview";
-        ASSERT_TRUE(app->InitInstance());
+        ASSERT_TRUE(LaunchEngine(dir, "test_sceneview", app));
         v = app->GetEngineView();
         RunFor(ms);
     }

@@ -254,7 +254,5 @@ inline COLORREF ColorAt(const SurfacePtr& s, int x, int y) {
                 static_cast<size_t>(bpp));
     return s->Format().ToColor(raw);
 }
-// The colour as the current display format keeps it.
-inline COLORREF Stored(COLORREF cr) { return FormatOf(GetDisplayFormat()).ToColor(FormatOf(GetDisplayFormat()).FromColor(cr)); }
 
 }  // namespace tessel::test
