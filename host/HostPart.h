@@ -23,6 +23,7 @@ struct HostStartValues {
     int m_nSysMenuHover = -1;
     int m_nSysMenuItemState[16] = {};
     BOOL m_bSkipping = FALSE;
+    BOOL m_bCtrlDown = FALSE;
     BOOL m_bModalBusy = FALSE;
     BOOL m_bWindowHidden = FALSE;
     BOOL m_bDisplayReady = FALSE;

@@ -10,8 +10,6 @@ LRESULT CVornithView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     if (message == WM_MMTIMER)
         OnMMTimer(*this, wParam, lParam);
-    else if (message == WM_COMMAND)
-        OnViewCommand(*this, LOWORD(static_cast<DWORD>(wParam)));
     else
         result = CView::WindowProc(message, wParam, lParam);
     --m_host.m_nHandlerDepth;
@@ -21,6 +19,11 @@ LRESULT CVornithView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         PostMessage(target, WM_CLOSE);
     }
     return result;
+}
+
+BOOL CVornithView::OnCommand(WPARAM wParam, LPARAM) {
+    OnViewCommand(*this, LOWORD(static_cast<DWORD>(wParam)));
+    return TRUE;
 }
 
 // Window timers of the framework run the same slot jobs.

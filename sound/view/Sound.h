@@ -23,6 +23,8 @@ void CloseCdAudio(CVornithView& v);
 void RestoreCdVolume(CVornithView& v);
 // Shutdown while a movie plays.
 void EndMovie(CVornithView& v);
+// A click while a movie plays: the movie ends and the script goes on.
+void EndMovieAndResume(CVornithView& v);
 
 // Applies the settings, levels and fade to every channel's volume.
 void UpdateVolumes(CVornithView& v);

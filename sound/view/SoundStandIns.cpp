@@ -7,6 +7,7 @@ void OpenCdAudio(CVornithView&) { TraceStep("OpenCdAudio"); }
 void CloseCdAudio(CVornithView&) { TraceStep("CloseCdAudio"); }
 void RestoreCdVolume(CVornithView&) { TraceStep("RestoreCdVolume"); }
 void EndMovie(CVornithView&) { TraceStep("EndMovie"); }
+void EndMovieAndResume(CVornithView&) { TraceStep("EndMovieAndResume"); }
 void CdStop(CVornithView&) { TraceStep("CdStop"); }
 void CdReplayTrack(CVornithView&) {}
 void PollMovieGraph(CVornithView&) {}

@@ -12,7 +12,6 @@ namespace {
 BOOL IsMapAnimPlaying(CVornithView&) { return FALSE; }
 BOOL AdvanceMapAnim(CVornithView&) { return TRUE; }
 void StopMapAnim(CVornithView&) {}
-void MapRedraw(CVornithView&, int) {}
 void MapScreenJob(CVornithView&, int) {}
 
 void MapAnimJob(CVornithView& v, int) {
