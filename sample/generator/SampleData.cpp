@@ -1,10 +1,13 @@
 #include "sample/generator/SampleData.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 
+#include "display/DibDC.h"
+#include "platform/core/Encoding.h"
 #include "tools/asqtool/AsqWriter.h"
 #include "tools/gpstool/GpsTool.h"
 
@@ -82,6 +85,42 @@ AsqWriteFrame Frame(int l, int t, int r, int b, int dx, int dy, int duration) {
     return AsqFrameOf(l, t, r, b, dx, dy, duration);
 }
 
+// Where text written into a w x h picture covers it: each label (UTF-8) is drawn in "ＭＳ ゴシック"
+// of the given height with its top-left corner at its point.
+struct Label {
+    const char* utf8;
+    int x, y;
+};
+std::vector<bool> TextMask(int w, int h, int height, const std::vector<Label>& labels) {
+    CDibImage image;
+    std::vector<bool> mask(static_cast<size_t>(w) * h, false);
+    if (!image.Create(w, h, 24)) return mask;
+    {
+        CDibDC dc(image);
+        const HDC hdc = dc.GetSafeHdc();
+        if (!hdc) return mask;
+        LOGFONT lf{};
+        lf.lfHeight = -height;
+        lf.lfWeight = FW_BOLD;
+        lf.lfCharSet = SHIFTJIS_CHARSET;
+        const std::string face = Utf8ToCp932("ＭＳ ゴシック");
+        std::snprintf(lf.lfFaceName, sizeof(lf.lfFaceName), "%s", face.c_str());
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        const HGDIOBJ old = SelectObject(hdc, font);
+        SetBkMode(hdc, TRANSPARENT);
+        SetTextColor(hdc, RGB(255, 255, 255));
+        for (const Label& l : labels) {
+            const std::string text = Utf8ToCp932(l.utf8);
+            TextOut(hdc, l.x, l.y, text.c_str(), static_cast<int>(text.size()));
+        }
+        SelectObject(hdc, old);
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) mask[static_cast<size_t>(y) * w + x] = GetRValue(image.GetPixel(x, y)) > 110;
+    return mask;
+}
+
 }  // namespace
 
 std::vector<ArcWriteEntry> SystemImageEntries() {
@@ -92,26 +131,43 @@ std::vector<ArcWriteEntry> SystemImageEntries() {
         if (y < h) return edge ? RGB(90, 110, 190) : Mix(RGB(20, 30, 90), RGB(10, 15, 50), fy / 135.0);
         return edge ? RGB(220, 225, 250) : kKey;
     };
-    auto button = [](COLORREF face) {
-        return [face](int x, int y) -> COLORREF {
-            if (x < 2 || y < 2 || x >= 298 || y % 30 >= 28) return RGB(240, 240, 255);
-            return Mix(face, RGB(0, 0, 0), (y % 30) / 40.0);
-        };
+    // The choice buttons of style 29: one button, its upper half normal, its lower half hovered.
+    auto sgsen = [](int x, int y) -> COLORREF {
+        const int w = 320, h = 40, fy = y % h;
+        const bool hovered = y >= h;
+        if (x < 3 || x >= w - 3 || fy < 3 || fy >= h - 3) return hovered ? RGB(255, 230, 140) : RGB(170, 180, 220);
+        return Mix(hovered ? RGB(150, 110, 40) : RGB(40, 50, 110), RGB(10, 10, 30), fy / 60.0);
     };
-    // The system menu: three looks of five items side by side, keyed green around them.
-    auto smenu = [](int x, int y) -> COLORREF {
+    // The command panel's buttons: a grid of 9 cells by 14 rows; row 2 (k - 3) holds the button k
+    // cells wide and the row after it that button hovered, both from the left edge.
+    auto ssen = [](int x, int y) -> COLORREF {
+        const int cw = 24, rh = 28, row = y / rh, fy = y % rh, k = row / 2 + 3;
+        const bool hovered = row % 2 == 1;
+        if (x >= k * cw) return kKey;
+        if (x < 2 || x >= k * cw - 2 || fy < 2 || fy >= rh - 2) return RGB(60, 70, 120);
+        return hovered ? RGB(255, 235, 150) : Mix(RGB(215, 222, 245), RGB(170, 180, 215), fy / static_cast<double>(rh));
+    };
+    // The system menu: the five items, normal and highlighted side by side (a third column is
+    // never shown), keyed green around them.
+    static const char* const kMenuItems[] = {"テキストを隠す", "バックログ", "設定", "タイトルに戻る", "ゲームを終了"};
+    std::vector<Label> labels;
+    for (int look = 0; look < 3; ++look)
+        for (int i = 0; i < 5; ++i) labels.push_back(Label{kMenuItems[i], look * 150 + 24, 19 + 25 * i + 5});
+    const std::vector<bool> menuText = TextMask(450, 163, 14, labels);
+    auto smenu = [menuText](int x, int y) -> COLORREF {
         const int look = x / 150, cx = x % 150;
         if (cx < 6 || cx >= 144 || y < 19 || y >= 144) return kKey;
         static const COLORREF faces[] = {RGB(40, 40, 90), RGB(90, 90, 170), RGB(160, 160, 230)};
-        return (y - 19) % 25 < 2 ? RGB(200, 200, 240) : faces[look];
+        if ((y - 19) % 25 < 2) return RGB(200, 200, 240);
+        if (menuText[static_cast<size_t>(y) * 450 + x]) return look == 1 ? RGB(255, 240, 160) : RGB(235, 235, 250);
+        return faces[look];
     };
     auto wait = Cells(20, [](int cell, int x, int y) -> COLORREF {
         const int r = cell == 0 ? 8 : 5;
         return std::abs(x - 10) + std::abs(y - 10) <= r ? RGB(255, 220, 60) : kKey;
     });
-    return {Picture("stext", 584, 270, stext), Picture("ssen", 300, 60, button(RGB(60, 90, 200))),
-            Picture("sgsen", 300, 60, button(RGB(110, 110, 110))), Picture("smenu", 450, 163, smenu),
-            Picture("swait", 40, 20, wait)};
+    return {Picture("stext", 584, 270, stext), Picture("ssen", 216, 392, ssen), Picture("sgsen", 320, 80, sgsen),
+            Picture("smenu", 450, 163, smenu), Picture("swait", 40, 20, wait)};
 }
 
 std::vector<ArcWriteEntry> SystemAnimEntries() {

@@ -4,6 +4,7 @@
 
 #include "display/view/Display.h"
 #include "host/EngineGlobals.h"
+#include "host/StepTrace.h"
 #include "host/TimerTable.h"
 #include "host/VornithView.h"
 #include "platform/ui/WindowBackend.h"
@@ -101,6 +102,7 @@ int CmdSelect(CVornithView& v, const CScriptLine& line) {
 void DrawChoices(CVornithView& v) { DrawChoicesInStyle(v); }
 
 void ConfirmChoice(CVornithView& v) {
+    TraceStep("ConfirmChoice");
     CTextPart& t = v.m_text;
     if (t.m_choiceRects.empty()) return;
     if (ShowsSubList(t)) {

@@ -4,6 +4,7 @@
 #include "display/view/Display.h"
 #include "host/EngineArchives.h"
 #include "host/EngineGlobals.h"
+#include "host/StepTrace.h"
 #include "host/VornithView.h"
 #include "script/view/Queries.h"
 #include "script/view/RunLoop.h"
@@ -39,6 +40,7 @@ int CmdClickMapSelect(CVornithView& v, const CScriptLine&) {
 }
 
 void ChooseRegion(CVornithView& v, POINT pt) {
+    TraceStep("ChooseRegion");
     PresentScreen(v);
     SetVar(v, "V", v.m_text.m_clickMap.AreaAt(pt.x, pt.y));
     g_nGameState = GS_RUN;
