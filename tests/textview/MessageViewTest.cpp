@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, EscapesEndToEnd, ::testing::ValuesIn(kEscapes
 // The first character of a piece stands at (58, 17) of the window text surface, with its shadow
 // one pixel down and right; the window shows the surface on the screen.
 TEST_F(TextViewTest, TypedTextReachesTheWindowAndTheScreen) {
-    StartText("bg \"bg480\"\nmes \"田\\s\"");
+    StartText("bg \"bg480\"\nmove_clear\nmes \"田\\s\"");
     ASSERT_EQ(g_nGameState, GS_WAIT_CLICK);
     const SurfacePtr& text = v->m_display.m_pMsgSurface;
     EXPECT_GT(LitPixels(text, RECT{58, 17, 77, 46}), 20);
@@ -190,7 +190,7 @@ TEST_F(TextViewTest, AClickWaitWithAnIconOfNoFramesStartsNoTimer) {
 // A text block darkens the scene to half in ten steps of 80 ms, types in novel mode and writes a
 // line break at each end; its "}" brightens again, and the next message uses the window.
 TEST_F(TextViewTest, ATextBlockTypesInNovelModeOverTheDarkenedScene) {
-    StartText("bg \"bg480\"\nmes \"前\"\ntext\n{\nmes \"本文\\s\"\n}\nmes \"後\\s\"", 1);
+    StartText("bg \"bg480\"\nmove_clear\nmes \"前\"\ntext\n{\nmes \"本文\\s\"\n}\nmes \"後\\s\"", 1);
     RunFor(2000);
     ASSERT_EQ(g_nGameState, GS_WAIT_CLICK);
     EXPECT_TRUE(v->m_text.m_bNovelMode);

@@ -63,6 +63,13 @@ protected:
         v->m_text.m_backlog.m_fileBacklog.Flush();
         return ReadArchiveStrings(readFileBytes(dir.file("rbtmp")));
     }
+    // Whether a pixel of the screen inside rc has the colour.
+    bool ScreenHas(const RECT& rc, COLORREF cr) const {
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+                if (Screen(x, y) == cr) return true;
+        return false;
+    }
     // The pixels of a surface that are not black inside a rectangle.
     static int LitPixels(const SurfacePtr& s, const RECT& rc) {
         int n = 0;

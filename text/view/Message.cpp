@@ -152,8 +152,8 @@ void PresentText(CVornithView& v, int nMode) {
 }
 
 void ContinueMessage(CVornithView& v) {
-    TraceStep("ContinueMessage");
     if (v.m_script.m_bBadOpcode) return;
+    TraceStep("ContinueMessage");
     v.m_sound.StopVoice();
     StopTalkAnim(v);
     StopTimer(v, TMR_CLICK_WAIT_ICON);
