@@ -58,6 +58,10 @@ TEST_F(TextViewTest, ButtonChoicesHoverAndConfirmByMouse) {
     EXPECT_EQ(g_nGameState, GS_CHOICE);
     EXPECT_EQ(Var("V"), 3);
     EXPECT_EQ(DrawnItems(*v), (std::vector<Drawn>{{173, 1, 1}, {346, 1, 2}}));
+    // Hovering a sub-item redraws it alone: the top-level button under the second sub-item
+    // (315 to 355) is not drawn over it.
+    Move(200, 180);
+    EXPECT_EQ(Screen(171, 347), kButtonEdge);
     Move(200, 350);
     Click(200, 350);
     EXPECT_EQ(Var("V"), 3);
@@ -232,6 +236,15 @@ TEST_F(TextViewTest, DrawingAndConfirmingWithoutTheList) {
     DrawChoices(*v);
     EXPECT_TRUE(v->m_text.m_choiceRects.empty());
     EXPECT_EQ(g_nGameState, GS_CHOICE);
+    // A rebuild with V on the item whose sub-list shows nothing draws it and ends nothing.
+    Exec("let \"V\" 2");
+    v->m_text.m_choices = ChoiceList{};
+    v->m_text.m_choices.aEntries.resize(2);
+    v->m_text.m_choices.aEntries[1].pSub = std::make_unique<ChoiceList>();
+    DrawChoices(*v);
+    EXPECT_EQ(g_nGameState, GS_CHOICE);
+    EXPECT_TRUE(v->m_text.m_choiceRects.empty());
+    ClearChoices(*v);
     v->m_text.m_choiceRects = {ChoiceHitRect{RECT{10, 98, 82, 126}, 0, 2}};
     v->m_text.m_nChoiceHover = 2;
     ConfirmChoice(*v);

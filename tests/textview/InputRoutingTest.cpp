@@ -239,8 +239,9 @@ TEST_F(TextViewTest, BacklogAndSettingsItemsPostTheirCommands) {
 // Return to the title: the start script runs from its top with the story's state gone; Cancel
 // keeps the menu open.
 TEST_F(TextViewTest, ReturnToTheTitle) {
-    StartText("let \"X\" X+1\nmes \"本文\\s\"");
+    StartText("let \"X\" X+1\nwait 3\nmes \"本文\\s\"", 100);
     ASSERT_EQ(Var("X"), 1);
+    ASSERT_EQ(g_nGameState, GS_WAIT_CLICK);
     const RECT hit = GetSystemMenuGeometry(*v).HitRect();
     const POINT item3{320, hit.top + 25 * 3 + 3};
     RightClick(item3.x, item3.y);
@@ -261,10 +262,11 @@ TEST_F(TextViewTest, ReturnToTheTitle) {
     StartTimer(*v, TMR_MAP_SCREEN, 100);
     StartTimer(*v, TMR_MAP_ANIM, 50);
     StartTimer(*v, TMR_CD_LOOP, 60000);
+    v->m_text.m_textPieces.push_back(TextPiece{});
     Click(item3.x, item3.y);
     EXPECT_EQ(Var("X"), 2);
-    EXPECT_EQ(g_nGameState, GS_WAIT_CLICK);
-    EXPECT_EQ(v->m_script.m_nPC, 1);
+    EXPECT_EQ(v->m_script.m_nPC, 1);  // the start script waits on its second line
+    EXPECT_TRUE(v->m_text.m_textPieces.empty());
     EXPECT_EQ(v->m_script.m_callStack.size(), 0u);
     EXPECT_EQ(v->m_script.m_blockStack.size(), 0u);
     EXPECT_TRUE(v->m_text.m_choiceRects.empty());
@@ -276,6 +278,9 @@ TEST_F(TextViewTest, ReturnToTheTitle) {
     EXPECT_TRUE(IsTimerRunning(TMR_CD_LOOP));  // CD music is off: its slot is not the menu's to stop
     StopTimer(*v, TMR_CD_LOOP);
     // The text typed before the return is gone from the window.
+    EXPECT_EQ(LitPixels(v->m_display.m_pMsgSurface, RECT{0, 0, 584, 135}), 0);
+    RunFor(100);
+    EXPECT_EQ(g_nGameState, GS_WAIT_CLICK);
     EXPECT_EQ(v->m_text.m_nTextColumn, 2);  // "本文" typed again from the left
 }
 

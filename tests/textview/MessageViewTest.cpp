@@ -176,6 +176,22 @@ TEST_F(TextViewTest, ACloseWhileTypingStopsTheMessage) {
     EXPECT_EQ(CurrentScript(*v)->GetReadState(1), 0);
 }
 
+// The typewriter's delay loop gives back a quit request it takes and ends at the shutdown flag.
+TEST_F(TextViewTest, TheDelayLoopKeepsAQuitAndStopsAtShutdown) {
+    StartText("");
+    v->m_host.m_nWaitNormal = 3;
+    PostQuitMessage(0);
+    Exec("mes \"一二\"");
+    EXPECT_TRUE(IsQuitPending());
+    MSG msg;
+    while (PeekMessage(&msg, PM_REMOVE)) {
+    }
+    g_bShutdown = TRUE;
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(WaitPumping(*v, 1000), 0);
+    EXPECT_LT(GetTickCount() - start, 5u);
+}
+
 // An icon without frames has nothing to animate: the click wait starts no timer.
 TEST_F(TextViewTest, AClickWaitWithAnIconOfNoFramesStartsNoTimer) {
     AsqLayout empty;
