@@ -58,9 +58,10 @@ TEST_F(TextViewTest, ButtonChoicesHoverAndConfirmByMouse) {
     EXPECT_EQ(g_nGameState, GS_CHOICE);
     EXPECT_EQ(Var("V"), 3);
     EXPECT_EQ(DrawnItems(*v), (std::vector<Drawn>{{173, 1, 1}, {346, 1, 2}}));
-    // Hovering a sub-item redraws it alone: the top-level button under the second sub-item
+    // Hover changes redraw the sub-items alone: the top-level button under the second sub-item
     // (315 to 355) is not drawn over it.
     Move(200, 180);
+    Move(600, 20);
     EXPECT_EQ(Screen(171, 347), kButtonEdge);
     Move(200, 350);
     Click(200, 350);
