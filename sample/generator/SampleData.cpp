@@ -1,14 +1,17 @@
 #include "sample/generator/SampleData.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 
 #include "display/DibDC.h"
+#include "display/PixelEffects.h"
 #include "platform/core/Encoding.h"
 #include "tools/asqtool/AsqWriter.h"
+#include "text/ClickMap.h"
 #include "tools/gpstool/GpsTool.h"
 
 namespace {
@@ -121,6 +124,70 @@ std::vector<bool> TextMask(int w, int h, int height, const std::vector<Label>& l
     return mask;
 }
 
+// The room of the first scene: wall, floor and a window with the sky in it.
+COLORREF Room(int x, int y) {
+    if (y >= 340) return Mix(RGB(150, 100, 60), RGB(90, 60, 35), (y - 340) / 140.0);
+    if (x >= 380 && x < 560 && y >= 60 && y < 230)
+        return x % 90 < 4 || y % 85 < 4 ? RGB(240, 240, 240) : Mix(RGB(120, 180, 250), RGB(220, 240, 255), (y - 60) / 170.0);
+    return Mix(RGB(230, 215, 190), RGB(200, 180, 150), y / 340.0);
+}
+// A lamp placed by its origin on the wall, and a picture frame at the top left.
+COLORREF Lamp(int x, int y) {
+    if (InEllipse(x, y, 30, 30, 28, 28)) return RGB(255, 240, 170);
+    return x >= 27 && x < 33 ? RGB(80, 70, 60) : kKey;
+}
+COLORREF Painting(int x, int y) {
+    if (x < 100 || y < 40 || x >= 220 || y >= 130) return kKey;
+    if (x < 106 || y < 46 || x >= 214 || y >= 124) return RGB(150, 110, 40);
+    return Mix(RGB(60, 130, 60), RGB(200, 220, 120), (x - 106) / 108.0);
+}
+constexpr POINT kLampAt{300, 80};
+// The room with its lamp and painting in it, as the click-map scene shows it.
+COLORREF FurnishedRoom(int x, int y) {
+    const COLORREF painting = Painting(x, y);
+    if (painting != kKey) return painting;
+    if (x >= kLampAt.x && x < kLampAt.x + 60 && y >= kLampAt.y && y < kLampAt.y + 90) {
+        const COLORREF lamp = Lamp(x - kLampAt.x, y - kLampAt.y);
+        if (lamp != kKey) return lamp;
+    }
+    return Room(x, y);
+}
+
+// The areas of the room one can point at: 1 the window, 2 the painting, 3 the lamp.
+int RoomArea(int x, int y) {
+    if (x >= 380 && x < 560 && y >= 60 && y < 230) return 1;
+    if (x >= 100 && x < 220 && y >= 40 && y < 130) return 2;
+    if (InEllipse(x, y, kLampAt.x + 30, kLampAt.y + 30, 28, 28)) return 3;
+    return 0;
+}
+
+// A 32 x 32 cursor file: an arrow from the top-left corner in the given colour, black-edged.
+std::vector<BYTE> ArrowCursor(COLORREF fill) {
+    constexpr int n = 32;
+    std::vector<BYTE> b;
+    auto put16 = [&b](unsigned v) { b.push_back(v & 0xFF); b.push_back((v >> 8) & 0xFF); };
+    auto put32 = [&b](std::uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back((v >> (8 * i)) & 0xFF); };
+    const std::uint32_t imageSize = 40 + n * n * 4 + n * 4;
+    put16(0), put16(2), put16(1);                 // a cursor directory of one entry
+    b.push_back(n), b.push_back(n), b.push_back(0), b.push_back(0);
+    put16(0), put16(0), put32(imageSize), put32(22);  // hot spot at the tip
+    put32(40), put32(n), put32(n * 2), put16(1), put16(32);
+    for (int i = 0; i < 6; ++i) put32(0);
+    auto inside = [](int x, int y) { return y < 20 && x <= y / 2 + y / 4 && x >= 0; };
+    for (int row = n - 1; row >= 0; --row)
+        for (int x = 0; x < n; ++x) {
+            std::uint32_t argb = 0;
+            if (inside(x, row)) {
+                const bool edge = !inside(x - 1, row) || !inside(x + 1, row) || !inside(x, row - 1) || !inside(x, row + 1);
+                const COLORREF c = edge ? RGB(0, 0, 0) : fill;
+                argb = 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+            }
+            put32(argb);
+        }
+    for (int row = 0; row < n; ++row) put32(0);
+    return b;
+}
+
 }  // namespace
 
 std::vector<ArcWriteEntry> SystemImageEntries() {
@@ -175,13 +242,6 @@ std::vector<ArcWriteEntry> SystemAnimEntries() {
 }
 
 std::vector<ArcWriteEntry> SceneImageEntries() {
-    // A room: wall, floor and a window with the sky in it.
-    auto room = [](int x, int y) -> COLORREF {
-        if (y >= 340) return Mix(RGB(150, 100, 60), RGB(90, 60, 35), (y - 340) / 140.0);
-        if (x >= 380 && x < 560 && y >= 60 && y < 230)
-            return x % 90 < 4 || y % 85 < 4 ? RGB(240, 240, 240) : Mix(RGB(120, 180, 250), RGB(220, 240, 255), (y - 60) / 170.0);
-        return Mix(RGB(230, 215, 190), RGB(200, 180, 150), y / 340.0);
-    };
     // A street of two screens: by day on top, by night below (only the top one is shown).
     auto street = [](int x, int y) -> COLORREF {
         const bool night = y >= 480;
@@ -200,16 +260,6 @@ std::vector<ArcWriteEntry> SceneImageEntries() {
     auto panorama = [](int x, int y) -> COLORREF {
         if (y > 700 - 120 * std::sin(x / 160.0)) return Mix(RGB(40, 120, 50), RGB(20, 60, 30), (y - 580) / 380.0);
         return Mix(RGB(120, 190, 250), RGB(240, 250, 255), y / 700.0);
-    };
-    // A lamp placed by its origin on the wall, and a picture frame at the top left.
-    auto lamp = [](int x, int y) -> COLORREF {
-        if (InEllipse(x, y, 30, 30, 28, 28)) return RGB(255, 240, 170);
-        return x >= 27 && x < 33 ? RGB(80, 70, 60) : kKey;
-    };
-    auto painting = [](int x, int y) -> COLORREF {
-        if (x < 100 || y < 40 || x >= 220 || y >= 130) return kKey;
-        if (x < 106 || y < 46 || x >= 214 || y >= 124) return RGB(150, 110, 40);
-        return Mix(RGB(60, 130, 60), RGB(200, 220, 120), (x - 106) / 108.0);
     };
     auto frameImage = [](int x, int y) -> COLORREF {
         if (x < 6 || y < 6 || x >= 394 || y >= 194) return RGB(230, 200, 120);
@@ -238,9 +288,15 @@ std::vector<ArcWriteEntry> SceneImageEntries() {
         return InEllipse(x, y, 60 + cell * 4, 20, 50, 14) ? RGB(250, 250, 255) : kKey;
     });
     std::vector<ArcWriteEntry> out = {
-        Picture("room", 640, 480, room), Picture("street", 640, 960, street), Picture("sky", 640, 240, sky),
+        Picture("room", 640, 480, Room), Picture("street", 640, 960, street), Picture("sky", 640, 240, sky),
         Picture("hallMUGBG", 640, 480, hall), Picture("panorama", 1280, 960, panorama),
-        Picture("lamp", 60, 90, lamp, 300, 80), Picture("painting", 240, 160, painting),
+        Picture("lamp", 60, 90, Lamp, kLampAt.x, kLampAt.y), Picture("painting", 240, 160, Painting),
+        // The click-map scene: the furnished room over its lit look (the hovered area shows that).
+        Picture("roomlit", 640, 960,
+                [](int x, int y) {
+                    const COLORREF c = FurnishedRoom(x, y % 480);
+                    return y < 480 ? c : Mix(c, RGB(255, 250, 200), 0.45);
+                }),
         Picture("frame", 400, 200, frameImage),
         Picture("bst0101", 80, 160, portrait(RGB(40, 60, 140))), Picture("bst0201", 80, 160, portrait(RGB(120, 60, 30))),
         Picture("bst0301", 80, 160, portrait(RGB(20, 20, 20))),
@@ -264,4 +320,21 @@ std::vector<ArcWriteEntry> SceneAnimEntries() {
         Animation("sparkle", "sparkcells",
                   {Frame(0, 0, 16, 16, 420, 90, 10), Frame(16, 0, 32, 16, 470, 140, 10), Frame(32, 0, 48, 16, 520, 100, 10)}),
     };
+}
+
+std::vector<ArcWriteEntry> ClickMapEntries() {
+    CDibImage areas;
+    if (!areas.Create(640, 480, 24)) return {};
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) areas.SetPixel(x, y, AreaColor(RoomArea(x, y)));
+    std::array<INT32, kClickMapAreas> cursors{};
+    for (int area = 1; area <= 3; ++area) cursors[static_cast<size_t>(area)] = area;
+    return {ArcWriteEntry{"roomareas.cmp", BuildClickMapFile(areas, cursors)}};
+}
+
+std::vector<std::pair<std::string, std::vector<BYTE>>> CursorFiles() {
+    return {{"cursor00.cur", ArrowCursor(RGB(255, 255, 255))},
+            {"cursor01.cur", ArrowCursor(RGB(120, 190, 255))},
+            {"cursor02.cur", ArrowCursor(RGB(140, 220, 120))},
+            {"cursor03.cur", ArrowCursor(RGB(255, 220, 90))}};
 }

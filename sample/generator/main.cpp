@@ -1,5 +1,5 @@
-// tessel-samplegen DATA_FOLDER: writes the sample game's image archive "00" and animation
-// archive "05" into the folder.
+// tessel-samplegen DATA_FOLDER: writes the sample game's image archive "00", click-map archive
+// "04", animation archive "05" and cursors into the folder.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -8,12 +8,15 @@
 
 namespace {
 
-bool WriteArchive(const std::string& path, std::vector<ArcWriteEntry> entries, const std::vector<ArcWriteEntry>& more) {
-    entries.insert(entries.end(), more.begin(), more.end());
-    const std::vector<BYTE> bytes = BuildArchive(entries);
+bool WriteFile(const std::string& path, const std::vector<BYTE>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out.flush());
+}
+
+bool WriteArchive(const std::string& path, std::vector<ArcWriteEntry> entries, const std::vector<ArcWriteEntry>& more = {}) {
+    entries.insert(entries.end(), more.begin(), more.end());
+    return WriteFile(path, BuildArchive(entries));
 }
 
 }  // namespace
@@ -24,8 +27,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    if (!WriteArchive(folder + "/00", SystemImageEntries(), SceneImageEntries()) ||
-        !WriteArchive(folder + "/05", SystemAnimEntries(), SceneAnimEntries())) {
+    bool written = WriteArchive(folder + "/00", SystemImageEntries(), SceneImageEntries()) &&
+                   WriteArchive(folder + "/04", ClickMapEntries()) &&
+                   WriteArchive(folder + "/05", SystemAnimEntries(), SceneAnimEntries());
+    for (const auto& [name, bytes] : CursorFiles()) written = written && WriteFile(folder + "/" + name, bytes);
+    if (!written) {
         std::fprintf(stderr, "tessel-samplegen: cannot write the archives in %s\n", folder.c_str());
         return 1;
     }
