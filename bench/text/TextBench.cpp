@@ -26,12 +26,8 @@ struct Engine {
         const Bytes beep = PcmWave(Bytes(440, 0));
         WriteArchive(dir, "sound/03", {{"s0800.wav", beep}, {"s0820.wav", beep}});
         platform = std::make_unique<PlatformForTest>(dir);
-        g_strExeDir = CString((dir.path().string() + "/").c_str());
-        g_nGameState = GS_RUN;
-        g_bShutdown = FALSE;
-        app = std::make_unique<CVornithApp>(false);
-        app->m_strExeName = "bench_text";
-        if (!app->InitInstance()) std::abort();
+        app = StartEngineApp(dir, "bench_text");
+        if (!app) std::abort();
         v = app->GetEngineView();
         RunFor(2);
     }

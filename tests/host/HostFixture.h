@@ -130,6 +130,19 @@ inline void RunFor(DWORD ms) {
     SetVirtualRunLimit(0);
 }
 
+// The application started in-process on the game folder (the platform already set up for the
+// run) with the globals a fresh process has; null when start-up ended.
+inline std::unique_ptr<CVornithApp> StartEngineApp(const TempDir& dir, const char* exeName) {
+    g_strExeDir = CString((dir.path().string() + "/").c_str());
+    g_nGameState = GS_RUN;
+    g_bShutdown = FALSE;
+    g_bFullScreen = FALSE;
+    auto app = std::make_unique<CVornithApp>(false);
+    app->m_strExeName = exeName;
+    if (!app->InitInstance()) return nullptr;
+    return app;
+}
+
 // An engine started in-process on a folder with a valid "aecfg"; the first tick (the start-up
 // load) has run.
 class StartedEngine : public ::testing::Test {
@@ -137,12 +150,8 @@ protected:
     void SetUp() override {
         WriteGameFolder(dir, EncodeEngineConfig(SampleConfig()));
         platform = std::make_unique<PlatformForTest>(dir);
-        g_strExeDir = CString((dir.path().string() + "/").c_str());
-        g_nGameState = GS_RUN;
-        g_bShutdown = FALSE;
-        app = std::make_unique<CVornithApp>(false);
-        app->m_strExeName = "test_host";
-        ASSERT_TRUE(app->InitInstance());
+        app = StartEngineApp(dir, "test_host");
+        ASSERT_TRUE(app);
         view = app->GetEngineView();
         RunFor(2);
         platform->steps.clear();

@@ -50,13 +50,8 @@ protected:
         auto scripts = BuildScriptArchive({AcdSource{"autorun.acd", text}});
         dir.write("script/01", std::vector<unsigned char>(scripts.begin(), scripts.end()));
         platform = std::make_unique<PlatformForTest>(dir);
-        g_strExeDir = CString((dir.path().string() + "/").c_str());
-        g_nGameState = GS_RUN;
-        g_bShutdown = FALSE;
-        g_bFullScreen = FALSE;
-        app = std::make_unique<CVornithApp>(false);
-        app->m_strExeName = "test_sceneview";
-        ASSERT_TRUE(app->InitInstance());
+        app = StartEngineApp(dir, "test_sceneview");
+        ASSERT_TRUE(app);
         v = app->GetEngineView();
         RunFor(ms);
     }

@@ -19,13 +19,8 @@ protected:
         if (!std::filesystem::exists(game / "aecfg")) GTEST_SKIP() << "the sample game is not built";
         std::filesystem::copy(game, dir.path(), std::filesystem::copy_options::recursive);
         platform = std::make_unique<PlatformForTest>(dir);
-        g_strExeDir = CString((dir.path().string() + "/").c_str());
-        g_nGameState = GS_RUN;
-        g_bShutdown = FALSE;
-        g_bFullScreen = FALSE;
-        app = std::make_unique<CVornithApp>(false);
-        app->m_strExeName = "sample_tour";
-        ASSERT_TRUE(app->InitInstance());
+        app = StartEngineApp(dir, "sample_tour");
+        ASSERT_TRUE(app);
         v = app->GetEngineView();
     }
     bool AtTheClosingChoice() {

@@ -27,17 +27,16 @@ void WaitIconJob(CVornithView& v, int) {
 }  // namespace
 
 void RegisterText(CEngineRegistry& registry) {
-    registry.commands.Set(OP_MES, CmdMessage);
-    registry.commands.Set(OP_TEXT, CmdTextBlock);
-    registry.commands.Set(OP_FONT, CmdFont);
-    registry.commands.Set(OP_FONT_SIZE, CmdFontSize);
-    registry.commands.Set(OP_NOVEL_GRID, CmdNovelGrid);
-    registry.commands.Set(OP_SELECT, CmdSelect);
-    registry.commands.Set(OP_NOVEL_SELECT, CmdSelect);
-    registry.commands.Set(OP_CMD_SELECT, CmdSelect);
-    registry.commands.Set(OP_CLICK_SELECT, CmdClickMapSelect);
-    registry.commands.Set(OP_CMP_LOAD, CmdLoadClickMap);
-    registry.commands.Set(OP_CMP_FREE, CmdFreeClickMap);
+    static constexpr struct {
+        BYTE nOpcode;
+        ScriptCommand fn;
+    } kCommands[] = {
+        {OP_MES, CmdMessage},           {OP_TEXT, CmdTextBlock},         {OP_FONT, CmdFont},
+        {OP_FONT_SIZE, CmdFontSize},    {OP_NOVEL_GRID, CmdNovelGrid},   {OP_SELECT, CmdSelect},
+        {OP_NOVEL_SELECT, CmdSelect},   {OP_CMD_SELECT, CmdSelect},      {OP_CLICK_SELECT, CmdClickMapSelect},
+        {OP_CMP_LOAD, CmdLoadClickMap}, {OP_CMP_FREE, CmdFreeClickMap},
+    };
+    for (const auto& c : kCommands) registry.commands.Set(c.nOpcode, c.fn);
     registry.jobs.Set(TMR_TEXT_WAIT, TextPauseJob);
     registry.jobs.Set(TMR_CLICK_WAIT_ICON, WaitIconJob);
 }
