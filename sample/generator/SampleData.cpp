@@ -338,3 +338,26 @@ std::vector<std::pair<std::string, std::vector<BYTE>>> CursorFiles() {
             {"cursor02.cur", ArrowCursor(RGB(140, 220, 120))},
             {"cursor03.cur", ArrowCursor(RGB(255, 220, 90))}};
 }
+
+std::vector<std::pair<std::string, std::vector<BYTE>>> SystemSoundFiles() {
+    // A short tone as 16-bit mono PCM at 22050 Hz, faded out: WAVE header and samples.
+    auto tone = [](double hz, double seconds, double volume) {
+        const int rate = 22050, n = static_cast<int>(rate * seconds);
+        std::vector<BYTE> b;
+        auto put16 = [&b](unsigned v) { b.push_back(v & 0xFF); b.push_back((v >> 8) & 0xFF); };
+        auto put32 = [&b](std::uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back((v >> (8 * i)) & 0xFF); };
+        auto tag = [&b](const char* t) {
+            for (int i = 0; i < 4; ++i) b.push_back(static_cast<BYTE>(t[i]));
+        };
+        tag("RIFF"), put32(36 + 2 * n), tag("WAVE"), tag("fmt "), put32(16);
+        put16(1), put16(1), put32(rate), put32(2 * rate), put16(2), put16(16);
+        tag("data"), put32(2 * n);
+        for (int i = 0; i < n; ++i) {
+            const double fade = 1.0 - static_cast<double>(i) / n;
+            const double v = std::sin(2.0 * 3.14159265358979 * hz * i / rate) * fade * volume * 32767.0;
+            put16(static_cast<unsigned>(static_cast<int>(v)) & 0xFFFF);
+        }
+        return b;
+    };
+    return {{"s0800.wav", tone(1760.0, 0.06, 0.35)}, {"s0820.wav", tone(880.0, 0.18, 0.4)}};
+}

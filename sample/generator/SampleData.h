@@ -21,3 +21,5 @@ std::vector<ArcWriteEntry> SceneAnimEntries();
 std::vector<ArcWriteEntry> ClickMapEntries();
 // The cursor files of the data folder: the arrow (cursor 0) and one for each area of the room.
 std::vector<std::pair<std::string, std::vector<BYTE>>> CursorFiles();
+// The system sounds (the cursor's 800 and the menu's 820), for the effect archive "03".
+std::vector<std::pair<std::string, std::vector<BYTE>>> SystemSoundFiles();

@@ -1,5 +1,6 @@
-// tessel-samplegen DATA_FOLDER: writes the sample game's image archive "00", click-map archive
-// "04", animation archive "05" and cursors into the folder.
+// tessel-samplegen DATA_FOLDER [SOUND_FOLDER]: writes the sample game's image archive "00",
+// click-map archive "04", animation archive "05" and cursors into the data folder, and the system
+// sounds into the sound folder (the files of effect archive "03").
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -22,8 +23,8 @@ bool WriteArchive(const std::string& path, std::vector<ArcWriteEntry> entries, c
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tessel-samplegen DATA_FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: tessel-samplegen DATA_FOLDER [SOUND_FOLDER]\n");
         return 2;
     }
     const std::string folder = argv[1];
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
                    WriteArchive(folder + "/04", ClickMapEntries()) &&
                    WriteArchive(folder + "/05", SystemAnimEntries(), SceneAnimEntries());
     for (const auto& [name, bytes] : CursorFiles()) written = written && WriteFile(folder + "/" + name, bytes);
+    if (argc == 3)
+        for (const auto& [name, bytes] : SystemSoundFiles()) written = written && WriteFile(std::string(argv[2]) + "/" + name, bytes);
     if (!written) {
         std::fprintf(stderr, "tessel-samplegen: cannot write the archives in %s\n", folder.c_str());
         return 1;
