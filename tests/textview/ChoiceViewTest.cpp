@@ -101,7 +101,7 @@ TEST_F(TextViewTest, ButtonChoicesByKeys) {
 
 // Style 61: lines under the novel text, 440 / rows apart from the line after the typewriter's.
 TEST_F(TextViewTest, TextLineChoicesContinueBelowTheNovelText) {
-    StartText("text\n{\nmes \"一\\n\\n\\n\\n\\n二\"\nnovel_select \"甲\" \"(0)乙\" \"丙\"\nnovel_select 3 \"子\" \"丑\"\n"
+    StartText("text\n{\nmes \"一\\n\\n\\n\\n\\n二\"\nnovel_select \"甲\" \"(0)乙\" \"丙\"\nnovel_select 3 \"子\" \"丑\" \"寅\"\n"
               "adv_select\n}\nmes \"後\\s\"",
               2000);
     ASSERT_EQ(g_nGameState, GS_CHOICE);
@@ -116,7 +116,7 @@ TEST_F(TextViewTest, TextLineChoicesContinueBelowTheNovelText) {
     EXPECT_TRUE(ScreenHas(first, RGB(0xFF, 0xF9, 0x9D)));
     Press(VK_DOWN);
     Press(VK_RETURN);  // item 3 opens its sub-list in place of the list
-    EXPECT_EQ(DrawnItems(*v), (std::vector<Drawn>{{152, 1, 1}, {174, 1, 2}}));
+    EXPECT_EQ(DrawnItems(*v), (std::vector<Drawn>{{152, 1, 1}, {174, 1, 2}, {196, 1, 3}}));
     // The pointer moving off the items does not take the keys out of the sub-list; the key
     // selection carries on from the list before.
     Move(5, 5);
@@ -124,9 +124,14 @@ TEST_F(TextViewTest, TextLineChoicesContinueBelowTheNovelText) {
     Press(VK_UP);
     EXPECT_EQ(v->m_text.m_nSubChoiceHover, 1);
     EXPECT_EQ(v->m_text.m_nChoiceHover, 0);
+    // The sub-list is drawn whole on its cleared surface at each change: the third item stays.
+    Press(VK_DOWN);
+    EXPECT_EQ(v->m_text.m_nSubChoiceHover, 2);
+    EXPECT_TRUE(ScreenHas(v->m_text.m_choiceRects[1].rc, RGB(0xFF, 0xF9, 0x9D)));
+    EXPECT_TRUE(ScreenHas(v->m_text.m_choiceRects[2].rc, RGB(255, 255, 255)));
     Press(VK_RETURN);
     EXPECT_EQ(Var("V"), 3);
-    EXPECT_EQ(Var("N"), 1);
+    EXPECT_EQ(Var("N"), 2);
     RunFor(2000);
     EXPECT_EQ(g_nGameState, GS_WAIT_CLICK);
     EXPECT_FALSE(v->m_text.m_bNovelMode);
