@@ -118,20 +118,20 @@ void DrawTextList(CVornithView& v, const ChoiceDC& dc, const ListDrawing& list) 
     }
 }
 
-// Style 61. An open sub-list replaces the list on a cleared surface.
+// Style 61. An open sub-list replaces the list on a surface cleared for it, so it is drawn whole.
+// (The surface is filled before its device context is taken: a surface lent to one is not filled.)
 void DrawTextChoices(CVornithView& v) {
     CTextPart& t = v.m_text;
     const SurfacePtr& surface = v.m_display.m_pChoiceSurface;
-    if (t.m_nPrevChoiceHover == 0 && t.m_nPrevSubChoiceHover == 0) FillSurface(surface, 0);
+    const ChoiceList* sub = OpenSubList(v);
+    if ((t.m_nPrevChoiceHover == 0 && t.m_nPrevSubChoiceHover == 0) || sub) FillSurface(surface, 0);
     CFont font;
     const ChoiceDC dc(surface, MakeChoiceFont(font));
     t.m_choiceRects.clear();
-    if (const ChoiceList* sub = OpenSubList(v)) {
-        FillSurface(surface, 0);
+    if (sub)
         DrawTextList(v, dc, SubLevel(v, *sub, true));
-        return;
-    }
-    DrawTextList(v, dc, TopLevel(v, false));
+    else
+        DrawTextList(v, dc, TopLevel(v, false));
 }
 
 // The buttons of one style-29 list: each over the darkened scene, its label centred on it.
