@@ -21,26 +21,6 @@ struct DisplayStartValues {
     RECT m_rcDirty{0, 0, 640, 480};
     // Never set by the engine: a present returns at once while it is 1.
     BOOL m_bNoPresent = FALSE;
-
-    // The layers laid over the scene, set by the text and choice code.
-    BOOL m_bNovelMode = FALSE;
-    BOOL m_bNovelTextHidden = FALSE;
-    BOOL m_bTextChoiceActive = FALSE;
-    BOOL m_bChoiceBoxActive = FALSE;
-    BOOL m_bMsgWindowShown = FALSE;
-    // The choice box: its style (29 buttons, 61 text lines, 66 command panel), the button width,
-    // the number of entries in the choice list and the hovered choice and sub-choice.
-    int m_nChoiceStyle = 0;
-    int m_nChoiceButtonW = 0;
-    int m_nChoiceCount = 0;
-    int m_nChoiceHover = 0;
-    int m_nSubChoiceHover = 0;
-    // Click-map highlight: 0 while the player still chooses a region; the area under the mouse.
-    BOOL m_bRegionHighlight = FALSE;
-    int m_nHoverRegion = -1;
-    // The typewriter's cursor, reset whenever a text surface is cleared.
-    int m_nTextLine = 0;
-    int m_nTextColumn = 0;
 };
 
 struct CDisplayPart : DisplayStartValues {

@@ -20,7 +20,6 @@ struct HostStartValues {
     int m_nAutoStop = 0;
     // Input routing and the system menu.
     int m_nSavedGameState = 0;  // the state the system menu opened in
-    int m_nChoiceKeySel = -1;
     int m_nSysMenuHover = -1;
     int m_nSysMenuItemState[16] = {};
     BOOL m_bSkipping = FALSE;

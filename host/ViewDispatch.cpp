@@ -11,8 +11,6 @@ LRESULT CVornithView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     if (message == WM_MMTIMER)
         OnMMTimer(*this, wParam, lParam);
-    else if (message == WM_COMMAND)
-        OnViewCommand(*this, LOWORD(static_cast<DWORD>(wParam)));
     else if (message == MM_MCINOTIFY)
         result = OnMciNotify(*this, wParam, lParam);
     else if (message == WM_GRAPHNOTIFY)
@@ -26,6 +24,11 @@ LRESULT CVornithView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         PostMessage(target, WM_CLOSE);
     }
     return result;
+}
+
+BOOL CVornithView::OnCommand(WPARAM wParam, LPARAM) {
+    OnViewCommand(*this, LOWORD(static_cast<DWORD>(wParam)));
+    return TRUE;
 }
 
 // Window timers of the framework run the same slot jobs.

@@ -75,6 +75,7 @@ void CVornithView::OnInitialUpdate() {
     m_scene.ResetStartValues();
     m_text.ResetStartValues();
     m_sound.ResetStartValues();
+    m_text.m_clickMap.Free();
     g_bShutdown = FALSE;
     BuildTileOrder(*this);
     TraceStep("SaveFolder");
@@ -87,6 +88,7 @@ void CVornithView::OnInitialUpdate() {
     LoadSettings(*this);
     if (g_bCdAudio == 1) OpenCdAudio(*this);
     CreateFonts(*this);
+    InstallBacklogFailureHook(*this);
     CreateScenes(*this);
     ReleaseSurfaces(*this);
     InitDisplay(*this);

@@ -29,6 +29,24 @@ public:
     // The timer tick and a close that must wait for running handlers (host/ViewDispatch.cpp).
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnTimer(UINT timerId) override;
+    // The menu commands 32781 and 32782 (host/HostCommands.h).
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    // Input, routed by the game state (host/InputRouting.cpp).
+    void OnLButtonDown(UINT nFlags, POINT point) override;
+    void OnLButtonDblClk(UINT nFlags, POINT point) override;
+    void OnLButtonUp(UINT nFlags, POINT point) override;
+    void OnMouseMove(UINT nFlags, POINT point) override;
+    void OnRButtonDown(UINT nFlags, POINT point) override;
+    void OnRButtonDblClk(UINT nFlags, POINT point) override;
+    void OnRButtonUp(UINT nFlags, POINT point) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    BOOL OnSetCursor(UINT nHitTest, UINT message) override;
+    // Painting and activation, with the rebuild of a display whose surfaces were lost
+    // (host/ViewPaint.cpp).
+    void OnDraw(CDC* pDC) override;
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     // True while one of the view's handlers runs; a message pumped inside it is nested.
     BOOL IsInHandler() const { return m_host.m_nHandlerDepth > 0; }
     // A close request that arrived while a handler of the view still runs: the shutdown flag ends

@@ -3,6 +3,7 @@
 #include "display/ImageUtilities.h"
 #include "display/PixelEffects.h"
 #include "platform/core/ByteOrder.h"
+#include "script/ScriptMessages.h"
 #include "text/TextMessages.h"
 
 int CClickRegionTable::CursorForArea(int nArea) const {

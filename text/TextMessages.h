@@ -12,7 +12,13 @@ inline constexpr char kMsgClickMapErrorHead[] =
 // ".cmp が見つかりません\n\n" after the name.
 inline constexpr char kMsgClickMapErrorTail[] =
     ".cmp \x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n\n";
-// "復帰できないエラーのためプログラムは強制終了されます".
-inline constexpr char kMsgFatalTail[] =
-    "\x95\x9c\x8b" "A\x82\xc5\x82\xab\x82\xc8\x82\xa2\x83G\x83\x89\x81[\x82\xcc\x82\xbd\x82\xdf\x83v\x83\x8d"
-    "\x83O\x83\x89\x83\x80\x82\xcd\x8b\xad\x90\xa7\x8fI\x97\xb9\x82\xb3\x82\xea\x82\xdc\x82\xb7";
+// "スタックエラー\ntextスタックブロックが作成できません\n\n": a text block without its block;
+// the script's name label, the name and the fatal tail follow.
+inline constexpr char kMsgTextBlock[] =
+    "\x83X\x83^\x83" "b\x83N\x83G\x83\x89\x81[\ntext\x83X\x83^\x83" "b\x83N\x83u\x83\x8d\x83" "b\x83N\x82\xaa\x8d\xec"
+    "\x90\xac\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\n\n";
+// "スクリプトエラー\nselectに対するadv_selectがありません\n\n": a choice whose end-of-choice
+// line is missing; the script's name label, the name and the fatal tail follow.
+inline constexpr char kMsgChoiceWithoutEnd[] =
+    "\x83X\x83N\x83\x8a\x83v\x83g\x83G\x83\x89\x81[\nselect\x82\xc9\x91\xce\x82\xb7\x82\xe9" "adv_select\x82\xaa"
+    "\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n\n";

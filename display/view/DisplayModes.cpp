@@ -136,7 +136,7 @@ void RebuildDisplaySameMode(CVornithView& v) {
 
 HGDIOBJ SaveTextToBitmap(CVornithView& v, HDC* pMemDC, CBitmap& bitmap) {
     *pMemDC = nullptr;
-    const SurfacePtr& text = v.m_display.m_bNovelMode ? v.m_display.m_pMsgSurfaceFull : v.m_display.m_pMsgSurface;
+    const SurfacePtr& text = v.m_text.m_bNovelMode ? v.m_display.m_pMsgSurfaceFull : v.m_display.m_pMsgSurface;
     HDC hdc = nullptr;
     if (!text || text->GetDC(&hdc) != DD_OK) return nullptr;
     *pMemDC = CreateCompatibleDC(hdc);
@@ -149,7 +149,7 @@ HGDIOBJ SaveTextToBitmap(CVornithView& v, HDC* pMemDC, CBitmap& bitmap) {
 
 void RestoreTextFromBitmap(CVornithView& v, HDC memDC, HGDIOBJ oldObject) {
     if (!memDC) return;
-    const SurfacePtr& text = v.m_display.m_bNovelMode ? v.m_display.m_pMsgSurfaceFull : v.m_display.m_pMsgSurface;
+    const SurfacePtr& text = v.m_text.m_bNovelMode ? v.m_display.m_pMsgSurfaceFull : v.m_display.m_pMsgSurface;
     HDC hdc = nullptr;
     if (text && text->GetDC(&hdc) == DD_OK) {
         BitBlt(hdc, 0, 0, kScreenW, kScreenH, memDC, 0, 0, SRCCOPY);
@@ -167,15 +167,15 @@ void ToggleScreenMode(CVornithView& v) {
     HDC memDC = nullptr;
     CBitmap bitmap;
     const HGDIOBJ old = SaveTextToBitmap(v, &memDC, bitmap);
-    const int line = d.m_nTextLine, column = d.m_nTextColumn;
+    const int line = v.m_text.m_nTextLine, column = v.m_text.m_nTextColumn;
     const MapSubScreenAnimFlags mapAnims = GetMapSubScreenAnimFlags(v);
 
     ReleaseDisplay(v);
     g_bFullScreen = g_bFullScreen == 1 ? 0 : 1;
     InitDisplay(v);
 
-    d.m_nTextLine = line;
-    d.m_nTextColumn = column;
+    v.m_text.m_nTextLine = line;
+    v.m_text.m_nTextColumn = column;
     SetMapSubScreenAnimFlags(v, mapAnims);
     RestoreTextFromBitmap(v, memDC, old);
     d.m_nDirtyMode = 0;

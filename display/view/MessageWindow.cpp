@@ -34,8 +34,8 @@ void ClippedBlt(const SurfacePtr& pDest, RECT dest, const SurfacePtr& pSrc, RECT
 
 void ClearTextSurface(CVornithView& v, const SurfacePtr& s) {
     if (s) FillSurface(s, RGB(0, 0, 0));
-    v.m_display.m_nTextLine = 0;
-    v.m_display.m_nTextColumn = 0;
+    v.m_text.m_nTextLine = 0;
+    v.m_text.m_nTextColumn = 0;
 }
 
 int MsgWndLeft(const CDisplayPart& d) { return (640 - d.m_nMsgWndW) / 2; }
@@ -126,8 +126,8 @@ void UpdateMessageWindowBack(CVornithView& v) {
 
 void DrawChoiceBox(CVornithView& v) {
     CDisplayPart& d = v.m_display;
-    if (d.m_nChoiceCount <= 0 || !d.m_pChoiceSurface || !d.m_pComposeSurface) return;
-    const int style = d.m_nChoiceStyle, w = d.m_nChoiceButtonW;
+    if (v.m_text.m_choices.GetCount() <= 0 || !d.m_pChoiceSurface || !d.m_pComposeSurface) return;
+    const int style = v.m_text.m_nChoiceStyle, w = v.m_text.m_nChoiceButtonW;
     d.m_pChoiceSurface->SetColorKey(DDCKEY_SRCBLT, style == 66 ? &g_ckGreen : &g_ckBlack);
     switch (style) {
         case 29: {
@@ -146,8 +146,12 @@ void DrawChoiceBox(CVornithView& v) {
 }
 
 void CreateMessageFont(CVornithView& v) {
+    // A size of 0 or below (the font command and a loaded save take any value) keeps the font
+    // there is; with none yet, the start size.
+    const int size = v.m_text.m_nFontSize;
+    if (size <= 0 && v.m_display.m_fontMessage.GetSafeHandle()) return;
     LOGFONT lf{};
-    lf.lfHeight = -v.m_text.m_nFontSize;
+    lf.lfHeight = -(size > 0 ? size : TextStartValues{}.m_nFontSize);
     lf.lfWeight = FW_NORMAL;
     lf.lfCharSet = SHIFTJIS_CHARSET;
     std::snprintf(lf.lfFaceName, sizeof(lf.lfFaceName), "%s", v.m_text.m_strFontFace.c_str());

@@ -29,11 +29,12 @@ RECT RegionOfDirtyMode(CVornithView& v) {
     CDisplayPart& d = v.m_display;
     switch (d.m_nDirtyMode) {
         case 1:
-            if (d.m_bNovelMode) return kScreen;
+            if (v.m_text.m_bNovelMode) return kScreen;
             return OnScreen(RECT{kMsgWndSampleX, kMsgWndTop, kMsgWndSampleX + d.m_nMsgWndW, kMsgWndTop + d.m_nMsgWndH});
         case 2: return OnScreen(d.m_rcDirty);
         case 3:
-            if (d.m_nChoiceStyle == kCommandPanelStyle) return OnScreen(RECT{10, 10, 10 + 2 * d.m_nChoiceButtonW, 480});
+            if (v.m_text.m_nChoiceStyle == kCommandPanelStyle)
+                return OnScreen(RECT{10, 10, 10 + 2 * v.m_text.m_nChoiceButtonW, 480});
             d.m_nDirtyMode = 0;
             return kScreen;
         default: return kScreen;
@@ -79,15 +80,15 @@ void DrawSavePageOver(CVornithView& v, const SurfacePtr& compose) {
 }
 
 void DrawTextLayers(CVornithView& v, const SurfacePtr& compose) {
-    CDisplayPart& d = v.m_display;
+    const CTextPart& t = v.m_text;
     if (v.m_host.m_bWindowHidden) return;
-    if (d.m_bNovelMode && !d.m_bNovelTextHidden) {
+    if (t.m_bNovelMode && !t.m_bNovelTextHidden) {
         DrawNovelText(v, compose);
-        if (d.m_bTextChoiceActive) DrawChoiceBox(v);
+        if (t.m_bTextChoiceActive) DrawChoiceBox(v);
         return;
     }
-    if (d.m_bChoiceBoxActive) DrawChoiceBox(v);
-    if (d.m_bMsgWindowShown) DrawMessageWindow(v, compose, 0);
+    if (t.m_bChoiceBoxActive) DrawChoiceBox(v);
+    if (t.m_bMsgWindowShown) DrawMessageWindow(v, compose, 0);
 }
 
 void ShowRegion(CVornithView& v, const RECT& region) {
@@ -123,10 +124,10 @@ int PresentScreen(CVornithView& v) {
     if (!compose) return 0;
 
     CScene* shown = v.m_scene.m_pDisplayScene;
-    if (g_nGameState == GS_REGION_SELECT && !d.m_bRegionHighlight && d.m_nHoverRegion > 0 && shown &&
+    if (g_nGameState == GS_REGION_SELECT && !v.m_text.m_bRegionHighlight && v.m_text.m_nHoverRegion > 0 && shown &&
         shown->m_pBGSurface)
         if (const CDibImage* clickMap = GetClickMapImage(v))
-            HighlightArea(compose, shown->m_pBGSurface, *clickMap, d.m_nHoverRegion, 480);
+            HighlightArea(compose, shown->m_pBGSurface, *clickMap, v.m_text.m_nHoverRegion, 480);
     DrawSavePageOver(v, compose);
     DrawTextLayers(v, compose);
     if (!IsRectEmpty(&region)) ShowRegion(v, region);
@@ -136,7 +137,7 @@ int PresentScreen(CVornithView& v) {
 }
 
 void PresentRect(CVornithView& v, const RECT& rc) {
-    if (v.m_display.m_bChoiceBoxActive || g_nGameState == GS_TYPING) return;
+    if (v.m_text.m_bChoiceBoxActive || g_nGameState == GS_TYPING) return;
     v.m_display.m_nDirtyMode = 2;
     v.m_display.m_rcDirty = rc;
     PresentScreen(v);

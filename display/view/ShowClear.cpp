@@ -31,16 +31,16 @@ int RunTransition(CVornithView& v, const CScriptLine& line, int nType, float fFr
         default: result = RunWipeEffect(v, line, nType, fFrames); break;
     }
     if (result < 0 && g_nGameState == GS_CLOSING) return -1;
-    if (!v.m_display.m_bNovelMode && v.m_scene.m_pDrawScene->m_nPresentMode == PM_NORMAL) RestartAnimTimers(v);
+    if (!v.m_text.m_bNovelMode && v.m_scene.m_pDrawScene->m_nPresentMode == PM_NORMAL) RestartAnimTimers(v);
     return 0;
 }
 
 }  // namespace
 
 int CmdShowScreen(CVornithView& v, const CScriptLine& line) {
-    CDisplayPart& d = v.m_display;
-    d.m_bChoiceBoxActive = FALSE;
-    d.m_bMsgWindowShown = FALSE;
+    CTextPart& t = v.m_text;
+    t.m_bChoiceBoxActive = FALSE;
+    t.m_bMsgWindowShown = FALSE;
     const int type = EvalValue(v, line.m_astrExpr[0]);
     const float frames = FramesOf(v, line);
     StopTimer(v, TMR_BG_ANIM);
@@ -62,12 +62,12 @@ int CmdShowScreen(CVornithView& v, const CScriptLine& line) {
 }
 
 int CmdClearScreen(CVornithView& v, const CScriptLine& line) {
-    CDisplayPart& d = v.m_display;
+    CTextPart& t = v.m_text;
     const float frames = FramesOf(v, line);
     const int type = EvalValue(v, line.m_astrExpr[0]);
-    d.m_bMsgWindowShown = FALSE;
+    t.m_bMsgWindowShown = FALSE;
     // The novel text goes with the picture until new text comes.
-    d.m_bNovelTextHidden = d.m_bNovelMode;
+    t.m_bNovelTextHidden = t.m_bNovelMode;
     if (CScene* shown = v.m_scene.m_pDisplayScene; shown && shown->m_animBG.m_bPlaying) {
         StopTimer(v, TMR_BG_ANIM);
         shown->m_animBG.m_bPlaying = FALSE;

@@ -61,8 +61,8 @@ void LoadSystemImages(CVornithView& v) {
     // Composition below reads the record (16-bit blends), so it is filled before the scenes come
     // back rather than after them.
     FillPixelFormatRecord(d.m_pComposeSurface);
-    d.m_nChoiceHover = 0;
-    d.m_nSubChoiceHover = 0;
+    v.m_text.m_nChoiceHover = 0;
+    v.m_text.m_nSubChoiceHover = 0;
     v.m_text.m_bChoiceFullRedraw = TRUE;
 
     for (int i = 0; i < g_nSceneCount && i < CScenePart::kMaxScenes; ++i) {
@@ -86,7 +86,7 @@ void StartBGAnim(CVornithView& v) {
     if (!anim.HasFrames()) return;
     anim.m_nFrame = 0;
     anim.m_bPlaying = TRUE;
-    if (v.m_display.m_bNovelMode || scene->m_nPresentMode != PM_NORMAL) return;
+    if (v.m_text.m_bNovelMode || scene->m_nPresentMode != PM_NORMAL) return;
     StartTimer(v, TMR_BG_ANIM, static_cast<UINT>(std::max(anim.GetFrameTime(0), 0)));
 }
 

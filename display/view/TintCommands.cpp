@@ -115,7 +115,7 @@ UINT TintSpan(CVornithView& v, const CScriptLine& line) { return SkipScaledFloat
 
 int CmdTintFade(CVornithView& v, const CScriptLine& line) {
     CDisplayPart& d = v.m_display;
-    d.m_bMsgWindowShown = FALSE;
+    v.m_text.m_bMsgWindowShown = FALSE;
     const bool in = IsFadeInOpcode(line.m_nOpcode);
     StopAnimTimers(v);
     const TintCommand* command = FindTint(line.m_nOpcode);

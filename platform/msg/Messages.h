@@ -39,6 +39,9 @@ enum : UINT {
     WM_APP = 0x8000,
 };
 
+// WM_ACTIVATE's state (the low word of wParam).
+enum : UINT { WA_INACTIVE = 0, WA_ACTIVE = 1, WA_CLICKACTIVE = 2 };
+
 // The wheel's turn for one notch (the high word of WM_MOUSEWHEEL's wParam).
 constexpr int WHEEL_DELTA = 120;
 

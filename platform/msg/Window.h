@@ -60,6 +60,10 @@ public:
     // WM_SETCURSOR (sent before each mouse move over the window); TRUE when the window set one.
     virtual BOOL OnSetCursor(UINT /*hitTest*/, UINT /*mouseMessage*/) { return FALSE; }
     virtual void OnTimer(UINT /*id*/) {}
+    // WM_COMMAND: the command id is the low word of wParam; TRUE when the window handled it.
+    virtual BOOL OnCommand(WPARAM /*wParam*/, LPARAM /*lParam*/) { return FALSE; }
+    // WM_ACTIVATE: the window became active (WA_ACTIVE, WA_CLICKACTIVE) or inactive (WA_INACTIVE).
+    virtual void OnActivate(UINT /*state*/, BOOL /*minimized*/) {}
     // The window was moved or resized (MoveWindow).
     virtual void OnMove() {}
 

@@ -61,6 +61,8 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_KEYDOWN: OnKeyDown(flags, keyRepeat, keyFlags); return 0;
         case WM_KEYUP: OnKeyUp(flags, keyRepeat, keyFlags); return 0;
         case WM_SETCURSOR: return OnSetCursor(keyRepeat, keyFlags);
+        case WM_COMMAND: return OnCommand(wParam, lParam);
+        case WM_ACTIVATE: OnActivate(LOWORD(static_cast<DWORD>(wParam)), HIWORD(static_cast<DWORD>(wParam)) != 0); return 0;
         case WM_TIMER:
             // A window timer's tick that outlived its run of the timer is dropped.
             if (lParam != 0 && !TakeWindowTimerTick(m_hWnd, flags, lParam)) return 0;

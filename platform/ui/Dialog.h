@@ -166,6 +166,7 @@ public:
     // A button or radio button was clicked: IDOK and IDCANCEL go to OnOK and OnCancel; FALSE
     // when nothing handles the id.
     virtual BOOL OnCommand(int id);
+    using CWnd::OnCommand;
     // Any other notification of control id: NM_RELEASEDCAPTURE (a trackbar let go of the mouse),
     // EN_SETFOCUS and EN_KILLFOCUS (an edit box gained or lost the focus), ...; FALSE when
     // nothing handles it.

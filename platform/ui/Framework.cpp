@@ -53,6 +53,10 @@ void CFrameWnd::OnSetText() {
     if (IWindowBackend* backend = GetWindowBackend(); backend && GetSafeHwnd()) backend->SetCaption(m_strCaption);
 }
 
+void CFrameWnd::OnActivate(UINT state, BOOL) {
+    if (m_pView) m_pView->OnActivateView(state != WA_INACTIVE, m_pView, m_pView);
+}
+
 void CFrameWnd::OnDestroy() {
     if (IWindowBackend* backend = GetWindowBackend()) {
         backend->SetInputTarget(0);

@@ -50,6 +50,8 @@ public:
     void SetActiveView(CView* view);
 
     void OnSetText() override;
+    // The frame's activation goes on to its active view.
+    void OnActivate(UINT state, BOOL minimized) override;
     // Destroying the frame closes the real window and ends the message loop.
     void OnDestroy() override;
 
@@ -66,6 +68,12 @@ public:
     CFrameWnd* GetParentFrame() const { return m_pFrame; }
 
     virtual void OnInitialUpdate() {}
+    // The frame became active (bActivate) or inactive; both views are this one (a frame has one).
+    virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
+        (void)bActivate;
+        (void)pActivateView;
+        (void)pDeactiveView;
+    }
     // Paints the view; dc is null (the view presents through the backend).
     virtual void OnDraw(CDC* dc) { (void)dc; }
     void OnPaint() override { OnDraw(nullptr); }

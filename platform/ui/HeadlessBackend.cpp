@@ -34,6 +34,11 @@ void CHeadlessBackend::PollEvents() {
     while (!m_pending.empty()) {
         const MSG m = m_pending.front();
         m_pending.pop_front();
+        if (m.message == WM_ACTIVATE) {
+            const CWnd* view = CWnd::FromHandle(m_hTarget);
+            if (view && view->GetParent()) PostMessage(view->GetParent()->GetSafeHwnd(), m.message, m.wParam, m.lParam);
+            continue;
+        }
         if (m_hTarget) {
             if (m.message == WM_MOUSEMOVE)
                 SendMessage(m_hTarget, WM_SETCURSOR, m_hTarget, MAKELPARAM(1, WM_MOUSEMOVE));
@@ -80,6 +85,17 @@ void CHeadlessBackend::InjectMouse(UINT message, int x, int y) {
     if (m_vkDown[VK_CONTROL]) flags |= MK_CONTROL;
     Post(message, flags, MAKELPARAM(x, y));
 }
+
+void CHeadlessBackend::SetCursorPos(POINT screen) {
+    m_ptCursor = screen;
+    const int x = screen.x - m_ptOrigin.x, y = screen.y - m_ptOrigin.y;
+    if (x < 0 || x >= kClientWidth || y < 0 || y >= kClientHeight) return;
+    UINT flags = m_nButtons;
+    if (m_vkDown[VK_CONTROL]) flags |= MK_CONTROL;
+    Post(WM_MOUSEMOVE, flags, MAKELPARAM(x, y));
+}
+
+void CHeadlessBackend::InjectActivate(bool active) { Post(WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0); }
 
 void CHeadlessBackend::InjectClick(int x, int y) {
     InjectMouse(WM_LBUTTONDOWN, x, y);

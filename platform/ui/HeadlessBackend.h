@@ -24,7 +24,9 @@ public:
     void Present(const std::uint32_t* pixels, int pitch, const RECT& rect) override;
     POINT GetClientOrigin() const override { return m_ptOrigin; }
     POINT GetCursorPos() const override { return m_ptCursor; }
-    void SetCursorPos(POINT screen) override { m_ptCursor = screen; }
+    // Moves the pointer; over the client area the view gets a mouse move there, as a real
+    // pointer moved by the program makes one.
+    void SetCursorPos(POINT screen) override;
     void ShowPointer(bool show) override { m_bPointerShown = show; }
     void SetPointerShape(const CursorShape* shape) override {
         m_pShape = shape;
@@ -62,6 +64,8 @@ public:
     void InjectMouse(UINT message, int x, int y);
     void InjectKey(UINT vk, bool down);
     void InjectClick(int x, int y);
+    // The main window gains or loses the focus: WM_ACTIVATE to the frame.
+    void InjectActivate(bool active);
 
     std::vector<MessageBoxRequest> Boxes;
     std::deque<int> Replies;

@@ -313,6 +313,8 @@ void CSdlBackend::Impl::HandleMainEvent(const SDL_Event& e, bool modal) {
                 ShowFrame();
                 if (CWnd* view = CWnd::FromHandle(target)) view->Invalidate();
             }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) PostMessage(Frame(), WM_ACTIVATE, WA_ACTIVE);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) PostMessage(Frame(), WM_ACTIVATE, WA_INACTIVE);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && ctrlKeys > 0) {
                 ctrlKeys = 0;
                 ctrlRepeat.Release();

@@ -1,11 +1,17 @@
 #include "sample/generator/SampleData.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 
+#include "display/DibDC.h"
+#include "display/PixelEffects.h"
+#include "platform/core/Encoding.h"
 #include "tools/asqtool/AsqWriter.h"
+#include "text/ClickMap.h"
 #include "tools/gpstool/GpsTool.h"
 
 namespace {
@@ -82,6 +88,106 @@ AsqWriteFrame Frame(int l, int t, int r, int b, int dx, int dy, int duration) {
     return AsqFrameOf(l, t, r, b, dx, dy, duration);
 }
 
+// Where text written into a w x h picture covers it: each label (UTF-8) is drawn in "ＭＳ ゴシック"
+// of the given height with its top-left corner at its point.
+struct Label {
+    const char* utf8;
+    int x, y;
+};
+std::vector<bool> TextMask(int w, int h, int height, const std::vector<Label>& labels) {
+    CDibImage image;
+    std::vector<bool> mask(static_cast<size_t>(w) * h, false);
+    if (!image.Create(w, h, 24)) return mask;
+    {
+        CDibDC dc(image);
+        const HDC hdc = dc.GetSafeHdc();
+        if (!hdc) return mask;
+        LOGFONT lf{};
+        lf.lfHeight = -height;
+        lf.lfWeight = FW_BOLD;
+        lf.lfCharSet = SHIFTJIS_CHARSET;
+        const std::string face = Utf8ToCp932("ＭＳ ゴシック");
+        std::snprintf(lf.lfFaceName, sizeof(lf.lfFaceName), "%s", face.c_str());
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        const HGDIOBJ old = SelectObject(hdc, font);
+        SetBkMode(hdc, TRANSPARENT);
+        SetTextColor(hdc, RGB(255, 255, 255));
+        for (const Label& l : labels) {
+            const std::string text = Utf8ToCp932(l.utf8);
+            TextOut(hdc, l.x, l.y, text.c_str(), static_cast<int>(text.size()));
+        }
+        SelectObject(hdc, old);
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) mask[static_cast<size_t>(y) * w + x] = GetRValue(image.GetPixel(x, y)) > 110;
+    return mask;
+}
+
+// The room of the first scene: wall, floor and a window with the sky in it.
+COLORREF Room(int x, int y) {
+    if (y >= 340) return Mix(RGB(150, 100, 60), RGB(90, 60, 35), (y - 340) / 140.0);
+    if (x >= 380 && x < 560 && y >= 60 && y < 230)
+        return x % 90 < 4 || y % 85 < 4 ? RGB(240, 240, 240) : Mix(RGB(120, 180, 250), RGB(220, 240, 255), (y - 60) / 170.0);
+    return Mix(RGB(230, 215, 190), RGB(200, 180, 150), y / 340.0);
+}
+// A lamp placed by its origin on the wall, and a picture frame at the top left.
+COLORREF Lamp(int x, int y) {
+    if (InEllipse(x, y, 30, 30, 28, 28)) return RGB(255, 240, 170);
+    return x >= 27 && x < 33 ? RGB(80, 70, 60) : kKey;
+}
+COLORREF Painting(int x, int y) {
+    if (x < 100 || y < 40 || x >= 220 || y >= 130) return kKey;
+    if (x < 106 || y < 46 || x >= 214 || y >= 124) return RGB(150, 110, 40);
+    return Mix(RGB(60, 130, 60), RGB(200, 220, 120), (x - 106) / 108.0);
+}
+constexpr POINT kLampAt{300, 80};
+// The room with its lamp and painting in it, as the click-map scene shows it.
+COLORREF FurnishedRoom(int x, int y) {
+    const COLORREF painting = Painting(x, y);
+    if (painting != kKey) return painting;
+    if (x >= kLampAt.x && x < kLampAt.x + 60 && y >= kLampAt.y && y < kLampAt.y + 90) {
+        const COLORREF lamp = Lamp(x - kLampAt.x, y - kLampAt.y);
+        if (lamp != kKey) return lamp;
+    }
+    return Room(x, y);
+}
+
+// The areas of the room one can point at: 1 the window, 2 the painting, 3 the lamp.
+int RoomArea(int x, int y) {
+    if (x >= 380 && x < 560 && y >= 60 && y < 230) return 1;
+    if (x >= 100 && x < 220 && y >= 40 && y < 130) return 2;
+    if (InEllipse(x, y, kLampAt.x + 30, kLampAt.y + 30, 28, 28)) return 3;
+    return 0;
+}
+
+// A 32 x 32 cursor file: an arrow from the top-left corner in the given colour, black-edged.
+std::vector<BYTE> ArrowCursor(COLORREF fill) {
+    constexpr int n = 32;
+    std::vector<BYTE> b;
+    auto put16 = [&b](unsigned v) { b.push_back(v & 0xFF); b.push_back((v >> 8) & 0xFF); };
+    auto put32 = [&b](std::uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back((v >> (8 * i)) & 0xFF); };
+    const std::uint32_t imageSize = 40 + n * n * 4 + n * 4;
+    put16(0), put16(2), put16(1);                 // a cursor directory of one entry
+    b.push_back(n), b.push_back(n), b.push_back(0), b.push_back(0);
+    put16(0), put16(0), put32(imageSize), put32(22);  // hot spot at the tip
+    put32(40), put32(n), put32(n * 2), put16(1), put16(32);
+    for (int i = 0; i < 6; ++i) put32(0);
+    auto inside = [](int x, int y) { return y < 20 && x <= y / 2 + y / 4 && x >= 0; };
+    for (int row = n - 1; row >= 0; --row)
+        for (int x = 0; x < n; ++x) {
+            std::uint32_t argb = 0;
+            if (inside(x, row)) {
+                const bool edge = !inside(x - 1, row) || !inside(x + 1, row) || !inside(x, row - 1) || !inside(x, row + 1);
+                const COLORREF c = edge ? RGB(0, 0, 0) : fill;
+                argb = 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+            }
+            put32(argb);
+        }
+    for (int row = 0; row < n; ++row) put32(0);
+    return b;
+}
+
 }  // namespace
 
 std::vector<ArcWriteEntry> SystemImageEntries() {
@@ -92,26 +198,43 @@ std::vector<ArcWriteEntry> SystemImageEntries() {
         if (y < h) return edge ? RGB(90, 110, 190) : Mix(RGB(20, 30, 90), RGB(10, 15, 50), fy / 135.0);
         return edge ? RGB(220, 225, 250) : kKey;
     };
-    auto button = [](COLORREF face) {
-        return [face](int x, int y) -> COLORREF {
-            if (x < 2 || y < 2 || x >= 298 || y % 30 >= 28) return RGB(240, 240, 255);
-            return Mix(face, RGB(0, 0, 0), (y % 30) / 40.0);
-        };
+    // The choice buttons of style 29: one button, its upper half normal, its lower half hovered.
+    auto sgsen = [](int x, int y) -> COLORREF {
+        const int w = 320, h = 40, fy = y % h;
+        const bool hovered = y >= h;
+        if (x < 3 || x >= w - 3 || fy < 3 || fy >= h - 3) return hovered ? RGB(255, 230, 140) : RGB(170, 180, 220);
+        return Mix(hovered ? RGB(150, 110, 40) : RGB(40, 50, 110), RGB(10, 10, 30), fy / 60.0);
     };
-    // The system menu: three looks of five items side by side, keyed green around them.
-    auto smenu = [](int x, int y) -> COLORREF {
+    // The command panel's buttons: a grid of 9 cells by 14 rows; row 2 (k - 3) holds the button k
+    // cells wide and the row after it that button hovered, both from the left edge.
+    auto ssen = [](int x, int y) -> COLORREF {
+        const int cw = 24, rh = 28, row = y / rh, fy = y % rh, k = row / 2 + 3;
+        const bool hovered = row % 2 == 1;
+        if (x >= k * cw) return kKey;
+        if (x < 2 || x >= k * cw - 2 || fy < 2 || fy >= rh - 2) return RGB(60, 70, 120);
+        return hovered ? RGB(255, 235, 150) : Mix(RGB(215, 222, 245), RGB(170, 180, 215), fy / static_cast<double>(rh));
+    };
+    // The system menu: the five items, normal and highlighted side by side (a third column is
+    // never shown), keyed green around them.
+    static const char* const kMenuItems[] = {"テキストを隠す", "バックログ", "設定", "タイトルに戻る", "ゲームを終了"};
+    std::vector<Label> labels;
+    for (int look = 0; look < 3; ++look)
+        for (int i = 0; i < 5; ++i) labels.push_back(Label{kMenuItems[i], look * 150 + 24, 19 + 25 * i + 5});
+    const std::vector<bool> menuText = TextMask(450, 163, 14, labels);
+    auto smenu = [menuText](int x, int y) -> COLORREF {
         const int look = x / 150, cx = x % 150;
         if (cx < 6 || cx >= 144 || y < 19 || y >= 144) return kKey;
         static const COLORREF faces[] = {RGB(40, 40, 90), RGB(90, 90, 170), RGB(160, 160, 230)};
-        return (y - 19) % 25 < 2 ? RGB(200, 200, 240) : faces[look];
+        if ((y - 19) % 25 < 2) return RGB(200, 200, 240);
+        if (menuText[static_cast<size_t>(y) * 450 + x]) return look == 1 ? RGB(255, 240, 160) : RGB(235, 235, 250);
+        return faces[look];
     };
     auto wait = Cells(20, [](int cell, int x, int y) -> COLORREF {
         const int r = cell == 0 ? 8 : 5;
         return std::abs(x - 10) + std::abs(y - 10) <= r ? RGB(255, 220, 60) : kKey;
     });
-    return {Picture("stext", 584, 270, stext), Picture("ssen", 300, 60, button(RGB(60, 90, 200))),
-            Picture("sgsen", 300, 60, button(RGB(110, 110, 110))), Picture("smenu", 450, 163, smenu),
-            Picture("swait", 40, 20, wait)};
+    return {Picture("stext", 584, 270, stext), Picture("ssen", 216, 392, ssen), Picture("sgsen", 320, 80, sgsen),
+            Picture("smenu", 450, 163, smenu), Picture("swait", 40, 20, wait)};
 }
 
 std::vector<ArcWriteEntry> SystemAnimEntries() {
@@ -119,13 +242,6 @@ std::vector<ArcWriteEntry> SystemAnimEntries() {
 }
 
 std::vector<ArcWriteEntry> SceneImageEntries() {
-    // A room: wall, floor and a window with the sky in it.
-    auto room = [](int x, int y) -> COLORREF {
-        if (y >= 340) return Mix(RGB(150, 100, 60), RGB(90, 60, 35), (y - 340) / 140.0);
-        if (x >= 380 && x < 560 && y >= 60 && y < 230)
-            return x % 90 < 4 || y % 85 < 4 ? RGB(240, 240, 240) : Mix(RGB(120, 180, 250), RGB(220, 240, 255), (y - 60) / 170.0);
-        return Mix(RGB(230, 215, 190), RGB(200, 180, 150), y / 340.0);
-    };
     // A street of two screens: by day on top, by night below (only the top one is shown).
     auto street = [](int x, int y) -> COLORREF {
         const bool night = y >= 480;
@@ -144,16 +260,6 @@ std::vector<ArcWriteEntry> SceneImageEntries() {
     auto panorama = [](int x, int y) -> COLORREF {
         if (y > 700 - 120 * std::sin(x / 160.0)) return Mix(RGB(40, 120, 50), RGB(20, 60, 30), (y - 580) / 380.0);
         return Mix(RGB(120, 190, 250), RGB(240, 250, 255), y / 700.0);
-    };
-    // A lamp placed by its origin on the wall, and a picture frame at the top left.
-    auto lamp = [](int x, int y) -> COLORREF {
-        if (InEllipse(x, y, 30, 30, 28, 28)) return RGB(255, 240, 170);
-        return x >= 27 && x < 33 ? RGB(80, 70, 60) : kKey;
-    };
-    auto painting = [](int x, int y) -> COLORREF {
-        if (x < 100 || y < 40 || x >= 220 || y >= 130) return kKey;
-        if (x < 106 || y < 46 || x >= 214 || y >= 124) return RGB(150, 110, 40);
-        return Mix(RGB(60, 130, 60), RGB(200, 220, 120), (x - 106) / 108.0);
     };
     auto frameImage = [](int x, int y) -> COLORREF {
         if (x < 6 || y < 6 || x >= 394 || y >= 194) return RGB(230, 200, 120);
@@ -187,9 +293,15 @@ std::vector<ArcWriteEntry> SceneImageEntries() {
         return InEllipse(x, y, 60 + cell * 4, 20, 50, 14) ? RGB(250, 250, 255) : kKey;
     });
     std::vector<ArcWriteEntry> out = {
-        Picture("room", 640, 480, room), Picture("street", 640, 960, street), Picture("sky", 640, 240, sky),
+        Picture("room", 640, 480, Room), Picture("street", 640, 960, street), Picture("sky", 640, 240, sky),
         Picture("hallMUGBG", 640, 480, hall), Picture("panorama", 1280, 960, panorama),
-        Picture("lamp", 60, 90, lamp, 300, 80), Picture("painting", 240, 160, painting),
+        Picture("lamp", 60, 90, Lamp, kLampAt.x, kLampAt.y), Picture("painting", 240, 160, Painting),
+        // The click-map scene: the furnished room over its lit look (the hovered area shows that).
+        Picture("roomlit", 640, 960,
+                [](int x, int y) {
+                    const COLORREF c = FurnishedRoom(x, y % 480);
+                    return y < 480 ? c : Mix(c, RGB(255, 250, 200), 0.45);
+                }),
         Picture("frame", 400, 200, frameImage), Picture("emblem", 200, 200, emblem),
         Picture("bst0101", 80, 160, portrait(RGB(40, 60, 140))), Picture("bst0201", 80, 160, portrait(RGB(120, 60, 30))),
         Picture("bst0301", 80, 160, portrait(RGB(20, 20, 20))),
@@ -213,4 +325,44 @@ std::vector<ArcWriteEntry> SceneAnimEntries() {
         Animation("sparkle", "sparkcells",
                   {Frame(0, 0, 16, 16, 420, 90, 10), Frame(16, 0, 32, 16, 470, 140, 10), Frame(32, 0, 48, 16, 520, 100, 10)}),
     };
+}
+
+std::vector<ArcWriteEntry> ClickMapEntries() {
+    CDibImage areas;
+    if (!areas.Create(640, 480, 24)) return {};
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) areas.SetPixel(x, y, AreaColor(RoomArea(x, y)));
+    std::array<INT32, kClickMapAreas> cursors{};
+    for (int area = 1; area <= 3; ++area) cursors[static_cast<size_t>(area)] = area;
+    return {ArcWriteEntry{"roomareas.cmp", BuildClickMapFile(areas, cursors)}};
+}
+
+std::vector<std::pair<std::string, std::vector<BYTE>>> CursorFiles() {
+    return {{"cursor00.cur", ArrowCursor(RGB(255, 255, 255))},
+            {"cursor01.cur", ArrowCursor(RGB(120, 190, 255))},
+            {"cursor02.cur", ArrowCursor(RGB(140, 220, 120))},
+            {"cursor03.cur", ArrowCursor(RGB(255, 220, 90))}};
+}
+
+std::vector<std::pair<std::string, std::vector<BYTE>>> SystemSoundFiles() {
+    // A short tone as 16-bit mono PCM at 22050 Hz, faded out: WAVE header and samples.
+    auto tone = [](double hz, double seconds, double volume) {
+        const int rate = 22050, n = static_cast<int>(rate * seconds);
+        std::vector<BYTE> b;
+        auto put16 = [&b](unsigned v) { b.push_back(v & 0xFF); b.push_back((v >> 8) & 0xFF); };
+        auto put32 = [&b](std::uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back((v >> (8 * i)) & 0xFF); };
+        auto tag = [&b](const char* t) {
+            for (int i = 0; i < 4; ++i) b.push_back(static_cast<BYTE>(t[i]));
+        };
+        tag("RIFF"), put32(36 + 2 * n), tag("WAVE"), tag("fmt "), put32(16);
+        put16(1), put16(1), put32(rate), put32(2 * rate), put16(2), put16(16);
+        tag("data"), put32(2 * n);
+        for (int i = 0; i < n; ++i) {
+            const double fade = 1.0 - static_cast<double>(i) / n;
+            const double v = std::sin(2.0 * 3.14159265358979 * hz * i / rate) * fade * volume * 32767.0;
+            put16(static_cast<unsigned>(static_cast<int>(v)) & 0xFFFF);
+        }
+        return b;
+    };
+    return {{"s0800.wav", tone(1760.0, 0.06, 0.35)}, {"s0820.wav", tone(880.0, 0.18, 0.4)}};
 }

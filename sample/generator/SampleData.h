@@ -1,6 +1,9 @@
 #pragma once
 // The sample game's pictures and animations, painted in code: the engine's system images (also
-// the fixture of every test that starts the engine) and the pictures of the scene tour.
+// the fixture of every test that starts the engine), the pictures of the scene tour, the click map
+// of the room and the cursors.
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "archive/ArcWriter.h"
@@ -14,3 +17,9 @@ std::vector<ArcWriteEntry> SystemAnimEntries();
 std::vector<ArcWriteEntry> SceneImageEntries();
 // The scene tour's animations, for archive "05".
 std::vector<ArcWriteEntry> SceneAnimEntries();
+// The room's click map, for archive "04".
+std::vector<ArcWriteEntry> ClickMapEntries();
+// The cursor files of the data folder: the arrow (cursor 0) and one for each area of the room.
+std::vector<std::pair<std::string, std::vector<BYTE>>> CursorFiles();
+// The system sounds (the cursor's 800 and the menu's 820), for the effect archive "03".
+std::vector<std::pair<std::string, std::vector<BYTE>>> SystemSoundFiles();

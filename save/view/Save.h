@@ -1,8 +1,10 @@
 #pragma once
 // The saves' engine functions used by the host and the display.
+#include "platform/core/CString.h"
 #include "platform/gfx/DDraw.h"
 
 class CVornithView;
+class ISaveSlotHeaders;
 struct CEngineRegistry;
 
 // The save and load page, laid over the save and load screens; made by DrawSaveLoadPage when
@@ -15,3 +17,8 @@ void RegisterSave(CEngineRegistry& registry);
 void InitSystemSave(CVornithView& v);
 // Draws the slots of page nPage into g_pSavePageSurface, creating it when missing.
 void DrawSaveLoadPage(CVornithView& v, int nPage);
+// The title of the last loaded save (m_strSaveTitle), empty while none was loaded; a message's
+// "\u" shows it.
+const CString& SaveTitle(CVornithView& v);
+// The headers of the slot files in the save folder, for the slot captions of choice items.
+ISaveSlotHeaders& SaveSlotHeaderReader(CVornithView& v);

@@ -3,8 +3,19 @@
 #include "host/StepTrace.h"
 #include "platform/core/CString.h"
 #include "save/view/Save.h"
+#include "text/SaveSlotCaptions.h"
 
 SurfacePtr g_pSavePageSurface;
+
+namespace {
+
+// No slot file is read yet: every slot shows as having none.
+class CNoSlotHeaders : public ISaveSlotHeaders {
+public:
+    std::optional<SaveSlotHeader> ReadSlotHeader(int) override { return std::nullopt; }
+};
+
+}  // namespace
 
 void RegisterSave(CEngineRegistry&) {}
 void InitSystemSave(CVornithView&) { TraceStep("SystemSave"); }
@@ -14,4 +25,15 @@ void DrawSaveLoadPage(CVornithView&, int nPage) {
     TraceStep(CString::Formatted("DrawSaveLoadPage %d", nPage).c_str());
     if (g_pSavePageSurface) return;
     if (CreateOffscreenSurface(&g_pSavePageSurface, 0, 0) == DD_OK) FillSurface(g_pSavePageSurface, RGB(255, 255, 255));
+}
+
+// No save is loaded yet.
+const CString& SaveTitle(CVornithView&) {
+    static const CString kNoTitle;
+    return kNoTitle;
+}
+
+ISaveSlotHeaders& SaveSlotHeaderReader(CVornithView&) {
+    static CNoSlotHeaders none;
+    return none;
 }

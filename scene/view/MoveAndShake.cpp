@@ -34,8 +34,8 @@ POINT InsidePicture(const SurfacePtr& picture, int x, int y) {
 int CmdMoveScroll(CVornithView& v, const CScriptLine& line) {
     CScene& scene = *v.m_scene.m_pDrawScene;
     CDisplayPart& d = v.m_display;
-    d.m_bChoiceBoxActive = FALSE;
-    d.m_bMsgWindowShown = FALSE;
+    v.m_text.m_bChoiceBoxActive = FALSE;
+    v.m_text.m_bMsgWindowShown = FALSE;
     const UINT duration = SkipScaled(v, static_cast<long long>(EvalValue(v, line.m_astrExpr[2]) * 16.667));
     const int x = EvalValue(v, line.m_astrExpr[0]), y = EvalValue(v, line.m_astrExpr[1]);
     // A game load brings the picture's name and window back but not the image.

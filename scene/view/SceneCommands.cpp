@@ -86,7 +86,7 @@ int CmdBG(CVornithView& v, const CScriptLine& line) {
         StopTimer(v, TMR_LAYER_ANIM);
         scene.m_animLayer.ReleaseSurface(1);
     }
-    v.m_display.m_bMsgWindowShown = FALSE;
+    v.m_text.m_bMsgWindowShown = FALSE;
     return Done(v);
 }
 
@@ -122,8 +122,8 @@ int CmdChara(CVornithView& v, const CScriptLine& line) {
     }
     AttachCharaAnim(v, scene.m_nCharCount - 1);
     if (!Held(v)) {
-        v.m_display.m_bChoiceBoxActive = FALSE;
-        v.m_display.m_bMsgWindowShown = FALSE;
+        v.m_text.m_bChoiceBoxActive = FALSE;
+        v.m_text.m_bMsgWindowShown = FALSE;
         PresentScreen(v);
     }
     return Done(v);

@@ -59,7 +59,7 @@ void StartCharaAnim(CVornithView& v, int i) {
     if (!c || !c->m_animA.HasSheet()) return;
     c->m_animA.m_nFrame = 0;
     c->m_animA.m_bPlaying = TRUE;
-    if (v.m_display.m_bNovelMode || v.m_scene.m_pDrawScene->m_nPresentMode != PM_NORMAL) return;
+    if (v.m_text.m_bNovelMode || v.m_scene.m_pDrawScene->m_nPresentMode != PM_NORMAL) return;
     StartTimer(v, TMR_CHARA_ANIM + i, FirstFrameTime(c->m_animA));
 }
 

@@ -9,6 +9,7 @@
 #include "script/view/Queries.h"
 #include "script/view/RunLoop.h"
 #include "script/view/ScriptCommands.h"
+#include "text/view/TextBlocks.h"
 
 namespace {
 
@@ -177,11 +178,7 @@ int CmdBlockEnd(CVornithView& v, const CScriptLine&) {
             v.m_script.m_blockStack.pop_back();
             v.m_script.m_bForStep = TRUE;
             return 0;
-        case BK_TEXT:
-            // The end of a novel-mode text block; the text subsystem adds its page work here.
-            v.m_script.m_blockStack.pop_back();
-            NextLine(v);
-            return 0;
+        case BK_TEXT: return EndTextBlock(v);
         default:
             // Function blocks never stay on the stack; any other kind came from a damaged save
             // and has no end this line could perform.

@@ -2,6 +2,7 @@
 // Texts of the interpreter's message boxes (Shift-JIS). Script errors are plain OK boxes;
 // "ERRMSG_FATAL" at the end of some texts is part of the text and shown as it is.
 #include "platform/core/CString.h"
+#include "script/ScriptMessages.h"
 
 // The running script has no line at the program counter.
 constexpr const char* kMsgNoNextCommand =
@@ -20,9 +21,6 @@ constexpr const char* kMsgScriptNameLabel =
     "\x83X\x83N\x83\x8a\x83v\x83g\x96\xbc \x81" "F ";
 constexpr const char* kMsgAdvSelectQuestion =
     "\x96\xb3\x8e\x8b\x82\xb5\x82\xc4\x8f\x88\x97\x9d\x82\xf0\x91\xb1\x8ds\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81H";
-// Ending of the errors that close the program.
-constexpr const char* kMsgFatalTail =
-    "\x95\x9c\x8b" "A\x82\xc5\x82\xab\x82\xc8\x82\xa2\x83G\x83\x89\x81[\x82\xcc\x82\xbd\x82\xdf\x83v\x83\x8d\x83O\x83\x89\x83\x80\x82\xcd\x8b\xad\x90\xa7\x8fI\x97\xb9\x82\xb3\x82\xea\x82\xdc\x82\xb7";
 // A label list names a line that is not a label.
 constexpr const char* kMsgBadLabelList =
     "\x93\xe0\x95\x94\x83G\x83\x89\x81[\n\x83\x89\x83x\x83\x8b\x8f\xee\x95\xf1\x82\xaa\x95s\x90\xb3\x82\xc5\x82\xb7\n\nERRMSG_FATAL";

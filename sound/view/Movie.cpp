@@ -61,6 +61,7 @@ void EndMovie(CVornithView& v) {
 }
 
 void EndMovieAndResume(CVornithView& v) {
+    TraceStep("EndMovieAndResume");
     EndMovie(v);
     NextLine(v);
     RunScript(v);

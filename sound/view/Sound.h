@@ -29,6 +29,8 @@ void RestoreCdVolume(CVornithView& v);
 // its surfaces were lost, and the engine's sound device made again ("DirectSoundの初期化に
 // 失敗しました。" when it cannot be). The channels stay empty. Also the shutdown's end of a movie.
 void EndMovie(CVornithView& v);
+// A click while a movie plays: the movie ends and the script goes on.
+void EndMovieAndResume(CVornithView& v);
 
 // Applies the settings, levels and fade to every channel's volume.
 void UpdateVolumes(CVornithView& v);

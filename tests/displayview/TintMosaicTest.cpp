@@ -38,12 +38,12 @@ TEST_P(TintPair, FadesIntoItsModeAndBack) {
     const TintCase& c = GetParam();
     StartOn("bg480");
     const COLORREF composed = Stored(kBottom);
-    v->m_display.m_bMsgWindowShown = TRUE;
+    v->m_text.m_bMsgWindowShown = TRUE;
     {
         PresentRecorder& rec = Record(kProbe);
         rec.hashFrames = false;
         EXPECT_TRUE(Run(c.out).passed);
-        EXPECT_FALSE(v->m_display.m_bMsgWindowShown);
+        EXPECT_FALSE(v->m_text.m_bMsgWindowShown);
         EXPECT_EQ(DrawScene().m_nPresentMode, c.mode);
         EXPECT_EQ(DrawScene().m_nPresentParam, c.level);
         // The screen as it was first, then the fade, then the scene in its mode.

@@ -214,21 +214,21 @@ TEST_F(TransitionTest, TypeZeroComposesAndPresentsUnlessShowIsHeld) {
 
 TEST_F(TransitionTest, ShowHidesTheWindowAndChoicesAndClearHidesTheNovelText) {
     StartOn("bg480");
-    CDisplayPart& d = v->m_display;
-    d.m_bMsgWindowShown = d.m_bChoiceBoxActive = TRUE;
+    CTextPart& t = v->m_text;
+    t.m_bMsgWindowShown = t.m_bChoiceBoxActive = TRUE;
     Run("show 5 6");
-    EXPECT_FALSE(d.m_bMsgWindowShown);
-    EXPECT_FALSE(d.m_bChoiceBoxActive);
-    d.m_bMsgWindowShown = d.m_bChoiceBoxActive = TRUE;
-    d.m_bNovelMode = TRUE;
+    EXPECT_FALSE(t.m_bMsgWindowShown);
+    EXPECT_FALSE(t.m_bChoiceBoxActive);
+    t.m_bMsgWindowShown = t.m_bChoiceBoxActive = TRUE;
+    t.m_bNovelMode = TRUE;
     Run("clear 0");
-    EXPECT_FALSE(d.m_bMsgWindowShown);
-    EXPECT_TRUE(d.m_bChoiceBoxActive);  // clear leaves the choice box
-    EXPECT_TRUE(d.m_bNovelTextHidden);
-    d.m_bNovelMode = FALSE;
+    EXPECT_FALSE(t.m_bMsgWindowShown);
+    EXPECT_TRUE(t.m_bChoiceBoxActive);  // clear leaves the choice box
+    EXPECT_TRUE(t.m_bNovelTextHidden);
+    t.m_bNovelMode = FALSE;
     Run("clear 0");
-    EXPECT_FALSE(d.m_bNovelTextHidden);
-    d.m_bChoiceBoxActive = FALSE;
+    EXPECT_FALSE(t.m_bNovelTextHidden);
+    t.m_bChoiceBoxActive = FALSE;
 }
 
 TEST_F(TransitionTest, ShowStartsTheBackgroundAnimationAgainAndClearStopsTheShownOne) {

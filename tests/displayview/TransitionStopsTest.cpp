@@ -230,7 +230,7 @@ TEST_F(TransitionTest, AnimationTimersRestDuringATransitionAndRunAgainAfterIt) {
         recorder.reset();
     }
     // Novel mode holds them.
-    v->m_display.m_bNovelMode = TRUE;
+    v->m_text.m_bNovelMode = TRUE;
     Run("show 1 6");
     EXPECT_FALSE(IsTimerRunning(TMR_CHARA_ANIM));
     EXPECT_FALSE(IsTimerRunning(TMR_LAYER_ANIM));

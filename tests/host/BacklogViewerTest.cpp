@@ -157,7 +157,7 @@ TEST_F(BacklogViewer, ATextPauseThatEndsUnderTheViewerEndsAfterIt) {
     Command(ID_BACKLOG);
     EXPECT_EQ(Count("ContinueMessage"), 1);
     EXPECT_FALSE(IsTimerRunning(TMR_TEXT_WAIT));
-    EXPECT_EQ(g_nGameState, GS_TEXT_PAUSE);  // the stand-in continue leaves the state alone
+    EXPECT_EQ(g_nGameState, GS_RUN);  // no piece was left: the message ended and the script went on
 }
 
 }  // namespace

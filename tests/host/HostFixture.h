@@ -130,16 +130,23 @@ inline void RunFor(DWORD ms) {
     SetVirtualRunLimit(0);
 }
 
-// The engine started in-process on the game folder, its platform set up by the caller: the
-// process globals of a fresh run, then the application's start-up (FALSE when it failed).
-inline bool LaunchEngine(const TempDir& dir, const char* exeName, std::unique_ptr<CVornithApp>& app) {
+// The application started in-process on the game folder (the platform already set up for the
+// run) with the globals a fresh process has; null when start-up ended.
+inline std::unique_ptr<CVornithApp> StartEngineApp(const TempDir& dir, const char* exeName) {
     g_strExeDir = CString((dir.path().string() + "/").c_str());
     g_nGameState = GS_RUN;
     g_bShutdown = FALSE;
     g_bFullScreen = FALSE;
-    app = std::make_unique<CVornithApp>(false);
+    auto app = std::make_unique<CVornithApp>(false);
     app->m_strExeName = exeName;
-    return app->InitInstance() == TRUE;
+    if (!app->InitInstance()) return nullptr;
+    return app;
+}
+
+// The same into app; FALSE when start-up ended.
+inline bool LaunchEngine(const TempDir& dir, const char* exeName, std::unique_ptr<CVornithApp>& app) {
+    app = StartEngineApp(dir, exeName);
+    return app != nullptr;
 }
 
 // An engine started in-process on a folder with a valid "aecfg"; the first tick (the start-up

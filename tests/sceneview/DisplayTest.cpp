@@ -84,7 +84,7 @@ const RegionCase kRegions[] = {
     {"MessageWindowInNovelMode",
      [](CVornithView& v) {
          v.m_display.m_nDirtyMode = 1;
-         v.m_display.m_bNovelMode = TRUE;
+         v.m_text.m_bNovelMode = TRUE;
      },
      {0, 0, 640, 480}},
     {"Rectangle",
@@ -103,14 +103,14 @@ const RegionCase kRegions[] = {
     {"CommandPanel",
      [](CVornithView& v) {
          v.m_display.m_nDirtyMode = 3;
-         v.m_display.m_nChoiceStyle = 66;
-         v.m_display.m_nChoiceButtonW = 100;
+         v.m_text.m_nChoiceStyle = 66;
+         v.m_text.m_nChoiceButtonW = 100;
      },
      {10, 10, 210, 480}},
     {"OtherChoiceStyle",
      [](CVornithView& v) {
          v.m_display.m_nDirtyMode = 3;
-         v.m_display.m_nChoiceStyle = 29;
+         v.m_text.m_nChoiceStyle = 29;
      },
      {0, 0, 640, 480}},
 };
@@ -141,9 +141,9 @@ TEST_F(ViewTest, PresentRectIsRefusedWhileAChoiceBoxIsShownOrTextIsTyped) {
     Start();
     PaintShown(kRed);
     const int before = Presents();
-    v->m_display.m_bChoiceBoxActive = TRUE;
+    v->m_text.m_bChoiceBoxActive = TRUE;
     PresentRect(*v, RECT{0, 0, 10, 10});
-    v->m_display.m_bChoiceBoxActive = FALSE;
+    v->m_text.m_bChoiceBoxActive = FALSE;
     g_nGameState = GS_TYPING;
     PresentRect(*v, RECT{0, 0, 10, 10});
     g_nGameState = GS_RUN;
@@ -171,10 +171,10 @@ TEST_F(ViewTest, MessageWindowIsDrawnOverTheChoiceBoxUnlessThePlayerHidItsLayers
     CDisplayPart& d = v->m_display;
     PaintShown(kBlue);
     FillSurface(d.m_pChoiceSurface, kRed);
-    d.m_nChoiceCount = 2;
-    d.m_nChoiceStyle = 61;
-    d.m_bChoiceBoxActive = TRUE;
-    d.m_bMsgWindowShown = TRUE;
+    v->m_text.m_choices.aEntries.resize(2);
+    v->m_text.m_nChoiceStyle = 61;
+    v->m_text.m_bChoiceBoxActive = TRUE;
+    v->m_text.m_bMsgWindowShown = TRUE;
     FillSurface(d.m_pMsgWndBack, RGB(0, 200, 0));
     PresentScreen(*v);
     EXPECT_EQ(Screen(320, 100), kRed);              // the choice box
@@ -185,8 +185,8 @@ TEST_F(ViewTest, MessageWindowIsDrawnOverTheChoiceBoxUnlessThePlayerHidItsLayers
     EXPECT_EQ(Screen(320, 400), kBlue);
     // An empty choice list leaves the composition as the scene made it.
     v->m_host.m_bWindowHidden = FALSE;
-    d.m_nChoiceCount = 0;
-    d.m_bMsgWindowShown = FALSE;
+    v->m_text.m_choices.aEntries.clear();
+    v->m_text.m_bMsgWindowShown = FALSE;
     PresentScreen(*v);
     EXPECT_EQ(Screen(320, 100), kBlue);
 }
@@ -195,7 +195,7 @@ TEST_F(ViewTest, NovelTextLaysItsNonBlackPixelsOverTheScene) {
     Start();
     CDisplayPart& d = v->m_display;
     PaintShown(kBlue);
-    d.m_bNovelMode = TRUE;
+    v->m_text.m_bNovelMode = TRUE;
     RECT cell{50, 50, 60, 60};
     DDBLTFX fx;
     InitBltFx(&fx, d.m_pMsgSurfaceFull->Format().FromColor(RGB(250, 250, 250)));
@@ -204,7 +204,7 @@ TEST_F(ViewTest, NovelTextLaysItsNonBlackPixelsOverTheScene) {
     EXPECT_EQ(Screen(55, 55), RGB(250, 250, 250));
     EXPECT_EQ(Screen(65, 55), kBlue);
     ClearNovelText(*v);
-    EXPECT_EQ(d.m_nTextLine, 0);
+    EXPECT_EQ(v->m_text.m_nTextLine, 0);
     PresentScreen(*v);
     EXPECT_EQ(Screen(55, 55), kBlue);
 }
@@ -235,7 +235,7 @@ TEST_F(ViewTest, AWindowTallerThanTheScreenBottomIsCutNotDropped) {
     PaintShown(kRed);
     v->m_host.m_nTransRate = 0;
     UpdateMessageWindowBack(*v);
-    d.m_bMsgWindowShown = TRUE;
+    v->m_text.m_bMsgWindowShown = TRUE;
     PresentScreen(*v);
     EXPECT_EQ(Screen(300, 470), RGB(10, 20, 180));
     EXPECT_EQ(Screen(300, 300), kRed);
@@ -296,8 +296,8 @@ TEST_F(ViewTest, ModeSwitchKeepsTheTypedTextAndCursorAndRenewsTheKeyboard) {
     DDBLTFX fx;
     InitBltFx(&fx, d.m_pMsgSurface->Format().FromColor(RGB(250, 250, 250)));
     d.m_pMsgSurface->Blt(&glyph, static_cast<CDDSurface*>(nullptr), nullptr, DDBLT_COLORFILL, &fx);
-    d.m_nTextLine = 2;
-    d.m_nTextColumn = 5;
+    v->m_text.m_nTextLine = 2;
+    v->m_text.m_nTextColumn = 5;
     platform->steps.clear();
     ToggleScreenMode(*v);
     EXPECT_TRUE(g_bFullScreen);
@@ -305,8 +305,8 @@ TEST_F(ViewTest, ModeSwitchKeepsTheTypedTextAndCursorAndRenewsTheKeyboard) {
     EXPECT_EQ(GetDisplayFormat(), DF_BGR24);
     ASSERT_TRUE(d.m_pBackBuffer);
     EXPECT_TRUE(d.m_pClipper);
-    EXPECT_EQ(d.m_nTextLine, 2);
-    EXPECT_EQ(d.m_nTextColumn, 5);
+    EXPECT_EQ(v->m_text.m_nTextLine, 2);
+    EXPECT_EQ(v->m_text.m_nTextColumn, 5);
     EXPECT_EQ(PixelAt(d.m_pMsgSurface, 35, 25), RGB(250, 250, 250));
     EXPECT_EQ(PixelAt(d.m_pMsgSurface, 45, 25), RGB(0, 0, 0));
     EXPECT_TRUE(InOrder(platform->steps, {"ReleaseDisplay", "InitDisplay", "ReleaseKeyboard", "CreateKeyboard"}));

@@ -211,11 +211,11 @@ TEST_F(ViewTest, AnimationSlotsRunOnTheirFramesTimesAndStopWithTheirAnimations) 
     EXPECT_FALSE(IsTimerRunning(TMR_CHARA_ANIM + 1));  // boya has no animation
     // bg alone starts no background animation; StartBGAnim does (unless novel mode holds it).
     EXPECT_FALSE(IsTimerRunning(TMR_BG_ANIM));
-    v->m_display.m_bNovelMode = TRUE;
+    v->m_text.m_bNovelMode = TRUE;
     StartBGAnim(*v);
     EXPECT_FALSE(IsTimerRunning(TMR_BG_ANIM));
     EXPECT_TRUE(DrawScene().m_animBG.m_bPlaying);
-    v->m_display.m_bNovelMode = FALSE;
+    v->m_text.m_bNovelMode = FALSE;
     StartBGAnim(*v);
     EXPECT_TRUE(IsTimerRunning(TMR_BG_ANIM));
     RunFor(20);

@@ -9,34 +9,13 @@
 
 #include "platform/core/Paths.h"
 #include "tests/support/TempDir.h"
+#include "tests/text/TextTestSupport.h"
 #include "text/BacklogFile.h"
 
 namespace {
 
+using tessel::test::ReadArchiveStrings;
 using tessel::test::TempDir;
-
-// The archive string form read independently: a length byte below 255; else 0xFF and a 16-bit
-// length below 0xFFFE; else 0xFF, 0xFFFF and a 32-bit length; then the bytes.
-std::vector<std::string> ReadStrings(const std::vector<unsigned char>& b) {
-    std::vector<std::string> out;
-    size_t p = 0;
-    auto u16 = [&](size_t at) { return static_cast<size_t>(b.at(at) | b.at(at + 1) << 8); };
-    while (p < b.size()) {
-        size_t n = b.at(p++);
-        if (n == 0xFF) {
-            n = u16(p);
-            p += 2;
-            if (n == 0xFFFF) {
-                n = u16(p) | u16(p + 2) << 16;
-                p += 4;
-            }
-        }
-        if (p + n > b.size()) throw std::runtime_error("string past the end");
-        out.emplace_back(reinterpret_cast<const char*>(b.data()) + p, n);
-        p += n;
-    }
-    return out;
-}
 
 CString PathIn(const TempDir& dir) { return FromNativePath(dir.file(kBacklogFileName)); }
 
@@ -44,7 +23,7 @@ CString PathIn(const TempDir& dir) { return FromNativePath(dir.file(kBacklogFile
 class Backlog : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(backlog.Create(PathIn(dir))); }
-    std::vector<std::string> FileStrings() const { return ReadStrings(tessel::test::readFileBytes(dir.file(kBacklogFileName))); }
+    std::vector<std::string> FileStrings() const { return ReadArchiveStrings(tessel::test::readFileBytes(dir.file(kBacklogFileName))); }
 
     TempDir dir;
     CBacklog backlog;
@@ -62,7 +41,7 @@ TEST_F(Backlog, EntriesAreArchiveStringsOfEveryLengthForm) {
     const auto bytes = tessel::test::readFileBytes(dir.file(kBacklogFileName));
     // Length prefixes of 1, 1, 3, 3, 7, 7 and 1 bytes.
     EXPECT_EQ(bytes.size(), (1 + 0) + (1 + 254) + (3 + 255) + (3 + 65533) + (7 + 65534) + (7 + 70000) + (1 + 2u));
-    const auto strings = ReadStrings(bytes);
+    const auto strings = ReadArchiveStrings(bytes);
     ASSERT_EQ(strings.size(), 7u);
     for (size_t i = 0; i < lengths.size(); ++i) EXPECT_EQ(strings[i], entries[i].str()) << lengths[i];
     EXPECT_EQ(strings[6], "\r\n");

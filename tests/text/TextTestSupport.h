@@ -1,5 +1,7 @@
 #pragma once
-// Shared helpers of the text tests: Shift-JIS from UTF-8 and a text canvas that records calls.
+// Shared helpers of the text tests: Shift-JIS from UTF-8, a text canvas that records calls and a
+// reader of the backlog's strings.
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,5 +44,28 @@ private:
     TextFont m_font = TextFont::Layout;
     COLORREF m_cr = 0;
 };
+
+// The archive string form read independently of the engine: a length byte below 255; else 0xFF
+// and a 16-bit length below 0xFFFE; else 0xFF, 0xFFFF and a 32-bit length; then the bytes.
+inline std::vector<std::string> ReadArchiveStrings(const std::vector<unsigned char>& b) {
+    std::vector<std::string> out;
+    size_t p = 0;
+    auto u16 = [&](size_t at) { return static_cast<size_t>(b.at(at) | b.at(at + 1) << 8); };
+    while (p < b.size()) {
+        size_t n = b.at(p++);
+        if (n == 0xFF) {
+            n = u16(p);
+            p += 2;
+            if (n == 0xFFFF) {
+                n = u16(p) | u16(p + 2) << 16;
+                p += 4;
+            }
+        }
+        if (p + n > b.size()) throw std::runtime_error("string past the end");
+        out.emplace_back(reinterpret_cast<const char*>(b.data()) + p, n);
+        p += n;
+    }
+    return out;
+}
 
 }  // namespace tessel::test

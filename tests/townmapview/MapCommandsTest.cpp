@@ -140,13 +140,13 @@ TEST_F(TownMapTest, TheGuideAndTheArrowShowWithTheRedraw) {
 
 TEST_F(TownMapTest, SubScreenALeftWithoutAnEventPutsTheWalkOnTheScreenAlsoWhileSkipping) {
     Start(kStartOnS);
-    v->m_display.m_bMsgWindowShown = TRUE;
+    v->m_text.m_bMsgWindowShown = TRUE;
     Exec("bg \"story\"\nmove_clear\nmap_screen_a");
     EXPECT_EQ(g_nGameState, GS_MAP_SCREEN_A);
     EXPECT_TRUE(IsTimerRunning(TMR_MAP_SCREEN));
     EXPECT_TRUE(Map().m_asqMapSub1.m_bPlaying);
     EXPECT_TRUE(Map().m_bSubScreenClickable);
-    EXPECT_FALSE(v->m_display.m_bMsgWindowShown);
+    EXPECT_FALSE(v->m_text.m_bMsgWindowShown);
     ASSERT_TRUE(StoryShown());
     HoldSkipKey();
     MapScreenAKeyDown(*v, VK_UP);

@@ -1,10 +1,11 @@
-// The sample game's town map: the whole game run headless from its start, through the scene tour
-// to the walk, then the town's main road by the walk's input.
+// The sample game's town map: the game run headless with a start script that goes to the town at
+// once (in the game the closing choice leads there), then the town's main road by the walk's input.
 #include "tests/townmapview/TownMapFixture.h"
 
 #include <filesystem>
 
 #include "host/EngineGlobals.h"
+#include "script/AcdArchive.h"
 #include "script/view/Queries.h"
 #include "townmap/MapMessages.h"
 
@@ -15,10 +16,14 @@ class SampleTown : public TownMapTest {
 protected:
     void SetUp() override {
         std::filesystem::copy(TESSEL_SAMPLE_GAME, dir.path(), std::filesystem::copy_options::recursive);
+        std::vector<AcdSource> sources = ReadScriptSources(TESSEL_SAMPLE_SCRIPTS);
+        for (AcdSource& source : sources)
+            if (source.strEntryName == CString("autorun.acd")) source.strText = "change \"town\"\n";
+        const std::vector<BYTE> scripts = BuildScriptArchive(sources);
+        dir.write("script/01", std::vector<unsigned char>(scripts.begin(), scripts.end()));
         platform = std::make_unique<PlatformForTest>(dir);
         ASSERT_TRUE(LaunchEngine(dir, "test_sampletown", app));
         v = app->GetEngineView();
-        // The scene tour takes less than a minute; the walk then waits for the player.
         for (int i = 0; i < 60 && g_nGameState != GS_MAP_WALK; ++i) RunFor(1000);
         ASSERT_EQ(g_nGameState, GS_MAP_WALK);
     }

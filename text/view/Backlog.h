@@ -11,6 +11,8 @@ class CVornithView;
 void CreateBacklogFile(CVornithView& v);
 // The engine's release: closes the file and deletes it.
 void DeleteBacklogFile(CVornithView& v);
+// Start-up: a failed variable access ends the process at once, so the file is deleted first.
+void InstallBacklogFailureHook(CVornithView& v);
 
 // What the backlog viewer is given: the file's full path and the number of entries written.
 struct BacklogForViewer {

@@ -16,6 +16,10 @@ void DeleteBacklogFile(CVornithView& v) {
         v.m_text.m_backlog.Delete();
 }
 
+void InstallBacklogFailureHook(CVornithView& v) {
+    v.m_script.m_vars.SetFailureHook([&v] { DeleteBacklogFile(v); });
+}
+
 BacklogForViewer LendBacklogToViewer(CVornithView& v) {
     const CBacklog::HandOver lent = v.m_text.m_backlog.CloseForViewer();
     return BacklogForViewer{lent.strPath.IsEmpty() ? g_strExeDir + kBacklogFileName : lent.strPath, lent.nCount};

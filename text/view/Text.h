@@ -14,7 +14,9 @@ void ReleaseText(CVornithView& v);
 void ContinueMessage(CVornithView& v);
 // Moves the click-wait icon to its next frame.
 void AdvanceWaitIconFrame(CVornithView& v);
-// Redraws the choice list onto the choice surface (after every display creation).
+// Draws the choice list in the current style onto the choice surface and refills the hit
+// rectangles (after every display creation, and as the player moves over it). Harmless whatever
+// the list holds: a rebuild or a load calls it after the list is gone.
 void DrawChoices(CVornithView& v);
 // The click map whose regions are highlighted in state 6; null while none is loaded.
 const CDibImage* GetClickMapImage(CVornithView& v);

@@ -2,6 +2,7 @@
 // arrow pad, examining with Enter, leaving the sub-screens and closing the pop-up.
 #include "host/EngineConfig.h"
 #include "host/EngineGlobals.h"
+#include "host/StepTrace.h"
 #include "host/VornithView.h"
 #include "platform/msg/Messages.h"
 #include "script/view/RunLoop.h"
@@ -81,6 +82,7 @@ void LeaveScreenA(CVornithView& v) {
 }  // namespace
 
 void MapKeyDown(CVornithView& v, UINT vk) {
+    TraceStep("MapKeyDown");
     CHostPart& h = v.m_host;
     if (vk == VK_CONTROL) {
         if (!h.m_bSkipping) h.m_bSkipping = TRUE;
@@ -119,12 +121,14 @@ void MapKeyDown(CVornithView& v, UINT vk) {
 }
 
 void MapKeyUp(CVornithView& v, UINT vk) {
+    TraceStep("MapKeyUp");
     if (vk != VK_CONTROL) return;
     v.m_host.m_bCtrlDown = FALSE;
     v.m_host.m_bSkipping = FALSE;
 }
 
 void MapLButtonDown(CVornithView& v, POINT pt) {
+    TraceStep("MapLButtonDown");
     CTownMapPart& map = TownMap(v);
     if (map.m_bBusy) return;
     if (g_nGameState == GS_MAP_SCREEN_B && map.m_bSubScreenClickable && InFirstFrame(map.m_asqMapSub2, pt)) {
@@ -163,10 +167,12 @@ void MapLButtonDown(CVornithView& v, POINT pt) {
 }
 
 void MapScreenAClick(CVornithView& v, POINT pt) {
+    TraceStep("MapScreenAClick");
     CTownMapPart& map = TownMap(v);
     if (map.m_bSubScreenClickable == 1 && InFirstFrame(map.m_asqMapSub1, pt)) LeaveScreenA(v);
 }
 
 void MapScreenAKeyDown(CVornithView& v, UINT vk) {
+    TraceStep("MapScreenAKeyDown");
     if (vk == VK_RETURN) LeaveScreenA(v);
 }

@@ -34,7 +34,7 @@ int Advance(CVornithView& v) {
 void OpenSubScreen(CVornithView& v, CAsqPlayer& player) {
     player.m_bPlaying = TRUE;
     v.m_map.m_bSubScreenClickable = TRUE;
-    v.m_display.m_bMsgWindowShown = FALSE;
+    v.m_text.m_bMsgWindowShown = FALSE;
 }
 
 void SetBarValue(CVornithView& v, long long value) {

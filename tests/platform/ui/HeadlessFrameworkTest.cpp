@@ -28,7 +28,16 @@ public:
         return CView::WindowProc(message, wParam, lParam);
     }
     void OnInitialUpdate() override { ++initialUpdates; }
+    BOOL OnCommand(WPARAM wParam, LPARAM) override {
+        commands.push_back(LOWORD(static_cast<DWORD>(wParam)));
+        return TRUE;
+    }
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView*) override {
+        activations.push_back(bActivate && pActivateView == this ? 1 : 0);
+    }
     std::vector<Got> got;
+    std::vector<UINT> commands;
+    std::vector<int> activations;
     int initialUpdates = 0;
 };
 
@@ -119,6 +128,38 @@ TEST_F(HeadlessTest, InjectedInputReachesTheViewAsWindowMessages) {
     EXPECT_EQ(got[5].wParam, static_cast<WPARAM>(VK_CONTROL));
     EXPECT_EQ(got[5].lParam & (1 << 30), 0);  // first press
     EXPECT_NE(got[6].lParam & (1 << 30), 0);  // repeat
+}
+
+// Menu commands and the frame's activation reach the view through the window procedure.
+TEST_F(HeadlessTest, CommandsAndActivationReachTheView) {
+    TestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    PostMessage(app.view.GetSafeHwnd(), WM_COMMAND, 32781);
+    backend->InjectActivate(false);
+    backend->InjectActivate(true);
+    Pump();
+    EXPECT_EQ(app.view.commands, (std::vector<UINT>{32781}));
+    EXPECT_EQ(app.view.activations, (std::vector<int>{0, 1}));
+}
+
+// A pointer the program moves over the client area makes a mouse move there, as a real one does;
+// off the client area it moves alone.
+TEST_F(HeadlessTest, MovingThePointerOverTheViewSendsAMouseMove) {
+    TestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    backend->SetClientOrigin(POINT{100, 50});
+    app.view.got.clear();
+    ASSERT_TRUE(SetCursorPos(100 + 639, 50 + 0));
+    ASSERT_TRUE(SetCursorPos(100 + 640, 50 + 10));
+    ASSERT_TRUE(SetCursorPos(90, 60));
+    Pump();
+    std::vector<Got> moves;
+    for (const Got& g : app.view.got)
+        if (g.message == WM_MOUSEMOVE) moves.push_back(g);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(GET_X_LPARAM(moves[0].lParam), 639);
+    EXPECT_EQ(GET_Y_LPARAM(moves[0].lParam), 0);
+    EXPECT_EQ(backend->GetCursorPos(), (POINT{90, 60}));
 }
 
 TEST_F(HeadlessTest, KeyboardPollShowsHeldCtrlOnlyWhileAcquired) {

@@ -46,12 +46,8 @@ protected:
         if (archive) dir.write("script/01", std::vector<unsigned char>(archive->begin(), archive->end()));
         platform = std::make_unique<PlatformForTest>(dir);
         platform->headless->Replies = std::move(replies);
-        g_strExeDir = CString((dir.path().string() + "/").c_str());
-        g_nGameState = GS_RUN;
-        g_bShutdown = FALSE;
-        app = std::make_unique<CVornithApp>(false);
-        app->m_strExeName = "test_runloop";
-        ASSERT_TRUE(app->InitInstance());
+        app = StartEngineApp(dir, "test_runloop");
+        ASSERT_TRUE(app);
         view = app->GetEngineView();
         if (beforeLoad) beforeLoad();
         RunFor(ms);

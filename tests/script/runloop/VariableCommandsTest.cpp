@@ -107,8 +107,8 @@ TEST_F(Queries, LostKeyboardIsAcquiredAgainAndItsPollKeepsTheLastState) {
 }
 
 TEST_F(ScriptRun, LineCountsAsReadOnceReadOrWithAutoSkip) {
-    Run("mes \"x\"\n");  // no message command here: the loop halts on the message line
-    ASSERT_TRUE(Halted());
+    Run("mes \"x\\s\"\n");  // the message waits for a click on its line
+    ASSERT_EQ(g_nGameState, GS_WAIT_CLICK);
     EXPECT_FALSE(IsLineRead(*view));
     view->m_script.m_scripts[0].m_pReadState[0].nState = 1;
     EXPECT_TRUE(IsLineRead(*view));

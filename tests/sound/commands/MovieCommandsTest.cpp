@@ -168,7 +168,8 @@ TEST_F(MovieCommands, NamesThatLeaveTheDataFolderOpenNothing) {
     for (const std::string& name : {std::string("..\\\\outside"), std::string("sub\\\\..\\\\..\\\\outside"), outside,
                                     std::string("C:outside")}) {
         RunMovie("movie \"" + name + "\"\n", 500);
-        EXPECT_EQ(platform->headless->PresentCount(), 0) << name;
+        // The view's first paint at most: no picture of a movie.
+        EXPECT_LE(platform->headless->PresentCount(), 1) << name;
         EXPECT_FALSE(g_aviPlayer.m_bOpen) << name;
         TearDown();
     }

@@ -118,8 +118,9 @@ check is "$s" 625 420 street
 check is "$s" 40 430 houses
 check is "$s" 100 345 houses
 check is "$s" 320 320 road
-# Up: three cells along the street to the square, whose event shows its picture.
-press Up "6 1 1 0"
+# Up: three cells along the street to the square, whose event shows its picture and a message
+# that waits for a click.
+press Up "6 1 1 1"
 s=$work/shot$n.png
 check near "$s" 320 100 165 205 247
 check near "$s" 320 330 120 190 230

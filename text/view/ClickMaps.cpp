@@ -1,0 +1,65 @@
+// The click-map commands and choosing a region.
+#include "text/view/ClickMaps.h"
+
+#include "display/view/Display.h"
+#include "host/EngineArchives.h"
+#include "host/EngineGlobals.h"
+#include "host/StepTrace.h"
+#include "host/VornithView.h"
+#include "script/view/Queries.h"
+#include "script/view/RunLoop.h"
+#include "sound/view/SystemSounds.h"
+#include "text/view/Text.h"
+
+int CmdLoadClickMap(CVornithView& v, const CScriptLine& line) {
+    CTextPart& t = v.m_text;
+    t.m_clickMap.Free();
+    t.m_strClickMapName = line.m_astrArg[0];
+    std::vector<BYTE> data;
+    // An entry the reader refuses (cut short, its picture outside it or undecodable) is reported
+    // like a missing one.
+    if (g_arcClickMap.ReadAlloc(t.m_strClickMapName + ".cmp", data) < 0 || !t.m_clickMap.Load(data.data(), data.size()))
+        return FatalScriptError(v, ClickMapErrorMessage(t.m_strClickMapName));
+    NextLine(v);
+    return 0;
+}
+
+int CmdFreeClickMap(CVornithView& v, const CScriptLine&) {
+    v.m_text.m_clickMap.Free();
+    NextLine(v);
+    return 0;
+}
+
+int CmdClickMapSelect(CVornithView& v, const CScriptLine&) {
+    v.m_text.m_bMsgWindowShown = FALSE;
+    v.m_text.m_bRegionHighlight = FALSE;
+    PresentScreen(v);
+    g_nGameState = GS_REGION_SELECT;
+    v.m_text.m_nHoverRegion = -1;
+    return 0;
+}
+
+void ChooseRegion(CVornithView& v, POINT pt) {
+    TraceStep("ChooseRegion");
+    PresentScreen(v);
+    SetVar(v, "V", v.m_text.m_clickMap.AreaAt(pt.x, pt.y));
+    g_nGameState = GS_RUN;
+    v.m_host.m_nCursorIndex = 0;
+    SetCursor(v.m_host.m_hCursor[0]);
+    ResumeScript(v, TRUE);
+}
+
+void UpdateRegionHover(CVornithView& v, POINT pt) {
+    CTextPart& t = v.m_text;
+    const int region = t.m_clickMap.AreaAt(pt.x, pt.y);
+    const bool changed = region != t.m_nHoverRegion;
+    t.m_nHoverRegion = region;
+    v.m_host.m_nCursorIndex = t.m_clickMap.m_regions.CursorForArea(region);
+    if (!changed) return;
+    PresentScreen(v);
+    if (region != 0) PlaySystemSound(v, SE_SYS_CURSOR);
+}
+
+const CDibImage* GetClickMapImage(CVornithView& v) {
+    return v.m_text.m_clickMap.IsLoaded() ? &v.m_text.m_clickMap.m_image : nullptr;
+}

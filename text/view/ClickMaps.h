@@ -1,0 +1,20 @@
+#pragma once
+// Click maps: choosing by pointing at the picture, each area painted in its own colour on a second
+// picture the size of the screen.
+#include "platform/core/Types.h"
+
+class CDibImage;
+class CScriptLine;
+class CVornithView;
+
+// Opcode 102: loads string argument 0 + ".cmp" from archive "04"; a missing or malformed entry is
+// a fatal script error.
+int CmdLoadClickMap(CVornithView& v, const CScriptLine& line);
+// Opcode 103.
+int CmdFreeClickMap(CVornithView& v, const CScriptLine& line);
+// Opcode 12: waits in GS_REGION_SELECT for the choosing click or Enter.
+int CmdClickMapSelect(CVornithView& v, const CScriptLine& line);
+// The choosing click or Enter at pt: V := the area there (0 on none) and the script goes on.
+void ChooseRegion(CVornithView& v, POINT pt);
+// The pointer moved to pt: the hovered area, its cursor, and a present when the area changed.
+void UpdateRegionHover(CVornithView& v, POINT pt);
