@@ -58,7 +58,7 @@ std::optional<std::vector<BYTE>> ReadFileStart(const char* enginePath, size_t nM
 WholeFile ReadWholeFile(const char* enginePath, size_t nMax) {
     WholeFile out;
     CFileStatus status;
-    if (!CFile::GetStatus(enginePath, status)) return out;
+    if (!CFile::GetStatus(enginePath, status) || (status.m_attribute & CFileStatus::directory)) return out;
     if (status.m_size < 0 || static_cast<unsigned long long>(status.m_size) > nMax) {
         out.bOpened = true;
         out.bTooLarge = true;
