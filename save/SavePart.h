@@ -19,4 +19,6 @@ struct CSavePart {
 
     CSlotHeaderReader m_slotHeaders;
     SavePageCache m_pageCache;
+    // The state of "0.sav" last reported as unreadable.
+    FileIdentity m_reportedSystemSave;
 };

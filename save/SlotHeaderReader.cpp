@@ -3,7 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/File.h"
 #include "save/SaveFolder.h"
-#include "save/SaveMessages.h"
+#include "save/SlotMessages.h"
 
 CString SlotPageCaption(const CString& strSaveDir, int nSlot) {
     const std::optional<std::vector<BYTE>> start = ReadFileStart(SlotFilePath(strSaveDir, nSlot), kMaxSlotHeaderBytes);

@@ -1,6 +1,8 @@
 #pragma once
 // The saves' engine functions: the slot commands and the system-file command, saving and loading
 // a game, the system file "0.sav" and the save and load page.
+#include <vector>
+
 #include "platform/core/CString.h"
 #include "platform/gfx/DDraw.h"
 
@@ -46,6 +48,9 @@ void InitSystemSave(CVornithView& v);
 void StoreSystemSave(CVornithView& v);
 // The images seen from "0.sav" ("uncompress failed" and an empty list when it does not read).
 void LoadSystemSave(CVornithView& v);
+// The images seen as "0.sav" stores them; empty without the file. A file that does not read
+// shows "uncompress failed" once for each state of it, however often it is read.
+std::vector<CString> ReadStoredSeenNames(CVornithView& v);
 // T as "0.sav" stores it; 0 without the file.
 int ReadSystemSaveT(CVornithView& v);
 

@@ -10,6 +10,7 @@
 #include "save/Packing.h"
 #include "save/SaveFolder.h"
 #include "save/SaveMessages.h"
+#include "save/SlotMessages.h"
 #include "save/SlotFile.h"
 #include "save/view/FailedWrite.h"
 #include "save/view/Save.h"

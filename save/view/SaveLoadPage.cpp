@@ -21,7 +21,6 @@ namespace {
 
 // A "pnl" of more lines than any game has pictures is not read.
 constexpr size_t kMaxPictureListBytes = 64u << 20;
-constexpr size_t kMaxSystemSaveBytes = kMaxUnpackedBytes + kSystemSaveHeadBytes;
 
 CString SystemSavePath() { return g_strSaveDir + kSystemSaveName; }
 CString PictureListPath() { return g_strDataDir + kPictureListName; }
@@ -37,38 +36,20 @@ SavePageKey CurrentKey(int nPage) {
     return key;
 }
 
-// The images seen as "0.sav" stores them; empty without the file. A file that does not read
-// shows "uncompress failed".
-std::vector<CString> StoredSeenNames() {
-    const WholeFile file = ReadWholeFile(SystemSavePath(), kMaxSystemSaveBytes);
-    if (!file.bOpened) return {};
-    std::optional<std::vector<CString>> names;
-    if (!file.bTooLarge) names = ReadSystemSaveList(file.bytes.data(), file.bytes.size());
-    if (!names) {
-        AfxMessageBox(kMsgUncompressFailed, MB_OK);
-        return {};
-    }
-    return std::move(*names);
-}
-
-// The completion rate, read again only when "0.sav" or "pnl" changed: a broken "0.sav" is
-// reported once, not at every present.
-int CurrentRate(CSavePart& save, const SavePageKey& key) {
+// The completion rate, read again only when "0.sav" or "pnl" changed.
+int CurrentRate(CVornithView& v, const SavePageKey& key) {
+    SavePageCache& cache = v.m_save.m_pageCache;
     const CompletionKey rateKey{key.system, key.pictures};
-    if (save.m_pageCache.rateKey == rateKey) return save.m_pageCache.nRate;
-    // Settled before the message box, whose timer ticks may present (and draw) again.
-    save.m_pageCache.rateKey = rateKey;
-    save.m_pageCache.nRate = 0;
-    const std::vector<CString> seen = StoredSeenNames();
+    if (cache.rateKey == rateKey) return cache.nRate;
+    const std::vector<CString> seen = ReadStoredSeenNames(v);
     PictureCount count;
     if (!seen.empty()) {
         const WholeFile pnl = ReadWholeFile(PictureListPath(), kMaxPictureListBytes);
         if (pnl.bOpened && !pnl.bTooLarge) count = CountSeenPictures(pnl.bytes.data(), pnl.bytes.size(), seen);
     }
-    // The key may have moved on inside the box; this rate belongs to the key it was read under.
-    const int rate = CompletionRate(count);
-    if (save.m_pageCache.rateKey == rateKey) save.m_pageCache.nRate = rate;
-    return rate;
+    cache.rateKey = rateKey;
+    cache.nRate = CompletionRate(count);
+    return cache.nRate;
 }
 
 bool SameSurface(const std::weak_ptr<CDDSurface>& drawn, const SurfacePtr& now) {
@@ -86,7 +67,7 @@ int DrawSaveLoadPage(CVornithView& v, int nPage) {
         g_pSavePageSurface->IsLost() == DD_OK)
         return save.m_pageCache.nRate;
 
-    const int rate = CurrentRate(save, key);
+    const int rate = CurrentRate(v, key);
     SavePageText text;
     text.strRate = FormatCompletionRate(rate);
     if (IsCaptionPage(nPage)) {

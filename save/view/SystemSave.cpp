@@ -4,6 +4,7 @@
 #include "host/StepTrace.h"
 #include "host/VornithView.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/FileIdentity.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Paths.h"
 #include "platform/msg/MessageBox.h"
@@ -39,18 +40,23 @@ void StoreSystemSave(CVornithView& v) {
     }
 }
 
-void LoadSystemSave(CVornithView& v) {
-    const WholeFile file = ReadWholeFile(SystemSavePath(), kMaxSystemSaveBytes);
-    if (!file.bOpened) return;
+std::vector<CString> ReadStoredSeenNames(CVornithView& v) {
+    const CString path = SystemSavePath();
+    const FileIdentity identity = GetFileIdentity(path);
+    const WholeFile file = ReadWholeFile(path, kMaxSystemSaveBytes);
+    if (!file.bOpened) return {};
     std::optional<std::vector<CString>> names;
     if (!file.bTooLarge) names = ReadSystemSaveList(file.bytes.data(), file.bytes.size());
-    v.m_scene.m_seenNames.clear();
-    if (!names) {
+    if (names) return std::move(*names);
+    if (!(identity == v.m_save.m_reportedSystemSave)) {
+        // Noted before the box, whose timer ticks may present and read the file again.
+        v.m_save.m_reportedSystemSave = identity;
         AfxMessageBox(kMsgUncompressFailed, MB_OK);
-        return;
     }
-    v.m_scene.m_seenNames = std::move(*names);
+    return {};
 }
+
+void LoadSystemSave(CVornithView& v) { v.m_scene.m_seenNames = ReadStoredSeenNames(v); }
 
 int ReadSystemSaveT(CVornithView&) {
     const std::optional<std::vector<BYTE>> head = ReadFileStart(SystemSavePath(), kSystemSaveHeadBytes);
