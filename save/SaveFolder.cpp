@@ -40,11 +40,14 @@ std::optional<int> CanonicalSlot(const CString& strText) {
 std::optional<std::vector<BYTE>> ReadFileStart(const char* enginePath, size_t nMax) {
     CFile file;
     if (!file.Open(enginePath, CFile::modeRead | CFile::shareDenyNone)) return std::nullopt;
-    std::vector<BYTE> bytes(nMax);
+    std::vector<BYTE> bytes;
     size_t got = 0;
     try {
-        while (got < nMax) {
-            const UINT n = file.Read(bytes.data() + got, static_cast<UINT>(std::min<size_t>(nMax - got, 1u << 30)));
+        // The length may be behind a file that grows: what is there is read, up to nMax.
+        const long long length = file.GetLength();
+        bytes.resize(length >= 0 && static_cast<unsigned long long>(length) < nMax ? static_cast<size_t>(length) + 1 : nMax);
+        while (got < bytes.size()) {
+            const UINT n = file.Read(bytes.data() + got, static_cast<UINT>(std::min<size_t>(bytes.size() - got, 1u << 30)));
             if (n == 0) break;
             got += n;
         }
@@ -64,8 +67,9 @@ WholeFile ReadWholeFile(const char* enginePath, size_t nMax) {
         out.bTooLarge = true;
         return out;
     }
-    // Read one byte past the limit, in case the file grew since it was examined.
-    std::optional<std::vector<BYTE>> bytes = ReadFileStart(enginePath, nMax + 1);
+    // One byte past its length (and the limit), in case the file grew since it was examined.
+    const size_t length = static_cast<size_t>(status.m_size);
+    std::optional<std::vector<BYTE>> bytes = ReadFileStart(enginePath, (length < nMax ? length : nMax) + 1);
     if (!bytes) return out;
     out.bOpened = true;
     if (bytes->size() > nMax) {
