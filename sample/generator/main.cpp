@@ -24,7 +24,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    if (!WriteArchive(folder + "/00", SystemImageEntries(), SceneImageEntries()) ||
+    std::vector<ArcWriteEntry> pictures = SceneImageEntries();
+    const std::vector<ArcWriteEntry> saveScreens = SaveScreenEntries();
+    pictures.insert(pictures.end(), saveScreens.begin(), saveScreens.end());
+    if (!WriteArchive(folder + "/00", SystemImageEntries(), pictures) ||
         !WriteArchive(folder + "/05", SystemAnimEntries(), SceneAnimEntries())) {
         std::fprintf(stderr, "tessel-samplegen: cannot write the archives in %s\n", folder.c_str());
         return 1;
