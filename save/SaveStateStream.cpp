@@ -22,24 +22,6 @@ void Check(bool ok, const char* why) {
     if (!ok) throw Refusal{why};
 }
 
-INT32 ReadInt(CArchive& ar) {
-    INT32 v = 0;
-    ar >> v;
-    return v;
-}
-
-double ReadDouble(CArchive& ar) {
-    double v = 0;
-    ar >> v;
-    return v;
-}
-
-CString ReadString(CArchive& ar) {
-    CString s;
-    ar >> s;
-    return s;
-}
-
 // Elements of a framework list; each read one by one, so a count the data does not hold ends at
 // the end of the data.
 template <typename T, typename ReadOne>
@@ -74,84 +56,50 @@ void ReadStream(CArchive& ar, const SaveStateLimits& limits, SaveState& s, int& 
         CheckScene(r);
         s.scenes.push_back(std::move(r));
     }
-    s.strScriptName = ReadString(ar);
-    s.nPC = ReadInt(ar);
+    ar >> s.strScriptName >> s.nPC;
     CSoundManager::ReadRecord(ar, &s.sound);
 
-    s.anSavedPair[0] = ReadInt(ar);
-    s.anSavedPair[1] = ReadInt(ar);
-    s.rcDirty.left = ReadInt(ar);
-    s.rcDirty.top = ReadInt(ar);
-    s.rcDirty.right = ReadInt(ar);
-    s.rcDirty.bottom = ReadInt(ar);
-    s.bFullTextRedraw = ReadInt(ar);
-    s.nCursorIndex = ReadInt(ar);
-    s.bTextChoiceActive = ReadInt(ar);
-    s.bChoiceBoxActive = ReadInt(ar);
-    s.nDirtyMode = ReadInt(ar);
-    s.bNovelMode = ReadInt(ar);
+    ar >> s.anSavedPair[0] >> s.anSavedPair[1] >> s.rcDirty.left >> s.rcDirty.top >> s.rcDirty.right >> s.rcDirty.bottom;
+    ar >> s.bFullTextRedraw >> s.nCursorIndex >> s.bTextChoiceActive >> s.bChoiceBoxActive >> s.nDirtyMode >> s.bNovelMode;
     Check(s.nCursorIndex >= 0 && s.nCursorIndex < kCursorCount, "cursor index");
 
     ReadList(ar, s.callStack, kMaxCallDepth, "call stack depth", [&] {
         CallFrame f;
-        f.nKind = ReadInt(ar);
-        f.nScript = ReadInt(ar);
-        f.nPC = ReadInt(ar);
-        f.nBlockDepth = ReadInt(ar);
+        ar >> f.nKind >> f.nScript >> f.nPC >> f.nBlockDepth;
         Check(f.nKind >= CF_RESUME && f.nKind <= CF_FUNC, "call frame kind");
         Check(!limits.scripts || LineOf(*limits.scripts, f.nScript, f.nPC), "call frame script or line");
         return f;
     });
     ReadList(ar, s.blockStack, kMaxBlockDepth, "block stack depth", [&] {
         ScriptBlock b;
-        b.nKind = ReadInt(ar);
-        b.nBodyFirst = ReadInt(ar);
-        b.nElseFirst = ReadInt(ar);
-        b.nBodyLast = ReadInt(ar);
-        b.nElseLast = ReadInt(ar);
+        ar >> b.nKind >> b.nBodyFirst >> b.nElseFirst >> b.nBodyLast >> b.nElseLast;
         Check(b.nKind >= BK_IF && b.nKind <= BK_TEXT, "block kind");
         return b;
     });
     ReadList(ar, s.choiceRects, kMaxChoiceRects, "choice rectangles", [&] {
         ChoiceHitRect c;
-        c.rc.left = ReadInt(ar);
-        c.rc.top = ReadInt(ar);
-        c.rc.right = ReadInt(ar);
-        c.rc.bottom = ReadInt(ar);
-        c.nLevel = ReadInt(ar);
-        c.nItem = ReadInt(ar);
+        ar >> c.rc.left >> c.rc.top >> c.rc.right >> c.rc.bottom >> c.nLevel >> c.nItem;
         return c;
     });
     // A save is made only once the message command has used up its pieces.
     Check(ar.ReadCount() == 0, "text pieces");
 
-    for (INT32* field : {&s.crText, &s.nTextLine, &s.nTextColumn, &s.nTextCharIndex, &s.nGameState, &s.bPaused,
-                         &s.bForStep, &s.nDrawSceneNo, &s.nDisplaySceneNo, &s.bHoldDrawing, &s.bWindowHidden,
-                         &s.bMsgWindowShown, &s.bSkipAllowed})
-        *field = ReadInt(ar);
+    ar >> s.crText >> s.nTextLine >> s.nTextColumn >> s.nTextCharIndex >> s.nGameState >> s.bPaused >> s.bForStep >>
+        s.nDrawSceneNo >> s.nDisplaySceneNo >> s.bHoldDrawing >> s.bWindowHidden >> s.bMsgWindowShown >> s.bSkipAllowed;
     Check(s.nGameState == 0, "game state");
     Check(s.bPaused == 0, "pause");
     Check(s.nDrawSceneNo >= 0 && s.nDrawSceneNo < limits.nSceneCount, "drawing scene");
     Check(s.nDisplaySceneNo >= 0 && s.nDisplaySceneNo < limits.nSceneCount, "display scene");
 
-    s.strCurPiece = ReadString(ar);
-    s.nFontSize = ReadInt(ar);
-    s.strFontFace = ReadString(ar);
-    s.nNovelCols = ReadInt(ar);
-    s.nNovelRows = ReadInt(ar);
+    ar >> s.strCurPiece >> s.nFontSize >> s.strFontFace >> s.nNovelCols >> s.nNovelRows;
     // The typewriter counts the piece in two-byte units; its end is a valid place.
     Check(s.nTextCharIndex >= 0 && s.nTextCharIndex <= (static_cast<long long>(s.strCurPiece.GetLength()) + 1) / 2,
           "text index");
     Check(s.nFontSize >= 1, "font size");
     Check(s.nNovelCols >= 1 && s.nNovelRows >= 1, "novel grid");
 
-    s.dSELevel = ReadDouble(ar);
-    s.dBGMLevel = ReadDouble(ar);
-    s.nVoiceLevel = ReadInt(ar);
-    s.dBGMFade = ReadDouble(ar);
-    for (INT32* field : {&s.nLevelFadeTarget, &s.bFadedOut, &s.nLevelFadeStart, &s.bFreezeDisplay, &s.nSavedInt,
-                         &s.bFlagOp5})
-        *field = ReadInt(ar);
+    ar >> s.dSELevel >> s.dBGMLevel >> s.nVoiceLevel >> s.dBGMFade >> s.nLevelFadeTarget >> s.bFadedOut >>
+        s.nLevelFadeStart >> s.bFreezeDisplay >> s.nSavedInt >> s.bFlagOp5;
     Check(std::isfinite(s.dSELevel) && std::isfinite(s.dBGMLevel) && std::isfinite(s.dBGMFade), "level");
 
     if (limits.scripts) {

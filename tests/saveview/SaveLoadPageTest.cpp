@@ -80,7 +80,6 @@ TEST_F(SavePageTest, TextOnlyInsideItsFiveRectangles) {
 }
 
 TEST_F(SavePageTest, CaptionsOfThePagesSlots) {
-    WriteGame();
     WriteSlot(6, "A", "B");
     WriteSlot(1, "first", "d1");
     dir.write("save/7.sav", "SAV\n\xff\xff\xff\xff\xff\xff\xff\xff");  // a title longer than the file
@@ -141,7 +140,6 @@ TEST_F(SavePageTest, CompletionRateFromTheSystemFileAndThePictureList) {
 // Only the display scene's save and load screens get the page, over everything, from the fourth
 // character of the background's name.
 TEST_F(SavePageTest, LaidOverTheSaveAndLoadScreens) {
-    WriteGame();
     WriteSlot(5, "A", "B");
     Start();
     Exec("bg \"ssv2\"\nmove_clear");
@@ -166,7 +164,6 @@ TEST_F(SavePageTest, LaidOverTheSaveAndLoadScreens) {
 // The page is not drawn again while nothing it shows changed: neither its slot files, "0.sav",
 // "pnl", the page number nor the surface. A copy with the same size and times is still a change.
 TEST_F(SavePageTest, DrawnAgainOnlyWhenWhatItShowsChanged) {
-    WriteGame();
     WriteSlot(1, "AAAA", "same");
     WriteSlot(2, "BBBB", "same");
     Start();
@@ -217,7 +214,6 @@ TEST_F(SavePageTest, BrokenSystemFileReportedOnce) {
 
 // The captions of choice items read the slot headers through the save folder's reader.
 TEST_F(SavePageTest, SlotHeadersForTheChoiceCaptions) {
-    WriteGame();
     WriteSlot(3, "T", "D");
     dir.write("save/4.sav", "nothing\n");
     Start();

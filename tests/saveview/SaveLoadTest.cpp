@@ -33,7 +33,7 @@ constexpr char kSaveThenLoad[] =
     "jmp \"idle\"\n";
 
 TEST_F(SaveViewTest, PlayGoesOnAfterTheSaveLineOfTheLoadedGame) {
-    Start({{"autorun.acd", kSaveThenLoad}});
+    Start(kSaveThenLoad);
     EXPECT_EQ(Var("X"), 1);
     EXPECT_EQ(Var("Y"), 1);  // once after the save, once after the load, each time from the saved 0
     EXPECT_EQ(Var("Z"), 0);
@@ -43,77 +43,27 @@ TEST_F(SaveViewTest, PlayGoesOnAfterTheSaveLineOfTheLoadedGame) {
     EXPECT_TRUE(Exists(Slot(3)));
 }
 
-// Two states of the whole engine, valid for it and different in every field of the stream.
+// Two states of the whole engine, valid for it and different in every field of the stream: the
+// stream tests' rich state fitted to this engine's script and pictures, and another.
 SaveState StateA(CVornithView& v) {
-    SaveState s = CaptureSaveState(v);
     v.m_script.m_vars.SetVal("#7", 1);
     v.m_script.m_vars.SetVal("@2047", 12);
     v.m_script.m_vars.SetVal("$229", 4321);
     v.m_script.m_vars.SetVal("Q", 5);
     v.m_script.m_vars.DeclareArray("marks", 4);
     v.m_script.m_vars.SetVal("marks[3]", 77);
-    s.vars = v.m_script.m_vars.MakeRecord();
-    SceneRecord a;
-    a.strBGName = "bganim";
-    a.bBGAnimPlaying = 1;
-    a.strAnimName = "layer";
-    a.strWndName = "wnd";
-    a.strMoveName = "bg960";
-    a.nMoveX = 3;
-    a.nMoveY = 4;
-    a.sabun = {"ov1", "ov2"};
-    a.chars = {{"girla", 1}, {"boya", 0}};
-    a.nPresentMode = 1;
-    a.nPresentParam = 128;
-    a.strPictureName = "pict";
-    SceneRecord b;
-    b.strBGName = "bg480";
-    b.sabun = {"ov2"};
-    b.chars = {{"boya", 0}};
-    s.scenes = {a, b};
+    SaveState s = RichState(v.m_script.m_vars);
+    s.scenes[0].strMoveName = "bg960";
+    s.scenes[0].nPresentMode = 1;
+    s.scenes[0].nPresentParam = 128;
+    s.scenes[1].strBGName = "bg480";
+    s.scenes[1].sabun = {"ov2"};
+    s.scenes[1].chars = {{"boya", 0}};
+    s.strScriptName = "autorun";
     s.nPC = 1;
-    s.sound = {"bgm01", 3};
-    s.anSavedPair = {5, 6};
-    s.rcDirty = RECT{10, 20, 300, 400};
-    s.bFullTextRedraw = 0;
-    s.nCursorIndex = 7;
-    s.bTextChoiceActive = 1;
-    s.bChoiceBoxActive = 0;
-    s.nDirtyMode = 0;
-    s.bNovelMode = 0;
     s.callStack = {{CF_CALL, 0, 2, 1}, {CF_RESUME, 0, 3, 0}};
-    s.blockStack = {{BK_WHILE, 3, 0, 8, 0}};
-    ChoiceHitRect rect;
-    rect.rc = RECT{1, 2, 3, 4};
-    rect.nLevel = 1;
-    rect.nItem = 5;
-    s.choiceRects = {rect};
-    s.crText = 0x00FF8040;
-    s.nTextLine = 2;
-    s.nTextColumn = 9;
-    s.nTextCharIndex = 1;
-    s.bForStep = 1;
-    s.nDrawSceneNo = 1;
-    s.nDisplaySceneNo = 0;
-    s.bHoldDrawing = 1;
-    s.bWindowHidden = 0;
-    s.bMsgWindowShown = 1;
-    s.bSkipAllowed = 0;
-    s.strCurPiece = "\x82\xa0\x82\xa2";
-    s.nFontSize = 24;
-    s.strFontFace = "\x82l\x82r \x96\xbe\x92\xa9";
-    s.nNovelCols = 30;
-    s.nNovelRows = 12;
-    s.dSELevel = 7.5;
-    s.dBGMLevel = 3.25;
-    s.nVoiceLevel = 8;
-    s.dBGMFade = 0.5;
-    s.nLevelFadeTarget = 6;
-    s.bFadedOut = 1;
-    s.nLevelFadeStart = 2;
+    s.nDirtyMode = 0;  // every present puts it back to 0
     s.bFreezeDisplay = 0;
-    s.nSavedInt = 77;
-    s.bFlagOp5 = 1;
     return s;
 }
 
@@ -145,9 +95,9 @@ SaveState StateB(CVornithView& v) {
     s.bFullTextRedraw = 1;
     s.nCursorIndex = 3;
     s.bTextChoiceActive = 0;
-    s.bChoiceBoxActive = 1;
+    s.bChoiceBoxActive = 0;
     s.nDirtyMode = 1;
-    s.bNovelMode = 1;
+    s.bNovelMode = 0;
     s.callStack = {};
     s.blockStack = {{BK_IF, 1, 2, 1, 3}, {BK_FOR, 5, 0, 6, 0}};
     s.choiceRects = {};
@@ -159,7 +109,7 @@ SaveState StateB(CVornithView& v) {
     s.nDrawSceneNo = 0;
     s.nDisplaySceneNo = 1;
     s.bHoldDrawing = 0;
-    s.bWindowHidden = 1;
+    s.bWindowHidden = 0;
     s.bMsgWindowShown = 0;
     s.bSkipAllowed = 1;
     s.strCurPiece = "";
@@ -184,7 +134,7 @@ constexpr char kLongIdle[] =
     "label \"idle\"\nwait 1000\njmp \"idle\"\nlet \"A\" 1\nlet \"A\" 2\nlet \"A\" 3\nlet \"A\" 4\nlet \"A\" 5\nlet \"A\" 6\n";
 
 TEST_F(SaveViewTest, EveryFieldOfTheStreamComesBack) {
-    Start({{"autorun.acd", kLongIdle}});
+    Start(kLongIdle);
     TakeOver();
     SaveState a = StateA(*v);
     ApplySaveState(*v, SaveState(a), 0);
@@ -219,8 +169,8 @@ TEST_F(SaveViewTest, EveryFieldOfTheStreamComesBack) {
     // Both copies of the text flags, the scenes selected by the restored numbers, their images
     // reloaded, and the message font made from the restored face and size.
     EXPECT_TRUE(v->m_display.m_bTextChoiceActive && v->m_text.m_bTextChoiceActive);
-    EXPECT_FALSE(v->m_display.m_bNovelMode || v->m_text.m_bNovelMode);
-    EXPECT_EQ(v->m_display.m_nTextColumn, 9);
+    EXPECT_TRUE(v->m_display.m_bNovelMode && v->m_text.m_bNovelMode);
+    EXPECT_EQ(v->m_display.m_nTextColumn, 4);
     EXPECT_EQ(v->m_scene.m_pDrawScene, v->m_scene.m_pScene[1].get());
     EXPECT_EQ(v->m_scene.m_pDisplayScene, v->m_scene.m_pScene[0].get());
     EXPECT_TRUE(v->m_scene.m_pScene[0]->m_pBGSurface);
@@ -288,7 +238,7 @@ TEST_F(SaveViewTest, LoadOfAMissingSlotGoesOnWithTheNextLine) {
 // A save whose script no loaded script is: the message, everything else restored, and play goes
 // on at line 1 of the script that issued the load.
 TEST_F(SaveViewTest, UnknownScriptRestoresTheRestAtLineZero) {
-    Start({{"autorun.acd", kLongIdle}});
+    Start(kLongIdle);
     TakeOver();
     SaveState s = CaptureSaveState(*v);
     s.strScriptName = "lost";

@@ -79,7 +79,6 @@ TEST_F(SaveViewTest, ExistsAsTheFileOpens) {
 
 // The argument's text, not evaluated, names the file only when it is a slot's canonical name.
 TEST_F(SaveViewTest, DeleteTakesOnlyASlotsOwnName) {
-    WriteGame();
     for (const char* name : {"save/7.sav", "save/07.sav", "save/A.sav", "save/X.sav", "outside.sav"}) dir.write(name, "x");
     Start();
     v->m_script.m_vars.SetVal("A", 7);
@@ -149,7 +148,6 @@ TEST_F(SaveViewTest, StartUpCreatesTheSystemFileOrReadsItsNamesButNotItsT) {
 }
 
 TEST_F(SaveViewTest, BrokenSystemFileAtStartUpLeavesTheListEmptyAndTheFileAlone) {
-    WriteGame();
     dir.write("save/0.sav", std::string(100, 'x'));
     Start();
     EXPECT_EQ(Boxes(), std::vector<CString>{kMsgUncompressFailed});
