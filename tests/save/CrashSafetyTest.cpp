@@ -42,6 +42,8 @@ int RunProgram(const std::vector<std::string>& args, int nKillAfterUs = -1) {
         std::vector<char*> argv;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
+        // The leak check at exit does not work under a tracer, and a killed program leaks.
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         if (int null = ::open("/dev/null", O_WRONLY); null >= 0) {
             dup2(null, 1);
             dup2(null, 2);
@@ -98,8 +100,9 @@ protected:
     std::vector<BYTE> oldFile, newFile;
 };
 
-// Every system call of the writing program, in the order it makes them, as strace names them
-// with their occurrence: ("write", 3) is its third write.
+// Every system call of the writing program from the start of its save (its getppid call), in the
+// order it makes them, as strace names them with their occurrence: ("write", 3) is its third
+// write. What it does before, loading and starting up, touches no save.
 std::vector<std::pair<std::string, int>> SystemCalls(const std::vector<std::string>& program, const std::string& trace) {
     std::vector<std::string> args = {"strace", "-qq", "-o", trace};
     args.insert(args.end(), program.begin(), program.end());
@@ -111,7 +114,8 @@ std::vector<std::pair<std::string, int>> SystemCalls(const std::vector<std::stri
         const size_t paren = line.find('(');
         if (paren == std::string::npos || paren == 0 || !std::isalpha(static_cast<unsigned char>(line[0]))) continue;
         const std::string name = line.substr(0, paren);
-        calls.emplace_back(name, ++seen[name]);
+        const int n = ++seen[name];
+        if (name == "getppid" || !calls.empty()) calls.emplace_back(name, n);
     }
     return calls;
 }
@@ -121,7 +125,7 @@ TEST_F(CrashSafety, KilledAtEverySystemCall) {
     const auto calls = SystemCalls(Helper(), dir.file("trace"));
     fs::remove(dir.file("trace"));
     ASSERT_EQ(Outcome(), "new");
-    ASSERT_GT(calls.size(), 20u);
+    ASSERT_GT(calls.size(), 10u);
     std::map<std::string, int> outcomes;
     for (const auto& [name, n] : calls) {
         std::vector<std::string> args = {"strace", "-qq", "-o", "/dev/null", "-e",
@@ -134,7 +138,7 @@ TEST_F(CrashSafety, KilledAtEverySystemCall) {
         ++outcomes[what];
     }
     // Killed before the rename, the previous save is there; after it, the new one.
-    EXPECT_GT(outcomes["old"], 10);
+    EXPECT_GT(outcomes["old"], 5);
     EXPECT_GT(outcomes["new"], 0);
     RecordProperty("system_calls", static_cast<int>(calls.size()));
 }
