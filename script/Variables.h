@@ -70,6 +70,18 @@ inline constexpr int kMaxArgFrames = 16;
 // Array indexes nested deeper than this inside one reference are a failed access.
 inline constexpr int kMaxIndexNesting = 32;
 
+// The store's part of the state stream, read whole and checked before any of it is applied:
+// the values of the fixed variables in table order, then the declared arrays of the stream.
+struct VariableStoreRecord {
+    struct Array {
+        char szName[8] = {};  // the six bytes the stream keeps, NUL-padded
+        INT32 nBits = 1;
+        std::vector<INT32> values;
+    };
+    std::vector<INT32> fixedValues;
+    std::vector<Array> arrays;
+};
+
 // Results of DeclareArray.
 enum : int {
     DECLARE_OK = 0,
@@ -121,6 +133,15 @@ public:
     // match the table throws CArchiveException(badSchema). Arrays of the stream replace the
     // declared arrays in order (created or resized as needed); later declared arrays stay.
     void Serialize(CArchive& ar);
+    // The two halves of a load, for a caller that checks the whole stream before applying any of
+    // it. ReadRecord is false when the stream does not match this store's table (a name, count or
+    // width of a fixed variable) or an array breaks the limits; the end of the data throws
+    // CArchiveException(endOfFile). Nothing of the store changes.
+    bool ReadRecord(CArchive& ar, VariableStoreRecord* pRecord) const;
+    void ApplyRecord(VariableStoreRecord&& record);
+    VariableStoreRecord MakeRecord() const;
+    // Names and widths of the fixed variables come from this store's table.
+    void WriteRecord(CArchive& ar, const VariableStoreRecord& record) const;
 
     // Runs after the error box of a failed access, just before the process ends.
     void SetFailureHook(std::function<void()> hook) { m_fnFailureHook = std::move(hook); }

@@ -125,13 +125,26 @@ void CSoundManager::ReleaseBuffers() {
 
 void CSoundManager::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        ar << m_strBGMName << static_cast<INT32>(m_nLoopSE);
-    } else {
-        INT32 loop = -1;
-        ar >> m_strBGMName >> loop;
-        m_nLoopSE = loop;
+        WriteRecord(ar, MakeRecord());
+        return;
     }
+    SoundManagerRecord r;
+    ReadRecord(ar, &r);
+    ApplyRecord(r);
 }
+
+void CSoundManager::ReadRecord(CArchive& ar, SoundManagerRecord* pRecord) {
+    SoundManagerRecord r;
+    ar >> r.strBGMName >> r.nLoopSE;
+    if (pRecord) *pRecord = std::move(r);
+}
+
+void CSoundManager::ApplyRecord(const SoundManagerRecord& r) {
+    m_strBGMName = r.strBGMName;
+    m_nLoopSE = r.nLoopSE;
+}
+
+void CSoundManager::WriteRecord(CArchive& ar, const SoundManagerRecord& r) { ar << r.strBGMName << r.nLoopSE; }
 
 int CSoundManager::ResumeAfterLoad() {
     if (!m_strBGMName.IsEmpty()) PlayBGM(m_strBGMName);

@@ -28,6 +28,12 @@ constexpr int kSystemSoundMenu = 820;   // the right-click system menu opens
 void StopSoundBuffer(CDSoundBuffer& buffer);
 BOOL IsSoundBufferPlaying(CDSoundBuffer& buffer);
 
+// The manager's part of the state stream, read whole before any of it is applied.
+struct SoundManagerRecord {
+    CString strBGMName;
+    INT32 nLoopSE = -1;
+};
+
 class CSoundManager {
 public:
     CSoundManager() = default;
@@ -71,6 +77,11 @@ public:
 
     // Stores or loads m_strBGMName (ArchiveString) and m_nLoopSE (32-bit); a stored-file layout.
     void Serialize(CArchive& ar);
+    // The two halves of Serialize; ReadRecord throws CArchiveException at the end of the data.
+    static void ReadRecord(CArchive& ar, SoundManagerRecord* pRecord);
+    void ApplyRecord(const SoundManagerRecord& record);
+    SoundManagerRecord MakeRecord() const { return SoundManagerRecord{m_strBGMName, m_nLoopSE}; }
+    static void WriteRecord(CArchive& ar, const SoundManagerRecord& record);
     // Plays the remembered music, then the remembered looping effect: -1 when there is none, else
     // what PlaySE gives. Nothing in the engine calls it.
     int ResumeAfterLoad();

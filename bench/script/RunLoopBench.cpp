@@ -4,69 +4,27 @@
 // label search walking every label list.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 
-#include "host/EngineConfig.h"
-#include "host/EngineGlobals.h"
-#include "host/VornithApp.h"
-#include "host/VornithView.h"
-#include "platform/msg/Clock.h"
-#include "platform/msg/Window.h"
-#include "platform/ui/HeadlessBackend.h"
-#include "platform/ui/SingleInstance.h"
-#include "platform/ui/WindowBackend.h"
+#include "bench/support/BenchEngine.h"
 #include "script/AcdArchive.h"
 #include "script/view/Queries.h"
 #include "script/view/RunLoop.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using tessel::bench::BenchConfig;
+using tessel::bench::BenchEngine;
+using tessel::bench::WriteFile;
 
-void WriteFile(const fs::path& path, const std::vector<BYTE>& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-// The engine started on a game folder holding the given scripts; the start-up load has run.
-class Engine {
+// The engine on a game folder holding the given scripts; the start-up load has run.
+class Engine : public BenchEngine {
 public:
-    explicit Engine(const std::vector<AcdSource>& scripts) {
-        m_dir = fs::temp_directory_path() / ("tessel-bench-" + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
-        EngineConfig cfg;
-        cfg.strScriptDir = "script";
-        cfg.strDataDir = "data";
-        cfg.strSoundDir = "sound";
-        cfg.strSaveDir = "save";
-        cfg.nSceneCount = 1;
-        WriteFile(m_dir / "aecfg", EncodeEngineConfig(cfg));
-        WriteFile(m_dir / "script" / "01", BuildScriptArchive(scripts));
-        fs::create_directories(m_dir / "locks");
-        UseClock(ClockKind::Virtual);
-        ResetMessageQueue();
-        SetWindowBackend(std::make_unique<CHeadlessBackend>());
-        SetInstanceLockFolder((m_dir / "locks").string());
-        g_strExeDir = CString((m_dir.string() + "/").c_str());
-        g_nGameState = GS_RUN;
-        g_bShutdown = FALSE;
-        m_app = std::make_unique<CVornithApp>(false);
-        m_app->m_strExeName = "bench_script_runloop";
-        m_app->InitInstance();
-        Pump(5);
-    }
-    ~Engine() {
-        m_app->ExitInstance();
-        m_app.reset();
-        ReleaseInstanceLock();
-        SetWindowBackend(nullptr);
-        ResetMessageQueue();
-        fs::remove_all(m_dir);
-    }
-    CVornithView& View() { return *m_app->GetEngineView(); }
+    explicit Engine(const std::vector<AcdSource>& scripts)
+        : BenchEngine("bench_script_runloop", [&](const tessel::bench::fs::path& dir) {
+              WriteFile(dir / "aecfg", BenchConfig(1));
+              WriteFile(dir / "script" / "01", BuildScriptArchive(scripts));
+          }) {}
     // Runs the start script again from its first line, to its halt.
     void RunFromStart() {
         View().m_script.m_nCurScript = View().m_script.m_scripts.m_nAutorunScript;
@@ -75,16 +33,6 @@ public:
         View().m_script.m_callStack.clear();
         RunScript(View());
     }
-
-private:
-    static void Pump(DWORD ms) {
-        SetVirtualRunLimit(ms);
-        MSG msg;
-        while (GetMessage(&msg)) DispatchMessage(&msg);
-        SetVirtualRunLimit(0);
-    }
-    fs::path m_dir;
-    std::unique_ptr<CVornithApp> m_app;
 };
 
 // 1000 x 1000 passes: registers hold at most 65536, so the 10^6 passes are two nested loops.

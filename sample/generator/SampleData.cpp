@@ -316,6 +316,30 @@ std::vector<ArcWriteEntry> SceneImageEntries() {
     return out;
 }
 
+std::vector<ArcWriteEntry> SaveScreenEntries() {
+    // Light panels under the page's black text: slot n's at (160, 98 + 70 (n - 1)), the rate's at
+    // (468, 396); one marker per page number in the top-left corner.
+    auto screen = [](COLORREF tone, int page) {
+        return [tone, page](int x, int y) -> COLORREF {
+            const bool slot = x >= 160 && x < 632 && y >= 98 && y < 378 && (y - 98) % 70 < 62;
+            const bool rate = x >= 468 && x < 632 && y >= 396 && y < 456;
+            if (slot || rate) {
+                const bool edge = x < 162 || x >= 630 || (slot && ((y - 98) % 70 < 2 || (y - 98) % 70 >= 60)) ||
+                                  (rate && (x < 470 || y < 398 || y >= 454));
+                return edge ? Mix(tone, RGB(0, 0, 0), 0.4) : RGB(245, 242, 232);
+            }
+            if (y >= 24 && y < 48 && x >= 24 && x < 24 + 32 * page && (x - 24) % 32 < 24) return RGB(250, 250, 250);
+            return Mix(tone, RGB(20, 20, 40), y / 600.0);
+        };
+    };
+    std::vector<ArcWriteEntry> out;
+    for (int page = 1; page <= 3; ++page) {
+        out.push_back(Picture(CString::Formatted("ssv%d", page), 640, 480, screen(RGB(70, 110, 190), page)));
+        out.push_back(Picture(CString::Formatted("sld%d", page), 640, 480, screen(RGB(60, 150, 100), page)));
+    }
+    return out;
+}
+
 std::vector<ArcWriteEntry> SceneAnimEntries() {
     // The pose pair "aoia"/"aoib" blinks through their shared "aoi.asq", over the eyes.
     const int eyeX = kAoi.w / 2 - 20, eyeY = kAoi.h / 6 - 1;

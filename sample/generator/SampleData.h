@@ -15,6 +15,9 @@ std::vector<ArcWriteEntry> SystemAnimEntries();
 // The scene tour's backgrounds, overlays, characters with their masks, window image, Move
 // picture, portraits and animation sheets, and the transitions tour's emblem, for archive "00".
 std::vector<ArcWriteEntry> SceneImageEntries();
+// The save screens "ssv1" to "ssv3" and the load screens "sld1" to "sld3": a frame with four slot
+// panels where the page writes the slots' titles and dates, and a panel for the completion rate.
+std::vector<ArcWriteEntry> SaveScreenEntries();
 // The scene tour's animations, for archive "05".
 std::vector<ArcWriteEntry> SceneAnimEntries();
 // The room's click map, for archive "04".

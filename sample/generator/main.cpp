@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
     const std::string folder = argv[1];
     std::vector<ArcWriteEntry> images = SceneImageEntries(), town = TownMapImageEntries();
     images.insert(images.end(), town.begin(), town.end());
+    const std::vector<ArcWriteEntry> saveScreens = SaveScreenEntries();
+    images.insert(images.end(), saveScreens.begin(), saveScreens.end());
     bool written = WriteArchive(folder + "/00", SystemImageEntries(), images) &&
                    WriteArchive(folder + "/04", ClickMapEntries()) &&
                    WriteArchive(folder + "/05", SystemAnimEntries(), SceneAnimEntries()) &&

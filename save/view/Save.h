@@ -1,8 +1,12 @@
 #pragma once
-// The saves' engine functions used by the host and the display.
+// The saves' engine functions: the slot commands and the system-file command, saving and loading
+// a game, the system file "0.sav" and the save and load page.
+#include <vector>
+
 #include "platform/core/CString.h"
 #include "platform/gfx/DDraw.h"
 
+class CScriptLine;
 class CVornithView;
 class ISaveSlotHeaders;
 struct CEngineRegistry;
@@ -11,14 +15,48 @@ struct CEngineRegistry;
 // missing and released with the display's surfaces.
 extern SurfacePtr g_pSavePageSurface;
 
-// Registers the save commands.
+// Registers the save commands (99-101, 131-133).
 void RegisterSave(CEngineRegistry& registry);
-// Start-up: the system file "0.sav" is created when missing, else read.
+
+// The commands; each advances past its line once.
+int CmdSaveSlot(CVornithView& v, const CScriptLine& line);
+int CmdLoadSlot(CVornithView& v, const CScriptLine& line);
+int CmdCopySlot(CVornithView& v, const CScriptLine& line);
+int CmdSlotExists(CVornithView& v, const CScriptLine& line);
+int CmdDeleteSlot(CVornithView& v, const CScriptLine& line);
+int CmdSystemFile(CVornithView& v, const CScriptLine& line);
+
+// Writes the slot file of the slot text (its canonical decimal form; other texts, slot 0 among
+// them, write nothing) through a temporary file renamed over the old one. A stream that does not
+// pack shows "compress failed", a failed write the run loop's exception message; either way the
+// old file stays.
+void SaveGame(CVornithView& v, const CString& strSlot);
+enum LoadResult : int {
+    LOAD_OK = 0,
+    LOAD_NO_FILE = 1,          // no file opens for the slot (slots below 1 have none)
+    LOAD_BAD_FORMAT = 2,       // not a slot file, or one that does not hold a valid game
+    LOAD_UNPACK_FAILED = 3,    // zlib refused the packed data; "uncompress failed" was shown
+};
+// Restores the game of the slot file: the whole stream is read and checked first and applied
+// only when valid; a refused file changes nothing. Does not advance.
+int LoadGame(CVornithView& v, const CString& strSlot);
+
+// Start-up: the temporary files of interrupted writes are removed, then "0.sav" is created when
+// missing, else read.
 void InitSystemSave(CVornithView& v);
-// Draws the slots of page nPage into g_pSavePageSurface, creating it when missing.
-void DrawSaveLoadPage(CVornithView& v, int nPage);
-// The title of the last loaded save (m_strSaveTitle), empty while none was loaded; a message's
-// "\u" shows it.
-const CString& SaveTitle(CVornithView& v);
-// The headers of the slot files in the save folder, for the slot captions of choice items.
-ISaveSlotHeaders& SaveSlotHeaderReader(CVornithView& v);
+// Replaces "0.sav" by the record of the images seen and T.
+void StoreSystemSave(CVornithView& v);
+// The images seen from "0.sav" ("uncompress failed" and an empty list when it does not read).
+void LoadSystemSave(CVornithView& v);
+// The images seen as "0.sav" stores them; empty without the file. A file that does not read
+// shows "uncompress failed" once for each state of it, however often it is read.
+std::vector<CString> ReadStoredSeenNames(CVornithView& v);
+// T as "0.sav" stores it; 0 without the file.
+int ReadSystemSaveT(CVornithView& v);
+
+// Draws page nPage (slots 4 nPage + 1 to 4 nPage + 4 and the completion rate) into
+// g_pSavePageSurface, creating it when missing; the rate. A page whose files did not change
+// since it was drawn is not drawn again.
+int DrawSaveLoadPage(CVornithView& v, int nPage);
+// The slot headers of the save folder, for the captions of choice items.
+ISaveSlotHeaders& SaveSlotHeaders(CVornithView& v);

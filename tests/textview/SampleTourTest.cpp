@@ -31,7 +31,16 @@ protected:
 
 TEST_F(SampleTour, PlaysThroughToItsClosingChoice) {
     int clicks = 0, choices = 0, regions = 0;
+    // The saves area after the text makes the backlog anew with each load: its text is read as
+    // the tour leaves the text area.
+    std::string backlog;
+    bool inText = false;
     for (int step = 0; step < 4000 && !AtTheClosingChoice(); ++step) {
+        const CScript* script = CurrentScript(*v);
+        const bool nowInText = script && script->m_strName == CString("text");
+        if (inText && !nowInText)
+            for (const std::string& s : BacklogStrings()) backlog += Utf8(s);
+        inText = nowInText;
         switch (g_nGameState) {
             case GS_WAIT_CLICK: Click(320, 200); ++clicks; break;
             case GS_CHOICE:
@@ -48,8 +57,6 @@ TEST_F(SampleTour, PlaysThroughToItsClosingChoice) {
     EXPECT_GE(clicks, 10);
     EXPECT_EQ(choices, 5);  // three in the tour, two of them opening a sub-list
     EXPECT_EQ(regions, 1);
-    std::string backlog;
-    for (const std::string& s : BacklogStrings()) backlog += Utf8(s);
     for (const char* shown : {"漢字には振り仮名が付きます。", "変数の値は１２０です。", "明朝体で、二十列十行",
                               "選んだのは１番（その中の２番）です。", "ボタンの１番（その中の０番）を選びました。",
                               "コマンドの１番（その中の２番）です。", "窓を選びました。"})

@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "host/EngineGlobals.h"
-#include "script/AcdArchive.h"
 #include "script/view/Queries.h"
 #include "townmap/MapMessages.h"
 
@@ -16,11 +15,7 @@ class SampleTown : public TownMapTest {
 protected:
     void SetUp() override {
         std::filesystem::copy(TESSEL_SAMPLE_GAME, dir.path(), std::filesystem::copy_options::recursive);
-        std::vector<AcdSource> sources = ReadScriptSources(TESSEL_SAMPLE_SCRIPTS);
-        for (AcdSource& source : sources)
-            if (source.strEntryName == CString("autorun.acd")) source.strText = "change \"town\"\n";
-        const std::vector<BYTE> scripts = BuildScriptArchive(sources);
-        dir.write("script/01", std::vector<unsigned char>(scripts.begin(), scripts.end()));
+        StartSampleAt(dir, TESSEL_SAMPLE_SCRIPTS, "town");
         platform = std::make_unique<PlatformForTest>(dir);
         ASSERT_TRUE(LaunchEngine(dir, "test_sampletown", app));
         v = app->GetEngineView();

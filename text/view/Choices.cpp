@@ -65,7 +65,7 @@ int CmdSelect(CVornithView& v, const CScriptLine& line) {
     if (!script) return 0;
     ChoiceScanSources sources;
     sources.evalValue = [&v](const char* e) { return EvalValue(v, e); };
-    sources.pSlots = &SaveSlotHeaderReader(v);
+    sources.pSlots = &SaveSlotHeaders(v);
     // An expression's error box lets a close through: the scan must not go on for ever then.
     sources.isStopping = [] { return g_bShutdown != FALSE; };
     ChoiceScan scan = ScanChoice(script->m_pLines, v.m_script.m_nPC, sources);

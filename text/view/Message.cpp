@@ -87,7 +87,7 @@ int CmdMessage(CVornithView& v, const CScriptLine& line) {
     CTextPart& t = v.m_text;
     t.m_bNovelTextHidden = FALSE;
     t.m_textPieces.clear();
-    ParsedMessage parsed = ParseMessage(line.m_astrArg[0], SaveTitle(v), [&v](const char* e) { return EvalValue(v, e); });
+    ParsedMessage parsed = ParseMessage(line.m_astrArg[0], v.m_save.m_strSaveTitle, [&v](const char* e) { return EvalValue(v, e); });
     AppendBacklog(v, parsed.backlog);
     t.m_textPieces = std::move(parsed.pieces);
 

@@ -1,0 +1,19 @@
+#pragma once
+// The engine a fuzzed stream is checked against: a fresh store and two scripts.
+#include "save/SaveStateStream.h"
+
+inline SaveStateLimits FuzzLimits(int nScenes) {
+    static const CValiableList store;
+    SaveStateLimits limits;
+    limits.nSceneCount = nScenes;
+    limits.pStore = &store;
+    limits.scripts = std::vector<LoadedScript>{{"autorun", 10}, {"sub", 20}};
+    return limits;
+}
+
+// A parsed stream writes bytes that parse to the same stream again.
+inline void CheckRoundTrip(const SaveState& state, const SaveStateLimits& limits) {
+    const std::vector<BYTE> again = EncodeSaveState(state, *limits.pStore);
+    const SaveStateParse reparsed = ParseSaveState(again.data(), again.size(), limits);
+    if (!reparsed.state || EncodeSaveState(*reparsed.state, *limits.pStore) != again) __builtin_trap();
+}

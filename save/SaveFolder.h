@@ -1,0 +1,26 @@
+#pragma once
+// The save folder's files as the save commands reach them: slot names, bounded reads and the
+// temporary files an interrupted write leaves.
+#include <optional>
+#include <vector>
+
+#include "platform/core/CString.h"
+
+// The slot of a slot text: its canonical decimal form (no sign, blank or leading zero) of a
+// number from 1 up. Slot 0 is the system file's name; "07" names no slot.
+std::optional<int> CanonicalSlot(const CString& strText);
+
+// The first nMax bytes of a file (less when it is shorter), or nothing when it does not open.
+std::optional<std::vector<BYTE>> ReadFileStart(const char* enginePath, size_t nMax);
+
+struct WholeFile {
+    bool bOpened = false;
+    bool bTooLarge = false;  // longer than the limit: not read
+    std::vector<BYTE> bytes;
+};
+// The whole file when it opens and holds no more than nMax bytes.
+WholeFile ReadWholeFile(const char* enginePath, size_t nMax);
+
+// Deletes what writes killed before their rename left in the folder: the temporary files of
+// slot saves and of the system file (".<slot>.sav.tmp<digits>"); nothing else is touched.
+void RemoveLeftoverSaveTemporaries(const CString& strSaveDir);

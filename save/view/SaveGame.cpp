@@ -1,0 +1,27 @@
+// Writing a slot file: the state stream of the view, the title and date, packed and written
+// through a temporary file renamed over the old one, so that a failure keeps the old save.
+#include <ctime>
+
+#include "host/EngineConfig.h"
+#include "host/VornithView.h"
+#include "platform/msg/MessageBox.h"
+#include "save/SaveFolder.h"
+#include "save/SaveMessages.h"
+#include "save/SaveTitle.h"
+#include "save/SlotFile.h"
+#include "save/view/FailedWrite.h"
+#include "save/view/Save.h"
+#include "save/view/SaveStateBinding.h"
+#include "script/view/Queries.h"
+
+void SaveGame(CVornithView& v, const CString& strSlot) {
+    const std::optional<int> slot = CanonicalSlot(strSlot);
+    if (!slot) return;
+    const std::vector<BYTE> stream = EncodeSaveState(CaptureSaveState(v), v.m_script.m_vars);
+    const SlotHeader header{MakeSaveTitle(GetVar(v, "$0"), GetVar(v, "$1")), SaveDateAt(std::time(nullptr))};
+    try {
+        if (!WriteSlotFile(SlotFilePath(g_strSaveDir, *slot), header, stream)) AfxMessageBox(kMsgCompressFailed, MB_OK);
+    } catch (const CException&) {
+        ReportFailedWrite();
+    }
+}

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "save/SaveFolder.h"
+#include "tests/support/TempDir.h"
+
+namespace tessel::test {
+namespace {
+
+TEST(SaveFolder, SlotsAreCanonicalDecimalsFromOne) {
+    struct Case {
+        const char* text;
+        std::optional<int> slot;
+    } cases[] = {
+        {"7", 7},          {"12", 12},         {"2147483647", 2147483647}, {"0", std::nullopt},
+        {"07", std::nullopt}, {"-1", std::nullopt}, {"+7", std::nullopt},  {" 7", std::nullopt},
+        {"7 ", std::nullopt}, {"A", std::nullopt},  {"", std::nullopt},    {"../7", std::nullopt},
+        {"2147483648", std::nullopt}, {"99999999999", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CanonicalSlot(c.text), c.slot) << c.text;
+}
+
+TEST(SaveFolder, LeftoverTemporariesOfSavesGoAndNothingElse) {
+    TempDir dir;
+    for (const char* name : {".1.sav.tmp123456", ".0.sav.tmp5", ".12.sav.tmp0"}) dir.write(std::string("save/") + name, "x");
+    for (const char* name : {"1.sav", "0.sav", ".notes.tmp1", ".1.sav.tmpx", ".sav.tmp1", ".a.sav.tmp1", "1.sav.tmp1"})
+        dir.write(std::string("save/") + name, "x");
+    RemoveLeftoverSaveTemporaries(CString((dir.path().string() + "/save/").c_str()));
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path() / "save")) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".1.sav.tmpx", ".a.sav.tmp1", ".notes.tmp1", ".sav.tmp1", "0.sav", "1.sav", "1.sav.tmp1"}));
+}
+
+TEST(SaveFolder, ReadsAreBounded) {
+    TempDir dir;
+    const std::string path = dir.write("f", std::string(100, 'a'));
+    EXPECT_EQ(ReadFileStart(path.c_str(), 10)->size(), 10u);
+    EXPECT_EQ(ReadFileStart(path.c_str(), 1000)->size(), 100u);
+    EXPECT_FALSE(ReadFileStart((path + "x").c_str(), 10));
+    EXPECT_TRUE(ReadWholeFile(path.c_str(), 99).bTooLarge);
+    const WholeFile whole = ReadWholeFile(path.c_str(), 100);
+    EXPECT_TRUE(whole.bOpened);
+    EXPECT_FALSE(whole.bTooLarge);
+    EXPECT_EQ(whole.bytes.size(), 100u);
+    EXPECT_FALSE(ReadWholeFile(dir.path().c_str(), 100).bOpened);
+}
+
+}  // namespace
+}  // namespace tessel::test
