@@ -42,7 +42,7 @@ read -r _ sw sh < <(grep '^settings-size' "$log")
 import -window "$win" "$work/settings.png" || fail "no screenshot of the settings dialog"
 colours=$(convert "$work/settings.png" -format %k info:)
 (( colours > 8 )) || fail "the settings dialog shows no text ($colours colours)"
-read -r _ at3 at5 ty < <(grep '^bgm-track' "$log")
+read -r _ ty _ _ _ at3 _ at5 < <(grep '^bgm-track' "$log")
 idle=$(pixel "$work/settings.png" "$at3" "$ty")
 [[ $idle != "240,240,240" ]] || fail "no thumb at position 3 ($idle)"
 xdotool mousemove $((wx + at3)) $((wy + ty)) mousedown 1
