@@ -11,6 +11,15 @@ smoke_own_display() {
   fi
 }
 
+# Fails (exit 1) when one of the tools named is missing: for the tests that must not pass by
+# skipping (scripts/setup.sh installs every tool they use).
+smoke_require() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "FAIL: missing $tool (scripts/setup.sh installs it)"; exit 1; }
+  done
+}
+
 # Ends with 77 (skipped) without a display or one of the tools named; makes the work folder anew
 # with a runtime folder of its own (the single-instance locks of this run only).
 smoke_prepare() {
