@@ -55,3 +55,36 @@ smoke_find_window() {
   ww=$(awk '/Width:/ {print $2}' <<<"$info")
   wh=$(awk '/Height:/ {print $2}' <<<"$info")
 }
+
+# For the scripts that drive the engine (its process in pid, its output in $work/run.log, the
+# last screenshot in $work/shot.png): says why, keeps that screenshot, shows the output, ends the
+# engine and fails. smoke_end_engine_on_exit ends it however the script ends.
+smoke_engine_fail() {
+  echo "FAIL: $*"
+  [[ -f $work/shot.png ]] && cp "$work/shot.png" "$work/failed.png" && echo "last screenshot: $work/failed.png"
+  echo "--- engine output"; cat "$work/run.log" 2>/dev/null
+  [[ -n $pid ]] && kill "$pid" 2>/dev/null
+  exit 1
+}
+smoke_end_engine_on_exit() {
+  pid=""
+  trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null' EXIT
+}
+
+# The sample game's data in $work/game with the scripts of the folder $3 (built by the assembler
+# $2 from the sample game's folder $1).
+smoke_game_with_scripts() {
+  cp -r "$1"/. "$work/game"/
+  "$2" build "$3" "$work/game/script/01" >/dev/null || smoke_engine_fail "the script did not assemble"
+}
+
+# Drags with the left button from x0 to a little past x1 along the screen row y, in six steps.
+smoke_drag_along() {
+  local x0=$1 x1=$2 y=$3 step
+  xdotool mousemove "$x0" "$y" mousedown 1
+  for step in 1 2 3 4 5 6; do
+    xdotool mousemove $((x0 + (x1 - x0 + 8) * step / 6)) "$y"
+    sleep 0.05
+  done
+  xdotool mouseup 1
+}

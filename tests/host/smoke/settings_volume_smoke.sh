@@ -13,19 +13,11 @@ smoke_own_display TESSEL_SETTINGS_SMOKE_DISPLAY "$@"
 exe=$1 sample=$2 acdasm=$3 arctool=$4 gpstool=$5 geometry=$6 scripts=$7 work=$8
 smoke_require xdotool xwininfo import convert compare identify sox
 smoke_prepare "$work"
-pid=""
-fail() {
-  echo "FAIL: $*"
-  [[ -f $work/shot.png ]] && cp "$work/shot.png" "$work/failed.png" && echo "last screenshot: $work/failed.png"
-  echo "--- engine output"; cat "$work/run.log" 2>/dev/null
-  [[ -n $pid ]] && kill "$pid" 2>/dev/null
-  exit 1
-}
-trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null' EXIT
+smoke_end_engine_on_exit
+fail() { smoke_engine_fail "$@"; }
 
 # The sample game's data with this test's script, and the system menu's picture as the game has it.
-cp -r "$sample"/. "$work/game"/
-"$acdasm" build "$scripts" "$work/game/script/01" >/dev/null || fail "the script did not assemble"
+smoke_game_with_scripts "$sample" "$acdasm" "$scripts"
 mkdir -p "$work/pictures"
 "$arctool" extract "$work/game/data/00" "$work/pictures" >/dev/null || fail "no pictures"
 "$gpstool" decode "$work/pictures/smenu.gps" "$work/smenu.png" >/dev/null || fail "no system menu picture"
@@ -132,12 +124,7 @@ read -r _ ty _ _ _ at3 _ at5 < <(grep '^bgm-track' "$work/geometry")
 [[ $(pixel "$work/settings.png" "$at5" "$ty") != "0,120,215" ]] || fail "the BGM thumb is at 5 already"
 
 # The thumb dragged to 5 and seen there, then OK.
-xdotool mousemove $((wx + at3)) $((wy + ty)) mousedown 1
-for step in 1 2 3 4 5 6; do
-  xdotool mousemove $((wx + at3 + (at5 - at3 + 8) * step / 6)) $((wy + ty))
-  sleep 0.05
-done
-xdotool mouseup 1
+smoke_drag_along $((wx + at3)) $((wx + at5)) $((wy + ty))
 sleep 0.3
 shot "$dialog" || fail "no screenshot after the drag"
 cp "$work/shot.png" "$work/settings-dragged.png"
