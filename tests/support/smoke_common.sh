@@ -11,6 +11,15 @@ smoke_own_display() {
   fi
 }
 
+# Fails (exit 1) when one of the tools named is missing: for the tests that must not pass by
+# skipping (scripts/setup.sh installs every tool they use).
+smoke_require() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "FAIL: missing $tool (scripts/setup.sh installs it)"; exit 1; }
+  done
+}
+
 # Ends with 77 (skipped) without a display or one of the tools named; makes the work folder anew
 # with a runtime folder of its own (the single-instance locks of this run only).
 smoke_prepare() {
@@ -45,4 +54,37 @@ smoke_find_window() {
   wy=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
   ww=$(awk '/Width:/ {print $2}' <<<"$info")
   wh=$(awk '/Height:/ {print $2}' <<<"$info")
+}
+
+# For the scripts that drive the engine (its process in pid, its output in $work/run.log, the
+# last screenshot in $work/shot.png): says why, keeps that screenshot, shows the output, ends the
+# engine and fails. smoke_end_engine_on_exit ends it however the script ends.
+smoke_engine_fail() {
+  echo "FAIL: $*"
+  [[ -f $work/shot.png ]] && cp "$work/shot.png" "$work/failed.png" && echo "last screenshot: $work/failed.png"
+  echo "--- engine output"; cat "$work/run.log" 2>/dev/null
+  [[ -n $pid ]] && kill "$pid" 2>/dev/null
+  exit 1
+}
+smoke_end_engine_on_exit() {
+  pid=""
+  trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null' EXIT
+}
+
+# The sample game's data in $work/game with the scripts of the folder $3 (built by the assembler
+# $2 from the sample game's folder $1).
+smoke_game_with_scripts() {
+  cp -r "$1"/. "$work/game"/
+  "$2" build "$3" "$work/game/script/01" >/dev/null || smoke_engine_fail "the script did not assemble"
+}
+
+# Drags with the left button from x0 to a little past x1 along the screen row y, in six steps.
+smoke_drag_along() {
+  local x0=$1 x1=$2 y=$3 step
+  xdotool mousemove "$x0" "$y" mousedown 1
+  for step in 1 2 3 4 5 6; do
+    xdotool mousemove $((x0 + (x1 - x0 + 8) * step / 6)) "$y"
+    sleep 0.05
+  done
+  xdotool mouseup 1
 }

@@ -12,19 +12,16 @@
 #include "platform/core/Encoding.h"
 #include "platform/ui/DialogControlParts.h"
 #include "platform/ui/DialogLayout.h"
+#include "tests/host/smoke/ConfigDlgGeometry.h"
 #include "tests/platform/ui/smoke/SmokeSupport.h"
 
 namespace {
 
+using tessel::smoke::RectText;
 using tessel::smoke::Say;
 
 constexpr UINT WM_OPEN_BACKLOG = WM_USER + 20;
 constexpr int kEntries = 600;
-
-std::string Rect(const RECT& r) {
-    return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
-           std::to_string(r.bottom);
-}
 
 // The viewer, telling where its text stands once its first tick has scrolled it.
 class SmokeBacklogDlg : public CBacklogDlg {
@@ -44,9 +41,9 @@ public:
         const int lastText = lines - 2 - c.firstLine;  // the very last line is empty
         const RECT lastLine{parts.text.left, parts.text.top + lastText * Layout().lineHeight, parts.text.right,
                             parts.text.top + (lastText + 1) * Layout().lineHeight};
-        Say("backlog-last-line " + Rect(lastLine));
-        Say("backlog-thumb " + Rect(bar.thumb));
-        Say("backlog-track " + Rect(bar.track));
+        Say("backlog-last-line " + RectText(lastLine));
+        Say("backlog-thumb " + RectText(bar.thumb));
+        Say("backlog-track " + RectText(bar.track));
     }
 };
 
@@ -113,21 +110,7 @@ public:
         if (!CreateFrame()) return FALSE;
         CreateView();
         m_view.folder = m_args.empty() ? std::string(".") : m_args[0];
-        // Where the settings dialog's BGM trackbar and OK button lie, in its client pixels.
-        const DialogTemplate t = ConfigDialogTemplate();
-        const DialogLayout l = LayoutDialogInItsFont(t);
-        for (size_t i = 0; i < t.controls.size(); ++i) {
-            if (t.controls[i].id == IDC_BGM_VOLUME) {
-                CDialogControl c{t.controls[i], "", true, true};
-                c.rangeMax = 5;
-                const TrackbarParts parts = TrackbarPartsOf(l.controls[i], c);
-                const int y = (parts.thumb.top + parts.thumb.bottom) / 2;
-                Say("bgm-track " + std::to_string(TrackbarX(parts, c, 3)) + " " + std::to_string(TrackbarX(parts, c, 5)) +
-                    " " + std::to_string(y));
-            }
-            if (t.controls[i].id == IDOK) Say("ok-button " + Rect(l.controls[i]));
-        }
-        Say("settings-size " + std::to_string(l.size.cx) + " " + std::to_string(l.size.cy));
+        tessel::smoke::SayConfigDlgGeometry();
         StartTicksAndSayReady();
         return TRUE;
     }

@@ -42,15 +42,10 @@ read -r _ sw sh < <(grep '^settings-size' "$log")
 import -window "$win" "$work/settings.png" || fail "no screenshot of the settings dialog"
 colours=$(convert "$work/settings.png" -format %k info:)
 (( colours > 8 )) || fail "the settings dialog shows no text ($colours colours)"
-read -r _ at3 at5 ty < <(grep '^bgm-track' "$log")
+read -r _ ty _ _ _ at3 _ at5 < <(grep '^bgm-track' "$log")
 idle=$(pixel "$work/settings.png" "$at3" "$ty")
 [[ $idle != "240,240,240" ]] || fail "no thumb at position 3 ($idle)"
-xdotool mousemove $((wx + at3)) $((wy + ty)) mousedown 1
-for step in 1 2 3 4 5 6; do
-  xdotool mousemove $((wx + at3 + (at5 - at3 + 8) * step / 6)) $((wy + ty))
-  sleep 0.05
-done
-xdotool mouseup 1
+smoke_drag_along $((wx + at3)) $((wx + at5)) $((wy + ty))
 sleep 0.3
 import -window "$win" "$work/settings-dragged.png" || fail "no screenshot after the drag"
 moved=$(pixel "$work/settings-dragged.png" "$at5" "$ty")

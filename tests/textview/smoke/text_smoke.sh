@@ -9,19 +9,11 @@ source "$(dirname "$0")/../../support/smoke_common.sh"
 smoke_own_display TESSEL_TEXT_SMOKE_DISPLAY "$@"
 exe=$1 sample=$2 acdasm=$3 scripts=$4 work=$5
 smoke_prepare "$work" xdotool xwininfo import convert
-pid=""
-fail() {
-  echo "FAIL: $*"
-  [[ -f $work/shot.png ]] && cp "$work/shot.png" "$work/failed.png" && echo "last screenshot: $work/failed.png"
-  echo "--- engine output"; cat "$work/run.log" 2>/dev/null
-  [[ -n $pid ]] && kill "$pid" 2>/dev/null
-  exit 1
-}
-trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null' EXIT
+smoke_end_engine_on_exit
+fail() { smoke_engine_fail "$@"; }
 
 # The sample game's pictures with this test's script.
-cp -r "$sample"/. "$work/game"/
-"$acdasm" build "$scripts" "$work/game/script/01" >/dev/null || fail "the script did not assemble"
+smoke_game_with_scripts "$sample" "$acdasm" "$scripts"
 export XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=dummy
 "$exe" "$work/game" >"$work/run.log" 2>&1 &
 pid=$!
