@@ -32,3 +32,8 @@ void SetVirtualMixerCount(UINT count);
 size_t OpenMixerHandles();
 // The next n CAudioDevice::Create calls answer DSERR_NODRIVER.
 void FailNextAudioDeviceCreations(int n);
+
+// From now on the FFmpeg library of that base name ("libavcodec", "libswscale", ...) counts as
+// missing: every reader that needs it behaves as on a system without it, whatever was loaded
+// before. Null gives the libraries back.
+void SimulateMissingFfmpegLibrary(const char* baseName);

@@ -37,11 +37,12 @@ bool CCdTrackFile::Open(const std::string& nativePath) {
     auto p = std::make_unique<CdTrackFileState>();
     p->format = OpenLocalMedia(nativePath, formatName);
     if (!p->format) return false;
-    p->stream = av_find_best_stream(p->format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const LibavMediaApi& av = LibavMedia();
+    p->stream = av.av_find_best_stream(p->format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (p->stream < 0) return false;
     p->codec = OpenStreamDecoder(p->format->streams[p->stream]);
-    p->frame.reset(av_frame_alloc());
-    p->packet.reset(av_packet_alloc());
+    p->frame.reset(av.av_frame_alloc());
+    p->packet.reset(av.av_packet_alloc());
     if (!p->codec || !p->frame || !p->packet) return false;
     m_p = std::move(p);
     return true;
@@ -61,16 +62,17 @@ bool CCdTrackFile::Failed() const { return !m_p || m_p->failed; }
 bool CCdTrackFile::Next(std::vector<std::int16_t>& out) {
     if (!m_p || m_p->ended) return false;
     CdTrackFileState& p = *m_p;
+    const LibavMediaApi& av = LibavMedia();
     auto fail = [&] {
         p.failed = true;
         p.ended = true;
         return false;
     };
     for (;;) {
-        const int rc = avcodec_receive_frame(p.codec.get(), p.frame.get());
+        const int rc = av.avcodec_receive_frame(p.codec.get(), p.frame.get());
         if (rc == 0) {
             const bool ok = p.resampler.Convert(p.frame.get(), out);
-            av_frame_unref(p.frame.get());
+            av.av_frame_unref(p.frame.get());
             return ok ? true : fail();
         }
         if (rc == AVERROR_EOF) {
@@ -80,15 +82,15 @@ bool CCdTrackFile::Next(std::vector<std::int16_t>& out) {
         }
         if (rc != AVERROR(EAGAIN)) return fail();
         if (p.flushed) return fail();
-        const int read = av_read_frame(p.format.get(), p.packet.get());
+        const int read = av.av_read_frame(p.format.get(), p.packet.get());
         if (read == AVERROR_EOF) {
-            avcodec_send_packet(p.codec.get(), nullptr);
+            av.avcodec_send_packet(p.codec.get(), nullptr);
             p.flushed = true;
             continue;
         }
         if (read < 0) return fail();
         // A damaged packet is passed over.
-        if (p.packet->stream_index == p.stream) avcodec_send_packet(p.codec.get(), p.packet.get());
-        av_packet_unref(p.packet.get());
+        if (p.packet->stream_index == p.stream) av.avcodec_send_packet(p.codec.get(), p.packet.get());
+        av.av_packet_unref(p.packet.get());
     }
 }

@@ -2,37 +2,31 @@
 // What the platform's FFmpeg readers share (the CD stand-in's track files here, the movies of
 // platform/video): owning handles, opening a local file in one named container through the file
 // protocol alone, a decoder for a stream, and the conversion of decoded sound into the output's
-// form (16-bit stereo at the output rate). Only platform/ includes this header.
+// form (16-bit stereo at the output rate). Each is used once LoadLibavMedia (LibavApi.h) has
+// given the table. Only platform/ includes this header.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswresample/swresample.h>
-}
+#include "platform/audio/LibavApi.h"
 
 struct AVFormatContextDeleter {
-    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
+    void operator()(AVFormatContext* c) const { LibavMedia().avformat_close_input(&c); }
 };
 struct AVCodecContextDeleter {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+    void operator()(AVCodecContext* c) const { LibavCodecs().avcodec_free_context(&c); }
 };
 struct AVFrameDeleter {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
+    void operator()(AVFrame* f) const { LibavCodecs().av_frame_free(&f); }
 };
 struct AVPacketDeleter {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
+    void operator()(AVPacket* p) const { LibavCodecs().av_packet_free(&p); }
 };
 using FormatPtr = std::unique_ptr<AVFormatContext, AVFormatContextDeleter>;
 using CodecPtr = std::unique_ptr<AVCodecContext, AVCodecContextDeleter>;
 using FramePtr = std::unique_ptr<AVFrame, AVFrameDeleter>;
 using PacketPtr = std::unique_ptr<AVPacket, AVPacketDeleter>;
-
-// FFmpeg's own messages stay off standard error (the engine reports what matters itself).
-void QuietLibav();
 
 // Opens the file in the container format named (e.g. "avi", "wav"); no other format is probed,
 // no protocol but "file" is allowed (also for anything the file refers to), and the streams are

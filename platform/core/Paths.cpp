@@ -57,18 +57,16 @@ bool isSeparator(char c) { return c == '\\' || c == '/'; }
 }  // namespace
 
 bool StaysInsideFolder(const CString& name) {
-    if (name.IsEmpty()) return true;
-    if (isSeparator(name[0]) || name.Find(':') >= 0) return false;
-    std::string component;
-    const int n = name.GetLength();
-    for (int i = 0; i <= n; ++i) {
-        if (i == n || isSeparator(name[i])) {
-            if (component == "..") return false;
-            component.clear();
-            continue;
-        }
-        component += name[i];
-        if (IsDBCSLeadByte(static_cast<BYTE>(name[i])) && i + 1 < n) component += name[++i];
+    // Judged on the path the file system gets: a byte that is no valid Shift-JIS trail byte (a
+    // lead byte before "/" or ":") is no part of a character there.
+    const std::string native = Cp932ToUtf8(name.str());
+    if (native.empty()) return true;
+    if (isSeparator(native[0]) || native.find(':') != std::string::npos) return false;
+    size_t start = 0;
+    for (size_t i = 0; i <= native.size(); ++i) {
+        if (i < native.size() && !isSeparator(native[i])) continue;
+        if (native.compare(start, i - start, "..") == 0) return false;
+        start = i + 1;
     }
     return true;
 }

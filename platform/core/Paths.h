@@ -13,7 +13,7 @@ std::string ToNativePath(const char* enginePath);
 CString FromNativePath(const std::string& nativePath);
 // A relative path that names something inside its folder: no leading separator, no drive (no
 // ":" anywhere) and no ".." component; "sub\name" is fine. Trail bytes of Shift-JIS characters
-// are not separators. The empty path is inside.
+// are not separators, but a byte that cannot be one is what it is. The empty path is inside.
 bool StaysInsideFolder(const CString& relativePath);
 // a + b with exactly one separator between them.
 CString JoinPath(const CString& a, const CString& b);

@@ -6,14 +6,15 @@ bool CMovieSource::Open(const std::string& nativePath) {
     m_pFormat = OpenLocalMedia(nativePath, "avi");
     m_nVideo = m_nAudio = -1;
     if (!m_pFormat) return false;
-    m_nVideo = av_find_best_stream(m_pFormat.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (m_nVideo < 0 || !avcodec_find_decoder(m_pFormat->streams[m_nVideo]->codecpar->codec_id)) {
+    const LibavMediaApi& av = LibavMedia();
+    m_nVideo = av.av_find_best_stream(m_pFormat.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (m_nVideo < 0 || !av.avcodec_find_decoder(m_pFormat->streams[m_nVideo]->codecpar->codec_id)) {
         m_pFormat.reset();
         m_nVideo = -1;
         return false;
     }
-    m_nAudio = av_find_best_stream(m_pFormat.get(), AVMEDIA_TYPE_AUDIO, -1, m_nVideo, nullptr, 0);
-    if (m_nAudio >= 0 && !avcodec_find_decoder(m_pFormat->streams[m_nAudio]->codecpar->codec_id)) m_nAudio = -1;
+    m_nAudio = av.av_find_best_stream(m_pFormat.get(), AVMEDIA_TYPE_AUDIO, -1, m_nVideo, nullptr, 0);
+    if (m_nAudio >= 0 && !av.avcodec_find_decoder(m_pFormat->streams[m_nAudio]->codecpar->codec_id)) m_nAudio = -1;
     if (m_nAudio < 0) m_nAudio = -1;
     return true;
 }
@@ -30,14 +31,16 @@ double CMovieSource::DurationMs() const {
 
 int CMovieSource::Read(AVPacket* packet) {
     if (!m_pFormat) return AVERROR_EOF;
-    return av_read_frame(m_pFormat.get(), packet);
+    return LibavMedia().av_read_frame(m_pFormat.get(), packet);
 }
 
-CMovieVideoDecoder::~CMovieVideoDecoder() { sws_freeContext(m_pSws); }
+CMovieVideoDecoder::~CMovieVideoDecoder() {
+    if (m_pSws) LibavMedia().sws_freeContext(m_pSws);
+}
 
 bool CMovieVideoDecoder::Open(const AVStream* stream, int width, int height) {
     m_pCodec = OpenStreamDecoder(stream);
-    m_pFrame.reset(av_frame_alloc());
+    m_pFrame.reset(LibavMedia().av_frame_alloc());
     if (!m_pCodec || !m_pFrame || width <= 0 || height <= 0) return false;
     m_nWidth = width;
     m_nHeight = height;
@@ -51,7 +54,8 @@ bool CMovieVideoDecoder::Open(const AVStream* stream, int width, int height) {
 bool CMovieVideoDecoder::Emit(const std::function<void(MovieFrame&&)>& onFrame) {
     AVFrame* f = m_pFrame.get();
     if (f->width <= 0 || f->height <= 0) return true;
-    m_pSws = sws_getCachedContext(m_pSws, f->width, f->height, static_cast<AVPixelFormat>(f->format), m_nWidth, m_nHeight,
+    const LibavMediaApi& av = LibavMedia();
+    m_pSws = av.sws_getCachedContext(m_pSws, f->width, f->height, static_cast<AVPixelFormat>(f->format), m_nWidth, m_nHeight,
                                   AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!m_pSws) return false;
     MovieFrame out;
@@ -60,7 +64,7 @@ bool CMovieVideoDecoder::Emit(const std::function<void(MovieFrame&&)>& onFrame) 
     out.pixels.assign(static_cast<size_t>(m_nWidth) * static_cast<size_t>(m_nHeight), 0);
     uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(out.pixels.data()), nullptr, nullptr, nullptr};
     int pitch[4] = {m_nWidth * 4, 0, 0, 0};
-    sws_scale(m_pSws, f->data, f->linesize, 0, f->height, dst, pitch);
+    av.sws_scale(m_pSws, f->data, f->linesize, 0, f->height, dst, pitch);
     // A picture without a time follows the one before it by a frame's time.
     const std::int64_t ts = f->best_effort_timestamp;
     if (ts != AV_NOPTS_VALUE) {
@@ -76,29 +80,31 @@ bool CMovieVideoDecoder::Emit(const std::function<void(MovieFrame&&)>& onFrame) 
 
 bool CMovieVideoDecoder::Decode(const AVPacket* packet, const std::function<void(MovieFrame&&)>& onFrame) {
     if (!m_pCodec) return false;
+    const LibavMediaApi& av = LibavMedia();
     // A damaged packet is passed over.
-    avcodec_send_packet(m_pCodec.get(), packet);
+    av.avcodec_send_packet(m_pCodec.get(), packet);
     for (;;) {
         // Nothing more for now, the end, or a picture that does not decode.
-        if (avcodec_receive_frame(m_pCodec.get(), m_pFrame.get()) < 0) return true;
+        if (av.avcodec_receive_frame(m_pCodec.get(), m_pFrame.get()) < 0) return true;
         const bool ok = Emit(onFrame);
-        av_frame_unref(m_pFrame.get());
+        av.av_frame_unref(m_pFrame.get());
         if (!ok) return false;
     }
 }
 
 bool CMovieAudioDecoder::Open(const AVStream* stream) {
     m_pCodec = OpenStreamDecoder(stream);
-    m_pFrame.reset(av_frame_alloc());
+    m_pFrame.reset(LibavMedia().av_frame_alloc());
     return m_pCodec && m_pFrame;
 }
 
 void CMovieAudioDecoder::Decode(const AVPacket* packet, std::vector<std::int16_t>& out) {
     if (!m_pCodec) return;
-    avcodec_send_packet(m_pCodec.get(), packet);
-    while (avcodec_receive_frame(m_pCodec.get(), m_pFrame.get()) == 0) {
+    const LibavMediaApi& av = LibavMedia();
+    av.avcodec_send_packet(m_pCodec.get(), packet);
+    while (av.avcodec_receive_frame(m_pCodec.get(), m_pFrame.get()) == 0) {
         m_resampler.Convert(m_pFrame.get(), out);
-        av_frame_unref(m_pFrame.get());
+        av.av_frame_unref(m_pFrame.get());
     }
     if (!packet) m_resampler.Flush(out);
 }

@@ -10,10 +10,6 @@
 
 #include "platform/audio/LibavMedia.h"
 
-extern "C" {
-#include <libswscale/swscale.h>
-}
-
 struct MovieFrame {
     double ptsMs = 0;  // from the start of the picture stream
     int width = 0;

@@ -133,7 +133,7 @@ void MoviePlayerState::ReadLoop() {
                 cv.wait_for(lock, std::chrono::milliseconds(5));
             }
         }
-        PacketPtr p(av_packet_alloc());
+        PacketPtr p(LibavMedia().av_packet_alloc());
         const int rc = p ? source->Read(p.get()) : AVERROR(ENOMEM);
         std::lock_guard lock(mutex);
         if (rc < 0) {
@@ -412,13 +412,13 @@ bool DecodeMovieFile(const std::string& nativePath, int width, int height, Movie
     MovieDecodeCount n;
     std::vector<std::int16_t> samples;
     auto onFrame = [&n](MovieFrame&&) { ++n.frames; };
-    PacketPtr p(av_packet_alloc());
+    PacketPtr p(LibavMedia().av_packet_alloc());
     while (p && source.Read(p.get()) >= 0) {
         if (source.IsVideo(p.get()))
             video.Decode(p.get(), onFrame);
         else if (sound && source.IsAudio(p.get()))
             audio.Decode(p.get(), samples);
-        av_packet_unref(p.get());
+        LibavMedia().av_packet_unref(p.get());
         n.soundFrames += samples.size() / 2;
         samples.clear();
     }

@@ -21,12 +21,16 @@ protected:
         mp3.nChannels = 1;
         mp3.nSamplesPerSec = 22050;
         mp3.nBlockAlign = 1;
+        WAVEFORMATEX alaw = mp3;
+        alaw.wFormatTag = WAVE_FORMAT_ALAW;
+        alaw.wBitsPerSample = 8;
         ASSERT_TRUE(archive.Open(WriteArchive(dir, "03",
                                               {{"a.wav", PcmWave(Counting(1000))},
                                                {"b.wav", PcmWave(Counting(400), 11025, 8, 1)},
                                                {"tiny.wav", PcmWave(Counting(2))},
                                                {"broken.wav", Bytes(40, 'x')},
-                                               {"noframes.wav", Wave({Fmt(mp3, Bytes(12, 0)), Data(Bytes(300, 0x11))})}})
+                                               {"noframes.wav", Wave({Fmt(mp3, Bytes(12, 0)), Data(Bytes(300, 0x11))})},
+                                               {"alaw.wav", Wave({Fmt(alaw), Data(Bytes(300, 0xD5))})}})
                                      .c_str()));
     }
 
@@ -86,6 +90,18 @@ TEST_F(SoundBuffer, AnEntryThatCannotBeUsedKeepsTheOldBuffer) {
         EXPECT_FALSE(b.LoadWave(archive, device, name)) << name;
         EXPECT_EQ(b.m_pBuffer.get(), old) << name;
     }
+}
+
+TEST_F(SoundBuffer, WithoutLibavcodecAnALawSoundCannotBeUsed) {
+    CDSoundBuffer b;
+    ASSERT_TRUE(b.LoadWave(archive, device, "a.wav"));
+    CAudioBuffer* old = b.m_pBuffer.get();
+    {
+        MissingFfmpegLibrary missing("libavcodec");
+        EXPECT_FALSE(b.LoadWave(archive, device, "alaw.wav"));
+        EXPECT_EQ(b.m_pBuffer.get(), old);
+    }
+    EXPECT_TRUE(b.LoadWave(archive, device, "alaw.wav")) << "with the library back";
 }
 
 TEST_F(SoundBuffer, ABufferThatCannotBeMadeLeavesTheChannelEmpty) {

@@ -88,4 +88,13 @@ inline void StartVirtualAudio() {
     RestartAudioCapture();
 }
 
+// While it lives, the FFmpeg library of that name counts as missing.
+class MissingFfmpegLibrary {
+public:
+    explicit MissingFfmpegLibrary(const char* baseName) { SimulateMissingFfmpegLibrary(baseName); }
+    ~MissingFfmpegLibrary() { SimulateMissingFfmpegLibrary(nullptr); }
+    MissingFfmpegLibrary(const MissingFfmpegLibrary&) = delete;
+    MissingFfmpegLibrary& operator=(const MissingFfmpegLibrary&) = delete;
+};
+
 }  // namespace tessel::test

@@ -34,12 +34,15 @@ TEST_F(SampleTour, PlaysThroughToItsClosingChoice) {
     // The saves area after the text makes the backlog anew with each load: its text is read as
     // the tour leaves the text area.
     std::string backlog;
+    int entriesOfTheText = 0;
     bool inText = false;
     for (int step = 0; step < 4000 && !AtTheClosingChoice(); ++step) {
         const CScript* script = CurrentScript(*v);
         const bool nowInText = script && script->m_strName == CString("text");
-        if (inText && !nowInText)
+        if (inText && !nowInText) {
             for (const std::string& s : BacklogStrings()) backlog += Utf8(s);
+            entriesOfTheText = v->m_text.m_backlog.m_nBacklogCount;
+        }
         inText = nowInText;
         switch (g_nGameState) {
             case GS_WAIT_CLICK: Click(320, 200); ++clicks; break;
@@ -53,10 +56,14 @@ TEST_F(SampleTour, PlaysThroughToItsClosingChoice) {
         }
     }
     ASSERT_TRUE(AtTheClosingChoice());
-    EXPECT_TRUE(Boxes().empty()) << Utf8(Boxes().front().str());
+    // The sound area's one missing effect is the only box of the tour.
+    ASSERT_EQ(Boxes().size(), 1u) << Utf8(Boxes().back().str());
+    EXPECT_EQ(Boxes()[0], CString(Utf8ToCp932("SEファイルの読み込みに失敗")));
     EXPECT_GE(clicks, 10);
     EXPECT_EQ(choices, 5);  // three in the tour, two of them opening a sub-list
     EXPECT_EQ(regions, 1);
+    // More than the backlog viewer shows (its last 500).
+    EXPECT_GT(entriesOfTheText, 500);
     for (const char* shown : {"漢字には振り仮名が付きます。", "変数の値は１２０です。", "明朝体で、二十列十行",
                               "選んだのは１番（その中の２番）です。", "ボタンの１番（その中の０番）を選びました。",
                               "コマンドの１番（その中の２番）です。", "窓を選びました。"})

@@ -95,6 +95,25 @@ TEST(Paths, JoinPutsOneSeparatorBetween) {
     for (const auto& c : cases) EXPECT_EQ(JoinPath(c.a, c.b), c.joined) << c.a << " + " << c.b;
 }
 
+TEST(Paths, InsideTheFolderAsTheFileSystemSeesIt) {
+    struct Case { const char* path; bool inside; };
+    const Case cases[] = {
+        {"", true},
+        {"sub\\name", true},
+        {"a..b/..c", true},
+        {"\x83\x5C..\x83\x5C", true},  // the trail byte 0x5C is no separator
+        {"..", false},
+        {"save/../..", false},
+        {"..\\home", false},
+        {"/tmp", false},
+        {"C:save", false},
+        // 0x2F and 0x3A are no trail bytes: after a lead byte they are a separator and a colon.
+        {"\xFC/../x", false},
+        {"\xFC:save", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StaysInsideFolder(c.path), c.inside) << c.path;
+}
+
 TEST(ProgramFolder, ExecutableFolderOrTheOneArgument) {
     CString exeFolder = GetModuleFolder();
     ASSERT_FALSE(exeFolder.IsEmpty());

@@ -82,6 +82,19 @@ TEST_F(MovieCommands, AMissingMovieHoldsTheScriptForAboutASecond) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(MovieCommands, WithoutFfmpegAMovieIsHeldForAboutASecondAsAMissingOne) {
+    MissingFfmpegLibrary missing("libavformat");
+    RunMovie("movie \"opening\"\n");
+    EXPECT_EQ(g_nGameState, GS_MOVIE);
+    RunFor(970);
+    EXPECT_EQ(g_nGameState, GS_MOVIE);
+    RunFor(20);
+    EXPECT_TRUE(Halted());
+    EXPECT_FALSE(g_aviPlayer.m_bOpen);
+    EXPECT_TRUE(Sound().m_device.m_pDS);
+    EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(MovieCommands, AClickEndsTheMovieAtOnce) {
     RunMovie("movie \"opening\"\n", 300);
     const int presents = platform->headless->PresentCount();
