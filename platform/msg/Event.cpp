@@ -46,26 +46,26 @@ HANDLE CreateEvent(BOOL bManualReset, BOOL bInitialState) {
     return h;
 }
 
-BOOL SetEvent(HANDLE hEvent) {
+namespace {
+
+// Sets or clears the event's signal; a set one wakes the waits.
+BOOL Signal(HANDLE hEvent, bool bSignalled) {
     EventTable& t = Table();
     {
         std::lock_guard<std::mutex> guard(t.lock);
         const std::shared_ptr<EventObject> event = Lookup(t, hEvent);
         if (!event) return FALSE;
-        event->bSignalled = true;
+        event->bSignalled = bSignalled;
     }
-    t.changed.notify_all();
+    if (bSignalled) t.changed.notify_all();
     return TRUE;
 }
 
-BOOL ResetEvent(HANDLE hEvent) {
-    EventTable& t = Table();
-    std::lock_guard<std::mutex> guard(t.lock);
-    const std::shared_ptr<EventObject> event = Lookup(t, hEvent);
-    if (!event) return FALSE;
-    event->bSignalled = false;
-    return TRUE;
-}
+}  // namespace
+
+BOOL SetEvent(HANDLE hEvent) { return Signal(hEvent, true); }
+
+BOOL ResetEvent(HANDLE hEvent) { return Signal(hEvent, false); }
 
 BOOL CloseHandle(HANDLE hObject) {
     EventTable& t = Table();
