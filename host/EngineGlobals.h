@@ -29,6 +29,8 @@ extern int g_nGameState;
 extern BOOL g_bShutdown;
 // 1 in exclusive full-screen mode, 0 in a window.
 extern BOOL g_bFullScreen;
+// The user's font-smoothing setting before start-up, put back at exit.
+extern BOOL g_bSavedFontSmoothing;
 // The main frame's outer size; the view paints this area black until the display is ready.
 extern int g_nFrameWidth;
 extern int g_nFrameHeight;

@@ -5,9 +5,12 @@
 #include "host/BacklogDlg.h"
 #include "host/ConfigDlg.h"
 #include "host/EngineGlobals.h"
+#include "host/MenuCommands.h"
 #include "host/ResumeHold.h"
 #include "host/UserSettings.h"
+#include "host/VornithApp.h"
 #include "host/VornithView.h"
+#include "platform/msg/CmdUI.h"
 #include "platform/ui/WindowBackend.h"
 #include "sound/view/Sound.h"
 #include "text/view/Backlog.h"
@@ -44,7 +47,29 @@ void OnViewCommand(CVornithView& v, UINT id) {
             OnBacklog(v);
             v.m_host.m_bModalBusy = FALSE;
             break;
-        default: break;
+        case ID_RESTART:
+            // Its own dispatch is the first level; deeper, another handler is still running.
+            if (v.m_host.m_nHandlerDepth > 1)
+                v.DeferRestart();
+            else
+                OnRestart(v);
+            break;
+        case ID_BACK_TO_CHOICE: OnBackToChoice(v); break;
+        case ID_AUTOPLAY_START: OnAutoPlayStart(v); break;
+        case ID_AUTOPLAY_STOP: OnAutoPlayStop(v); break;
+        case ID_TOGGLE_SCREEN: ToggleScreenMode(v); break;
+        default:
+            if (auto* app = dynamic_cast<CVornithApp*>(AfxGetApp())) app->OnCmdMsg(id);
+            break;
+    }
+}
+
+BOOL OnViewUpdateCmdUI(CVornithView& v, CCmdUI* pCmdUI) {
+    switch (pCmdUI->m_nID) {
+        case ID_BACK_TO_CHOICE: OnUpdateBackToChoice(v, pCmdUI); return TRUE;
+        case ID_AUTOPLAY_START: OnUpdateAutoPlayStart(v, pCmdUI); return TRUE;
+        case ID_AUTOPLAY_STOP: OnUpdateAutoPlayStop(v, pCmdUI); return TRUE;
+        default: return FALSE;
     }
 }
 

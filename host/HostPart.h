@@ -1,8 +1,13 @@
 #pragma once
 // The host's share of the engine view: the settings, the input routing state, the cursors, the
-// timer bookkeeping and the view's own lifetime flags.
+// timer bookkeeping, the view's own lifetime flags, the framework menus and the dormant members.
+#include "host/IntHolder.h"
+#include "host/PairListWnd.h"
 #include "host/TimerSlots.h"
+#include "platform/gfx/Gdi.h"
 #include "platform/msg/Clock.h"
+#include "platform/msg/Event.h"
+#include "platform/msg/Menu.h"
 #include "platform/msg/Window.h"
 #include "platform/ui/Cursor.h"
 
@@ -56,4 +61,23 @@ struct CHostPart : HostStartValues {
     BOOL m_bTimerPeriodHeld = FALSE;
     int m_nHandlerDepth = 0;
     HWND m_hDeferredCloseTarget = 0;
+    BOOL m_bRestartDeferred = FALSE;
+    // The user's setting is kept by the first start-up only: a restart runs start-up again on a
+    // session where smoothing is already switched on.
+    BOOL m_bFontSmoothingSaved = FALSE;
+
+    // Menu resources 128 and 146, loaded by the constructor and never shown.
+    CMenu m_menuMain;
+    CMenu m_menuPopup;
+    // The screen snapshot the back-to-choice command restores: a memory context holding
+    // m_bmpSnapshot, and the object the bitmap replaced there. Nothing takes a snapshot.
+    HDC m_hSnapshot = nullptr;
+    HGDIOBJ m_hSnapshotOld = nullptr;
+    CBitmap m_bmpSnapshot;
+
+    // Dormant: nothing fills, sets or signals them.
+    CIntHolder m_intHolder;
+    CPairListWnd m_pairListWnd;
+    static constexpr int kEventCount = 3;
+    HANDLE m_hEvents[kEventCount] = {};
 };

@@ -2,10 +2,12 @@
 #include "host/HostSteps.h"
 
 #include "host/EngineConfig.h"
+#include "host/EngineGlobals.h"
 #include "host/EngineKeyboard.h"
 #include "host/HostMessages.h"
 #include "host/StepTrace.h"
 #include "host/VornithView.h"
+#include "platform/gfx/FontSmoothing.h"
 #include "platform/msg/MessageBox.h"
 
 void CreateKeyboard(CVornithView&) {
@@ -43,7 +45,18 @@ void DestroyCursors(CVornithView& v) {
     }
 }
 
-// Text is antialiased by the platform layer whatever the desktop says, so there is no setting to
-// keep: the two steps only mark their place in the order.
-void SaveAndEnableFontSmoothing(CVornithView&) { TraceStep("FontSmoothing"); }
-void RestoreFontSmoothing(CVornithView&) { TraceStep("RestoreFontSmoothing"); }
+void SaveAndEnableFontSmoothing(CVornithView& v) {
+    TraceStep("FontSmoothing");
+    if (!v.m_host.m_bFontSmoothingSaved) {
+        g_bSavedFontSmoothing = GetFontSmoothing();
+        v.m_host.m_bFontSmoothingSaved = TRUE;
+    }
+    SetFontSmoothing(TRUE);
+}
+
+void RestoreFontSmoothing(CVornithView& v) {
+    TraceStep("RestoreFontSmoothing");
+    if (!v.m_host.m_bFontSmoothingSaved) return;
+    SetFontSmoothing(g_bSavedFontSmoothing);
+    v.m_host.m_bFontSmoothingSaved = FALSE;
+}

@@ -7,6 +7,8 @@
 #include "host/EngineGlobals.h"
 #include "host/EngineKeyboard.h"
 #include "host/HostMessages.h"
+#include "host/MenuCommands.h"
+#include "host/MenuResources.h"
 #include "host/StepTrace.h"
 #include "host/TimerTable.h"
 #include "host/VornithView.h"
@@ -47,7 +49,8 @@ void OpenDataArchives() {
 
 CVornithView::CVornithView() {
     TraceStep("ViewConstruct");
-    // Menus 128 and 146 are loaded here once the menu commands exist.
+    m_host.m_menuMain.LoadMenu(FindMenuResource(IDR_MAINFRAME));
+    m_host.m_menuPopup.LoadMenu(FindMenuResource(IDR_POPUP));
     m_display.m_bKeepDirectDraw = FALSE;
     if (g_strExeDir.IsEmpty()) g_strExeDir = GetModuleFolder();
     TraceStep("ReadConfigFile");
@@ -120,6 +123,7 @@ CVornithView::~CVornithView() {
     TraceStep("CloseArchives");
     g_arcImage.Close();
     g_arcClickMap.Close();
+    m_host.m_menuMain.DestroyMenu();
     ReleaseDisplay(*this);
     ReleaseEngine(*this);
     RestoreCdVolume(*this);
@@ -130,6 +134,7 @@ CVornithView::~CVornithView() {
 void ReleaseEngine(CVornithView& v) {
     TraceStep("ReleaseEngine");
     v.m_script.m_scripts.FreeScripts();
+    DeleteSnapshot(v);
     ReleaseScenes(v);
     ReleaseSound(v);
     ReleaseText(v);

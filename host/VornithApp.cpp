@@ -117,7 +117,11 @@ void CVornithApp::OnAppAbout() {
 }
 
 BOOL CVornithApp::OnCmdMsg(UINT id) {
-    if (id != ID_APP_ABOUT) return FALSE;
-    OnAppAbout();
-    return TRUE;
+    switch (id) {
+        case ID_APP_ABOUT: OnAppAbout(); return TRUE;
+        case ID_APP_EXIT:
+            if (m_pMainWnd) PostMessage(m_pMainWnd->GetSafeHwnd(), WM_CLOSE);
+            return TRUE;
+        default: return FALSE;
+    }
 }

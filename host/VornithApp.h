@@ -4,14 +4,12 @@
 #include <functional>
 #include <memory>
 
+#include "host/HostCommands.h"
 #include "host/MainFrame.h"
 #include "host/VornithDoc.h"
 #include "host/VornithView.h"
 #include "platform/ui/Framework.h"
 
-// The application's command (its message map entry); ID_FILE_NEW and ID_FILE_OPEN go to the
-// framework.
-enum : UINT { ID_APP_ABOUT = 57664 };
 
 class CVornithApp : public CWinApp {
 public:
@@ -25,7 +23,8 @@ public:
     int ExitInstance() override;
     // Shows the about box modally.
     void OnAppAbout();
-    // Runs the handler of a command of the application's message map; FALSE for other ids.
+    // Runs the handler of a command of the application's message map (the about box; the exit,
+    // which closes the main frame); FALSE for other ids.
     BOOL OnCmdMsg(UINT id);
 
     // Called at the end of a successful start-up, before the message loop (tests).

@@ -29,8 +29,9 @@ public:
     // The timer tick and a close that must wait for running handlers (host/ViewDispatch.cpp).
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnTimer(UINT timerId) override;
-    // The menu commands 32781 and 32782 (host/HostCommands.h).
+    // The menu commands and their update handlers (host/HostCommands.h).
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnUpdateCmdUI(CCmdUI* pCmdUI) override;
 
     // Input, routed by the game state (host/InputRouting.cpp).
     void OnLButtonDown(UINT nFlags, POINT point) override;
@@ -54,6 +55,11 @@ public:
     // outermost handler has returned, so the view is never destroyed under a running handler.
     void DeferClose(HWND frame);
     BOOL IsCloseDeferred() const { return m_host.m_hDeferredCloseTarget != 0; }
+    // A restart asked for while another handler of the view runs: as with a close, the handler's
+    // loops end at their next step, and the restart runs once the outermost handler has returned
+    // (a close asked for meanwhile wins).
+    void DeferRestart();
+    BOOL IsRestartDeferred() const { return m_host.m_bRestartDeferred; }
 
     CHostPart m_host;
     CScriptPart m_script;

@@ -129,4 +129,7 @@ BOOL CreateDirectory(const char* enginePath) {
     return DirectoryExists(enginePath) ? TRUE : FALSE;
 }
 
-void DeleteFileQuiet(const char* enginePath) { ::unlink(ToNativePath(enginePath).c_str()); }
+int DeleteFileQuiet(const char* enginePath) {
+    ::unlink(ToNativePath(enginePath).c_str());
+    return 0;
+}

@@ -21,5 +21,5 @@ bool FileExists(const char* enginePath);
 bool DirectoryExists(const char* enginePath);
 // Creates one folder; TRUE when it exists afterwards.
 BOOL CreateDirectory(const char* enginePath);
-// Deletes a file, ignoring errors.
-void DeleteFileQuiet(const char* enginePath);
+// Deletes a file; an error (no such file, no right to delete it, a folder) is ignored. Always 0.
+int DeleteFileQuiet(const char* enginePath);

@@ -11,11 +11,14 @@
 #include <tuple>
 
 #include "platform/core/Encoding.h"
+#include "platform/gfx/FontSmoothing.h"
 
 namespace {
 
 // The substitute for a character that does not decode or that the face lacks: the geta mark.
 constexpr std::uint32_t kSubstitute = 0x3013;
+// Set in a cache key for a glyph drawn without smoothing (codes use 16 bits).
+constexpr std::uint32_t kHardEdgedKey = 0x80000000u;
 constexpr int kDefaultEm = 12;
 constexpr int kMaxEm = 1024;
 
@@ -138,7 +141,10 @@ Glyph FontInstance::Render(std::uint32_t unicode, bool* pFound) {
 
 const Glyph& FontInstance::GlyphFor(std::uint32_t code) {
     std::lock_guard lock(m_mutex);
-    if (auto it = m_cache.find(code); it != m_cache.end()) return it->second;
+    // Glyphs drawn with and without smoothing are kept apart: the setting may change at any time.
+    const bool smooth = GetFontSmoothing() != FALSE;
+    const std::uint32_t key = smooth ? code : code | kHardEdgedKey;
+    if (auto it = m_cache.find(key); it != m_cache.end()) return it->second;
 
     std::string bytes;
     if (code > 0xFF) bytes.push_back(static_cast<char>(code >> 8));
@@ -148,5 +154,7 @@ const Glyph& FontInstance::GlyphFor(std::uint32_t code) {
     Glyph g;
     if (cps.size() == 1 && cps[0] != 0xFFFD) g = Render(cps[0], &found);
     if (!found) g = Render(kSubstitute, &found);
-    return m_cache.emplace(code, std::move(g)).first->second;
+    if (!smooth)
+        for (BYTE& c : g.coverage) c = c >= 128 ? 255 : 0;
+    return m_cache.emplace(key, std::move(g)).first->second;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Internal: one face at one pixel size, rendered through FreeType with antialiasing, optionally
-// emboldened, with a cache of the glyphs drawn so far keyed by their Shift-JIS code.
+// Internal: one face at one pixel size, rendered through FreeType (antialiased while font
+// smoothing is on, platform/gfx/FontSmoothing.h), optionally emboldened, with a cache of the
+// glyphs drawn so far keyed by their Shift-JIS code.
 #include <cstdint>
 #include <memory>
 #include <mutex>

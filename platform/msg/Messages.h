@@ -81,6 +81,7 @@ enum : UINT {
     VK_UP = 0x26,
     VK_RIGHT = 0x27,
     VK_DOWN = 0x28,
+    VK_DELETE = 0x2E,
     VK_LCONTROL = 0xA2,
     VK_RCONTROL = 0xA3,
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/CString.h"
+#include "platform/msg/CmdUI.h"
 #include "platform/msg/Messages.h"
 
 using HWND = std::uint32_t;  // 0 is no window
@@ -61,7 +62,12 @@ public:
     virtual BOOL OnSetCursor(UINT /*hitTest*/, UINT /*mouseMessage*/) { return FALSE; }
     virtual void OnTimer(UINT /*id*/) {}
     // WM_COMMAND: the command id is the low word of wParam; TRUE when the window handled it.
+    // A command not from a control (lParam 0: a menu, an accelerator, a posted command) is
+    // offered to OnUpdateCmdUI first and dropped when the update handler disables it.
     virtual BOOL OnCommand(WPARAM /*wParam*/, LPARAM /*lParam*/) { return FALSE; }
+    // The update handler of the command pCmdUI names: it may enable or disable the command.
+    // TRUE when the window has one for the id.
+    virtual BOOL OnUpdateCmdUI(CCmdUI* /*pCmdUI*/) { return FALSE; }
     // WM_ACTIVATE: the window became active (WA_ACTIVE, WA_CLICKACTIVE) or inactive (WA_INACTIVE).
     virtual void OnActivate(UINT /*state*/, BOOL /*minimized*/) {}
     // The window was moved or resized (MoveWindow).

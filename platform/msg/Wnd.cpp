@@ -61,7 +61,17 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_KEYDOWN: OnKeyDown(flags, keyRepeat, keyFlags); return 0;
         case WM_KEYUP: OnKeyUp(flags, keyRepeat, keyFlags); return 0;
         case WM_SETCURSOR: return OnSetCursor(keyRepeat, keyFlags);
-        case WM_COMMAND: return OnCommand(wParam, lParam);
+        case WM_COMMAND: {
+            if (lParam == 0) {
+                const UINT id = LOWORD(static_cast<DWORD>(wParam));
+                if (id == 0) return 0;
+                // The command may have been disabled since it was sent.
+                CTestCmdUI state(id);
+                OnUpdateCmdUI(&state);
+                if (!state.m_bEnabled) return 0;
+            }
+            return OnCommand(wParam, lParam);
+        }
         case WM_ACTIVATE: OnActivate(LOWORD(static_cast<DWORD>(wParam)), HIWORD(static_cast<DWORD>(wParam)) != 0); return 0;
         case WM_TIMER:
             // A window timer's tick that outlived its run of the timer is dropped.

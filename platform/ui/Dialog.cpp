@@ -21,6 +21,21 @@ bool IsPushButtonKind(DialogControlKind k) {
     return k == DialogControlKind::PushButton || k == DialogControlKind::DefPushButton;
 }
 
+// The framework's own texts for a field that does not validate.
+constexpr const char kMsgEnterUnsigned[] =
+    "0 \x88\xc8\x8f\xe3\x82\xcc\x90\xae\x90\x94\x82\xf0\x93\xfc\x97\xcd\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81" "B";  // 0 以上の整数を入力してください。
+constexpr const char kMsgEnterRangeFormat[] =
+    "%u \x82\xa9\x82\xe7 %u \x82\xdc\x82\xc5\x82\xcc\x90\xae\x90\x94\x82\xf0\x93\xfc\x97\xcd\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81" "B";  // %u から %u までの整数を入力してください。
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A refused field: its message, and the focus goes to it.
+void FailField(CDataExchange* pDX, int id, const char* text) {
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    pDX->m_pDlgWnd->SetFocusIndex(pDX->m_pDlgWnd->IndexOf(id));
+    pDX->Fail();
+}
+
 // A message argument that carries a signed int (-1 and other negatives).
 int SignedArg(WPARAM w) { return static_cast<int>(static_cast<LPARAM>(w)); }
 int SignedArg(LPARAM l) { return static_cast<int>(l); }
@@ -50,6 +65,43 @@ void DDX_Text(CDataExchange* pDX, int id, CString& value) {
         value = pDX->m_pDlgWnd->GetDlgItemText(id);
     else
         pDX->m_pDlgWnd->SetDlgItemText(id, value);
+}
+
+BOOL ParseUIntText(const char* text, UINT* value) {
+    if (!text) return FALSE;
+    const char* p = text;
+    while (IsBlank(*p)) ++p;
+    std::uint64_t n = 0;
+    const char* digits = p;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        n = n * 10 + static_cast<unsigned>(*p - '0');
+        if (n > 0xFFFFFFFFull) return FALSE;
+    }
+    if (p == digits) return FALSE;
+    while (IsBlank(*p)) ++p;
+    if (*p != '\0') return FALSE;
+    if (value) *value = static_cast<UINT>(n);
+    return TRUE;
+}
+
+void DDX_Text(CDataExchange* pDX, int id, UINT& value) {
+    if (!pDX || !pDX->m_pDlgWnd) return;
+    if (!pDX->m_bSaveAndValidate) {
+        pDX->m_pDlgWnd->SetDlgItemText(id, CString::Formatted("%u", value));
+        return;
+    }
+    UINT parsed = 0;
+    if (ParseUIntText(pDX->m_pDlgWnd->GetDlgItemText(id), &parsed))
+        value = parsed;
+    else
+        FailField(pDX, id, kMsgEnterUnsigned);
+}
+
+void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal) {
+    if (!pDX || !pDX->m_pDlgWnd || !pDX->m_bSaveAndValidate || pDX->m_bFailed) return;
+    if (value >= minVal && value <= maxVal) return;
+    AfxMessageBox(CString::Formatted(kMsgEnterRangeFormat, minVal, maxVal), MB_OK | MB_ICONEXCLAMATION);
+    pDX->Fail();
 }
 
 void DDX_Slider(CDataExchange* pDX, int id, int& value) {
@@ -166,7 +218,7 @@ BOOL CDialog::OnInitDialog() {
 BOOL CDialog::UpdateData(BOOL saveAndValidate) {
     CDataExchange dx(this, saveAndValidate);
     DoDataExchange(&dx);
-    return TRUE;
+    return dx.m_bFailed ? FALSE : TRUE;
 }
 
 void CDialog::OnOK() {
@@ -319,7 +371,8 @@ LRESULT CDialog::EditMessage(CDialogControl& c, int index, UINT message, WPARAM 
 
 void CDialog::WrapEdit(CDialogControl& c, int index) {
     const auto& layout = Layout();
-    if (!m_pFont || index >= static_cast<int>(layout.controls.size())) {
+    // A one-line box does not wrap: what does not fit runs past its edge.
+    if (!m_pFont || index >= static_cast<int>(layout.controls.size()) || !(c.tmpl.style & ES_MULTILINE)) {
         c.lines = WrapEditText(c.text.str(), 1 << 30, [](const std::string&) { return 1; });
     } else {
         const EditParts parts = EditPartsOf(layout.controls[index], c.tmpl.style);
@@ -334,6 +387,22 @@ void CDialog::WrapEdit(CDialogControl& c, int index) {
     const RECT box = index < static_cast<int>(layout.controls.size()) ? layout.controls[index] : RECT{};
     c.firstLine = std::clamp(c.firstLine, 0,
                              EditLastFirstLine(c, EditVisibleLines(EditPartsOf(box, c.tmpl.style), layout.lineHeight)));
+}
+
+void CDialog::ReplaceEditSel(int id, const char* text) {
+    const int i = IndexOf(id);
+    if (i < 0) return;
+    CDialogControl& c = m_controls[i];
+    if (c.tmpl.kind != DialogControlKind::Edit || (c.tmpl.style & ES_READONLY) || !c.visible || !c.enabled) return;
+    const int length = c.text.GetLength();
+    const int from = std::clamp(std::min(c.selStart, c.selEnd), 0, length);
+    const int to = std::clamp(std::max(c.selStart, c.selEnd), 0, length);
+    const std::string typed = text ? text : "";
+    c.text.str().replace(static_cast<size_t>(from), static_cast<size_t>(to - from), typed);
+    c.selStart = c.selEnd = from + static_cast<int>(typed.size());
+    WrapEdit(c, i);
+    Touch();
+    OnControlNotify(id, EN_CHANGE);
 }
 
 void CDialog::PressButton(int id) {

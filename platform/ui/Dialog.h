@@ -33,7 +33,8 @@ enum class DialogControlKind {
     GroupBox,       // a frame with its text in the top edge
     RadioButton,    // automatic: a click checks it and clears the others of its group
     Trackbar,       // a horizontal slider over a range of whole numbers
-    Edit,           // a text box (multi-line, read-only with the styles of DialogMessages.h)
+    Edit,           // a text box: one line the user types into, or (with the styles of
+                    // DialogMessages.h) multi-line, read-only, right-aligned
 };
 
 // A picture for icon controls: BGRX pixels, row by row; a pixel whose top byte is 0 is
@@ -99,12 +100,25 @@ class CDialog;
 class CDataExchange {
 public:
     CDataExchange(CDialog* dlg, BOOL saveAndValidate) : m_pDlgWnd(dlg), m_bSaveAndValidate(saveAndValidate) {}
+    // A control's text did not validate: UpdateData gives FALSE (the exchanges after it still run).
+    void Fail() { m_bFailed = TRUE; }
     CDialog* m_pDlgWnd;
     BOOL m_bSaveAndValidate;  // TRUE: controls into members
+    BOOL m_bFailed = FALSE;
 };
 
 // The text of control id and a string member.
 void DDX_Text(CDataExchange* pDX, int id, CString& value);
+// The text of control id and an unsigned member, as decimal ("%u"). A text that is no unsigned
+// decimal number below 2^32 (ParseUIntText) is refused: the message "0 以上の整数を入力して
+// ください。", the focus goes to the control and the exchange fails; the member keeps its value.
+void DDX_Text(CDataExchange* pDX, int id, UINT& value);
+// When storing: a value outside min to max is refused with "<min> から <max> までの整数を入力
+// してください。" and the exchange fails.
+void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal);
+// An unsigned decimal number, with blanks (space, tab) around it allowed: no sign, nothing else,
+// and no more than 4294967295. FALSE for anything else (the empty text among it).
+BOOL ParseUIntText(const char* text, UINT* value);
 // The position of trackbar id and an int member.
 void DDX_Slider(CDataExchange* pDX, int id, int& value);
 // A group of radio buttons beginning at id and an int member: the index of the checked button in
@@ -197,6 +211,10 @@ public:
     // What the user does: moves trackbar id to pos (clamped to its range); released tells the
     // dialog that the trackbar let go of the mouse.
     void MoveTrackbar(int id, int pos, bool released);
+    // What the user does: types text over the selection of edit box id (not a read-only one, and
+    // only while it is visible and enabled); the caret stands after it and the dialog hears
+    // EN_CHANGE. A text set by the program (SetDlgItemText) is not a change the dialog hears.
+    void ReplaceEditSel(int id, const char* text);
     // The button Enter presses (the default one, else the first), IDC_STATIC without buttons.
     int DefaultButton() const;
     // The index of control id in Controls(), or -1.

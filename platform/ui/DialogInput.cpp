@@ -181,7 +181,67 @@ void CDialogInput::KeyOnRadio(int index, UINT vk) {
     }
 }
 
+namespace {
+
+// The start of the character before byte pos of a Shift-JIS text.
+int PreviousCharStart(const std::string& text, int pos) {
+    int start = 0;
+    for (int i = 0; i < pos;) {
+        start = i;
+        i += IsDBCSLeadByte(static_cast<BYTE>(text[static_cast<size_t>(i)])) && i + 1 < pos ? 2 : 1;
+    }
+    return start;
+}
+
+// The end of the character at byte pos.
+int NextCharEnd(const std::string& text, int pos) {
+    const int length = static_cast<int>(text.size());
+    if (pos >= length) return length;
+    return std::min(length, pos + (IsDBCSLeadByte(static_cast<BYTE>(text[static_cast<size_t>(pos)])) ? 2 : 1));
+}
+
+}  // namespace
+
+bool CDialogInput::KeyOnWritableEdit(const CDialogControl& c, UINT vk) {
+    const std::string& text = c.text.str();
+    const int length = static_cast<int>(text.size());
+    const int caret = std::clamp(c.selEnd, 0, length);
+    const bool selection = c.selStart != c.selEnd;
+    const int id = c.tmpl.id;
+    auto caretTo = [&](int pos) { m_dlg.SendDlgItemMessage(id, EM_SETSEL, static_cast<WPARAM>(pos), pos); };
+    switch (vk) {
+        case VK_LEFT: caretTo(selection ? std::min(c.selStart, c.selEnd) : PreviousCharStart(text, caret)); return true;
+        case VK_RIGHT: caretTo(selection ? std::max(c.selStart, c.selEnd) : NextCharEnd(text, caret)); return true;
+        case VK_HOME: caretTo(0); return true;
+        case VK_END: caretTo(length); return true;
+        case VK_BACK:
+        case VK_DELETE:
+            if (!selection) {
+                if (vk == VK_BACK ? caret == 0 : caret == length) return true;
+                const int other = vk == VK_BACK ? PreviousCharStart(text, caret) : NextCharEnd(text, caret);
+                m_dlg.SendDlgItemMessage(id, EM_SETSEL, static_cast<WPARAM>(std::min(caret, other)), std::max(caret, other));
+            }
+            m_dlg.ReplaceEditSel(id, "");
+            return true;
+        default: return false;
+    }
+}
+
+void CDialogInput::Char(const std::string& text) {
+    if (m_dlg.IsModalEnded() || text.empty()) return;
+    const int focus = m_dlg.FocusIndex();
+    if (focus < 0) return;
+    const CDialogControl& c = m_dlg.Controls()[focus];
+    if (c.tmpl.kind != DialogControlKind::Edit || (c.tmpl.style & ES_READONLY)) return;
+    // Control characters (Enter, Tab, Backspace) come as keys.
+    std::string typed;
+    for (char ch : text)
+        if (static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7F) typed += ch;
+    if (!typed.empty()) m_dlg.ReplaceEditSel(c.tmpl.id, typed.c_str());
+}
+
 void CDialogInput::KeyOnEdit(const CDialogControl& c, UINT vk, bool ctrl) {
+    if (!(c.tmpl.style & ES_READONLY) && KeyOnWritableEdit(c, vk)) return;
     switch (vk) {
         case VK_UP: Scroll(c.tmpl.id, SB_LINEUP); break;
         case VK_DOWN: Scroll(c.tmpl.id, SB_LINEDOWN); break;

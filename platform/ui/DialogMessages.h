@@ -18,6 +18,7 @@ enum : DWORD {
     WS_GROUP = 0x00020000,
     WS_VSCROLL = 0x00200000,
     SS_RIGHT = 0x00000002,
+    ES_RIGHT = 0x00000002,  // the text stands at the box's right edge
     ES_MULTILINE = 0x00000004,
     ES_AUTOVSCROLL = 0x00000040,
     ES_NOHIDESEL = 0x00000100,  // the selection stays drawn without the focus
@@ -57,5 +58,6 @@ enum : UINT {
     BN_CLICKED = 0,
     EN_SETFOCUS = 0x0100,
     EN_KILLFOCUS = 0x0200,
+    EN_CHANGE = 0x0300,  // the user changed the text of an edit box
     NM_RELEASEDCAPTURE = static_cast<UINT>(-16),
 };

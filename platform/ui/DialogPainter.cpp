@@ -129,13 +129,22 @@ void PaintEdit(DialogCanvas& c, const RECT& r, const CDialogControl& ctl, bool f
         const EditLine& line = ctl.lines[static_cast<size_t>(ctl.firstLine + n)];
         const int y = n * lineHeight;
         const size_t end = std::min(line.start + line.length, text.size());
+        const std::string shown = LineOf(text, line.start, end);
+        // Right-aligned text that does not fit shows its end.
+        const int x = (ctl.tmpl.style & ES_RIGHT) ? area.w - static_cast<int>(font.Measure(shown).cx) : 0;
+        auto xAt = [&](size_t pos) { return x + (pos > line.start ? static_cast<int>(font.Measure(LineOf(text, line.start, pos)).cx) : 0); };
         if (showSelection && selFrom < end && selTo > line.start) {
             const size_t a = std::max(selFrom, line.start), b = std::min(selTo, end);
-            const int x0 = a > line.start ? font.Measure(LineOf(text, line.start, a)).cx : 0;
-            const int x1 = font.Measure(LineOf(text, line.start, b)).cx;
-            area.Fill(RECT{x0, y, x1, y + lineHeight}, kSelection);
+            area.Fill(RECT{xAt(a), y, xAt(b), y + lineHeight}, kSelection);
         }
-        font.Draw(area.px.data(), area.w, area.h, 0, y, LineOf(text, line.start, end));
+        font.Draw(area.px.data(), area.w, area.h, x, y, shown);
+        // The caret of a box the user types into.
+        const bool caretHere = focused && !(ctl.tmpl.style & ES_READONLY) && selFrom == selTo &&
+                               EditLineOf(ctl.lines, selTo) == ctl.firstLine + n;
+        if (caretHere) {
+            const int cx = std::clamp(xAt(std::min(selTo, end)), 0, std::max(0, area.w - 1));
+            area.Fill(RECT{cx, y, cx + 1, y + lineHeight}, kBlack);
+        }
     }
     c.Paste(area, parts.text.left, parts.text.top);
     if (IsRectEmpty(&parts.bar)) return;

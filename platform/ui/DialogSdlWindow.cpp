@@ -23,6 +23,8 @@ UINT VirtualKeyOf(SDL_Keycode key) {
         case SDLK_PAGEDOWN: return VK_NEXT;
         case SDLK_HOME: return VK_HOME;
         case SDLK_END: return VK_END;
+        case SDLK_BACKSPACE: return VK_BACK;
+        case SDLK_DELETE: return VK_DELETE;
         default: return 0;
     }
 }
@@ -78,6 +80,7 @@ void CSdlDialogWindow::Handle(const SDL_Event& e) {
             m_input.Wheel(POINT{x, y}, e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
             break;
         }
+        case SDL_TEXTINPUT: m_input.Char(Utf8ToCp932(e.text.text)); break;
         case SDL_KEYDOWN: {
             const UINT vk = VirtualKeyOf(e.key.keysym.sym);
             if (!vk) return;

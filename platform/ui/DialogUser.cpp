@@ -35,6 +35,22 @@ void CDialogUser::DragTrackbar(int id, int pos) {
     m_input.MouseUp(DialogMouseButton::Left, POINT{to, y});
 }
 
+void CDialogUser::Type(int id, const char* text) {
+    m_dlg.SetFocusIndex(m_dlg.IndexOf(id));
+    const std::string s = text ? text : "";
+    for (size_t i = 0; i < s.size();) {
+        const size_t n = IsDBCSLeadByte(static_cast<BYTE>(s[i])) && i + 1 < s.size() ? 2 : 1;
+        m_input.Char(s.substr(i, n));
+        i += n;
+    }
+}
+
+void CDialogUser::SetText(int id, const char* text) {
+    m_dlg.SetFocusIndex(m_dlg.IndexOf(id));
+    m_dlg.SendDlgItemMessage(id, EM_SETSEL, 0, -1);
+    m_dlg.ReplaceEditSel(id, text);
+}
+
 void CDialogUser::RightClick(POINT p) {
     m_input.MouseDown(DialogMouseButton::Right, p);
     m_input.MouseUp(DialogMouseButton::Right, p);

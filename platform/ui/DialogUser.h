@@ -26,6 +26,12 @@ public:
     void SetTrackbar(int id, int pos) { m_dlg.MoveTrackbar(id, pos, true); }
     void ClickRadio(int id) { m_dlg.ClickRadio(id); }
     void Key(UINT vk, bool shift = false, bool ctrl = false) { m_input.KeyDown(vk, shift, ctrl); }
+    // Edit box id takes the focus and the text is typed into it one character at a time (the
+    // dialog hears a change for each).
+    void Type(int id, const char* text);
+    // The whole text of edit box id replaced by text at once, as when the user selects all and
+    // pastes it (one change).
+    void SetText(int id, const char* text);
     void RightClick(POINT p);
     // The wheel turned over control id (positive: away from the user).
     void Wheel(int id, int notches);

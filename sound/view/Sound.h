@@ -16,6 +16,8 @@ void RegisterSound(CEngineRegistry& registry);
 void OpenSoundArchives(CVornithView& v);
 // Start-up: the sound device on the view's window at 22050 Hz.
 void CreateSoundDevice(CVornithView& v);
+// The device object and its primary buffer released (a restart, before start-up makes them again).
+void ReleaseSoundDevice(CVornithView& v);
 // Start-up when "aecfg" asks for CD audio: the CD device (the disc is the game folder's "cd"
 // folder), the CD flags cleared, the volume controls found and the volumes applied.
 void OpenCdAudio(CVornithView& v);

@@ -25,6 +25,11 @@ void CreateSoundDevice(CVornithView& v) {
     v.m_sound.m_device.Create(v.GetSafeHwnd(), kSoundDeviceRate);
 }
 
+void ReleaseSoundDevice(CVornithView& v) {
+    TraceStep("ReleaseSoundDevice");
+    v.m_sound.m_device.Release();
+}
+
 void ReleaseSound(CVornithView& v) {
     v.m_sound.StopAll();
     v.m_sound.ReleaseBuffers();

@@ -11,7 +11,7 @@ namespace {
 using AboutBox = StartedEngine;
 
 TEST_F(AboutBox, TheAboutCommandShowsDialog100WithItsTextsAndOkClosesIt) {
-    EXPECT_FALSE(app->OnCmdMsg(ID_APP_ABOUT + 1));
+    EXPECT_FALSE(app->OnCmdMsg(ID_APP_ABOUT - 1));
     EXPECT_TRUE(platform->headless->Dialogs.empty());
     ASSERT_TRUE(app->OnCmdMsg(ID_APP_ABOUT));
     ASSERT_EQ(platform->headless->Dialogs.size(), 1u);

@@ -77,9 +77,12 @@ TEST(Paths, CreateAndDeleteThroughEnginePaths) {
     EXPECT_TRUE(DirectoryExists(base + "/Save/" + kSoftSjis));
     EXPECT_TRUE(CreateDirectory(base + "/save"));  // already there
     EXPECT_FALSE(CreateDirectory(base + "/missing/deeper"));
-    DeleteFileQuiet(base + "/SAVE/KEEP.TXT");
+    EXPECT_EQ(DeleteFileQuiet(base + "/SAVE/KEEP.TXT"), 0);
     EXPECT_FALSE(FileExists(base + "/save/keep.txt"));
-    DeleteFileQuiet(base + "/save/keep.txt");  // errors are ignored
+    // Errors are ignored: a missing file, a folder.
+    EXPECT_EQ(DeleteFileQuiet(base + "/save/keep.txt"), 0);
+    EXPECT_EQ(DeleteFileQuiet(base + "/save"), 0);
+    EXPECT_TRUE(DirectoryExists(base + "/save"));
 }
 
 TEST(Paths, JoinPutsOneSeparatorBetween) {

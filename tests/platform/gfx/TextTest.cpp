@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Encoding.h"
+#include "platform/gfx/FontSmoothing.h"
 #include "tests/platform/gfx/GfxTestSupport.h"
 
 using namespace gfxtest;
@@ -80,6 +81,30 @@ TEST(Text, FullWidthAdvancesAnEmAndHalfWidthHalfOfIt) {
     TextOut(c.hdc, 30, 0, full.c_str(), 2);
     EXPECT_EQ(c.s.Pixels(), together);
     EXPECT_GT(c.Ink(), 50);
+}
+
+TEST(Text, WithoutFontSmoothingGlyphsHaveHardEdgesAndWithItTheyAreBlended) {
+    Font f(kGothic, -20);
+    Canvas c(DF_BGRX32, 24, 24, f.font);
+    const std::string ei = Sjis("永");
+    // Pixels of white ink on black that are neither black nor white.
+    auto blended = [&] {
+        int n = 0;
+        for (DWORD v : c.s.Pixels()) n += (v & 0xFFFFFF) != 0 && (v & 0xFFFFFF) != 0xFFFFFF;
+        return n;
+    };
+    TextOut(c.hdc, 0, 0, ei.c_str(), 2);
+    EXPECT_GT(blended(), 10);
+    SetFontSmoothing(FALSE);
+    c.Clear();
+    TextOut(c.hdc, 0, 0, ei.c_str(), 2);
+    EXPECT_EQ(blended(), 0);
+    EXPECT_GT(c.Ink(), 30);
+    // The glyph drawn smoothed before is not taken from the cache for the other setting.
+    SetFontSmoothing(TRUE);
+    c.Clear();
+    TextOut(c.hdc, 0, 0, ei.c_str(), 2);
+    EXPECT_GT(blended(), 10);
 }
 
 TEST(Text, MonospacedAndProportionalFacesMapToDifferentFonts) {
