@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -104,6 +105,27 @@ struct EffectArchive {
     }
 };
 
+// The time of each call, reported as its 99th percentile in microseconds: a sound effect must
+// start in time every time, not only on average.
+class LatencyRecorder {
+public:
+    template <class F>
+    void Time(F&& call) {
+        const auto start = std::chrono::steady_clock::now();
+        call();
+        m_us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    void Report(benchmark::State& state) {
+        if (m_us.empty()) return;
+        const size_t at = m_us.size() * 99 / 100;
+        std::nth_element(m_us.begin(), m_us.begin() + static_cast<std::ptrdiff_t>(at), m_us.end());
+        state.counters["p99_us"] = m_us[at];
+    }
+
+private:
+    std::vector<double> m_us;
+};
+
 const EffectArchive& Effects() {
     static const EffectArchive archive;
     return archive;
@@ -116,7 +138,9 @@ void BM_PlaySE(benchmark::State& state) {
     sound.m_arcSE.Open(Effects().path.c_str());
     sound.m_device.Create(0, 22050);
     const int number = static_cast<int>(state.range(0));
-    for (auto _ : state) benchmark::DoNotOptimize(sound.PlaySE(number, 0, 0));
+    LatencyRecorder latency;
+    for (auto _ : state) latency.Time([&] { benchmark::DoNotOptimize(sound.PlaySE(number, 0, 0)); });
+    latency.Report(state);
     state.SetLabel(number == 1 ? "0.3 s PCM" : "0.3 s MS ADPCM");
 }
 BENCHMARK(BM_PlaySE)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
@@ -127,7 +151,9 @@ void BM_ReadEffectEntry(benchmark::State& state) {
     arc.Open(Effects().path.c_str());
     const CString name = state.range(0) == 1 ? "s0001.wav" : "s0002.wav";
     Bytes bytes;
-    for (auto _ : state) benchmark::DoNotOptimize(arc.ReadAlloc(name, bytes));
+    LatencyRecorder latency;
+    for (auto _ : state) latency.Time([&] { benchmark::DoNotOptimize(arc.ReadAlloc(name, bytes)); });
+    latency.Report(state);
 }
 BENCHMARK(BM_ReadEffectEntry)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
