@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A movie in the real program's window on an X display: the sample game with a start script that
 # plays a movie of colour bars (three seconds) then solid green (three seconds). A screenshot
-# half-way through the bars matches ffmpeg's own decode of that part of the movie; one in the green
-# part shows green, so the movie went on playing.
+# during the bars matches ffmpeg's own decode of that part of the movie; a later one shows green,
+# so the movie went on playing.
 # Usage: movie_smoke.sh TESSEL ACDASM SAMPLE_GAME WORKDIR
 set -u
 source "$(dirname "$0")/../support/smoke_common.sh"
@@ -28,18 +28,31 @@ ffmpeg -v error -y -ss 1.5 -i "$game/data/bars.amd" -frames:v 1 "$work/bars.png"
 pid=$!
 smoke_find_window "$pid" Tessel || fail "no window captioned Tessel"
 (( ww == 640 && wh == 480 )) || fail "client area is ${ww}x${wh}"
-sleep 1.5
-import -window "$win" "$work/mid.png" || fail "no screenshot"
-sleep 3
-import -window "$win" "$work/late.png" || fail "no second screenshot"
+# RMSE normalised to 0..1, as "compare" prints it in brackets.
+rmse_of() { compare -metric RMSE "$1" "$work/bars.png" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/'; }
+# "r,g,b": the mean colour of a picture.
+mean_of() { convert "$1" -format "%[fx:int(255*mean.r)],%[fx:int(255*mean.g)],%[fx:int(255*mean.b)]" info:; }
+# The bars are still, so any screenshot of their three seconds matches the reference; a loaded
+# machine may start the movie late, so the screenshots are taken until the pattern shows.
+rmse=1
+for _ in $(seq 40); do
+  import -window "$win" "$work/mid.png" || fail "no screenshot"
+  rmse=$(rmse_of "$work/mid.png")
+  awk -v e="$rmse" 'BEGIN { exit !(e < 0.04) }' && break
+  sleep 0.2
+done
+awk -v e="$rmse" 'BEGIN { exit !(e < 0.04) }' || fail "the window never showed the test pattern (last RMSE $rmse)"
+green=""
+for _ in $(seq 40); do
+  import -window "$win" "$work/late.png" || fail "no second screenshot"
+  green=$(mean_of "$work/late.png")
+  IFS=, read -r r g b <<<"$green"
+  (( r < 40 && g > 100 && b < 40 )) && break
+  sleep 0.2
+done
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 pid=""
-
-# RMSE normalised to 0..1, as "compare" prints it in brackets.
-rmse=$(compare -metric RMSE "$work/mid.png" "$work/bars.png" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/')
-awk -v e="$rmse" 'BEGIN { exit !(e < 0.04) }' || fail "the window mid-movie is not the test pattern (RMSE $rmse)"
-green=$(convert "$work/late.png" -format "%[fx:int(255*mean.r)],%[fx:int(255*mean.g)],%[fx:int(255*mean.b)]" info:)
 IFS=, read -r r g b <<<"$green"
 (( r < 40 && g > 100 && b < 40 )) || fail "the movie did not go on to its green part (mean $green)"
 echo "movie smoke test passed (RMSE $rmse against the pattern)"
