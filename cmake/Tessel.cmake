@@ -15,7 +15,9 @@ if(TESSEL_SANITIZE)
   target_link_options(tessel_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(TESSEL_FUZZ)
-  target_compile_options(tessel_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+  # Undefined behaviour stops the run like a crash, so the fuzzer keeps the input and reports it.
+  target_compile_options(tessel_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+    -fno-sanitize-recover=undefined)
   target_link_options(tessel_options INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -114,6 +114,11 @@ size_t CWaveSource::ReadData(BYTE* out, size_t n, BYTE silence) {
     return got;
 }
 
+void CWaveSource::SkipData(size_t n) {
+    m_pFile->Seek(static_cast<long long>(n), CFile::current);
+    m_nReadPos += static_cast<DWORD>(n);
+}
+
 BYTE CWaveSource::Read(void* destination, DWORD bytes) {
     BYTE* out = static_cast<BYTE*>(destination);
     if (!m_pFile || !m_pDstFormat) return TRUE;
@@ -138,20 +143,24 @@ BYTE CWaveSource::Read(void* destination, DWORD bytes) {
         return TRUE;
     }
     // Compressed: the source bytes the output needs, wrapping only when a read passes the end.
+    // Only the bytes up to the first the entry lacks are converted, so only those are held: a
+    // stated size far past the entry costs no memory.
     const DWORD sourceBytes = m_hStream->SourceSize(bytes);
-    std::vector<BYTE> source(sourceBytes);
-    size_t valid = 0;
+    std::vector<BYTE> source;
     bool gap = false;
     for (DWORD done = 0; done < sourceBytes;) {
         if (m_nReadPos >= m_nDataSize) Rewind();
         const DWORD n = std::min(sourceBytes - done, m_nDataSize - m_nReadPos);
-        const size_t got = ReadData(source.data() + done, n, 0);
-        // Only the bytes up to the first the entry lacks are converted.
-        if (!gap) valid += got;
-        gap = gap || got < n;
+        const long long left = m_pFile->GetLength() - m_pFile->GetPosition();
+        const size_t take = gap || left <= 0 ? 0 : std::min<size_t>(n, static_cast<size_t>(left));
+        const size_t at = source.size();
+        source.resize(at + take);
+        if (take) ReadData(source.data() + at, take, 0);
+        SkipData(n - take);
+        gap = gap || take < n;
         done += n;
     }
-    const size_t written = m_hStream->Decode(source.data(), valid, out, bytes);
+    const size_t written = m_hStream->Decode(source.data(), source.size(), out, bytes);
     std::memset(out + written, silence, bytes - written);
     return TRUE;
 }

@@ -58,6 +58,8 @@ private:
     // Reads n bytes of data at the position into out, silence for what the entry lacks; the bytes
     // the entry really had.
     size_t ReadData(BYTE* out, size_t n, BYTE silence);
+    // Passes over source bytes not read, keeping the position where the data says it is.
+    void SkipData(size_t n);
     const BYTE* DataBytes(size_t* present) const;
 
     std::unique_ptr<CWaveDecoder> m_hStream;  // the conversion (compressed sources only)

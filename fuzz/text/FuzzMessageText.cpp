@@ -27,11 +27,12 @@ private:
     volatile unsigned m_sum = 0;
 };
 
-// Expressions evaluate to a value made from their bytes, negative ones included.
+// Expressions evaluate to a value made from their bytes, negative ones included (the hash wraps
+// in unsigned arithmetic: a long expression must not overflow the target itself).
 int Eval(const char* e) {
-    int v = 0;
-    for (const char* p = e; *p; ++p) v = v * 31 + static_cast<signed char>(*p);
-    return v;
+    unsigned v = 0;
+    for (const char* p = e; *p; ++p) v = v * 31u + static_cast<unsigned>(static_cast<signed char>(*p));
+    return static_cast<int>(v);
 }
 
 }  // namespace

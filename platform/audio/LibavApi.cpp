@@ -94,6 +94,7 @@ std::optional<Api> Load(bool (*resolve)(CLibraryLoad&, Api&), const std::string&
     if (!resolve(load, api)) return std::nullopt;
     load.Keep();
     api.av_log_set_level(AV_LOG_QUIET);
+    api.av_max_alloc(kLibavAllocationLimit);
     return api;
 }
 

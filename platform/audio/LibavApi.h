@@ -19,7 +19,7 @@ extern "C" {
 #define TESSEL_LIBAVUTIL_CALLS(X)                                                                           \
     X(av_log_set_level) X(av_dict_set) X(av_dict_free) X(av_frame_alloc) X(av_frame_free) X(av_frame_unref) \
     X(av_channel_layout_default) X(av_channel_layout_copy) X(av_channel_layout_compare)                   \
-    X(av_channel_layout_uninit) X(av_sample_fmt_is_planar) X(av_get_packed_sample_fmt)
+    X(av_channel_layout_uninit) X(av_sample_fmt_is_planar) X(av_get_packed_sample_fmt) X(av_max_alloc)
 #define TESSEL_LIBAVCODEC_CALLS(X)                                                                    \
     X(avcodec_find_decoder) X(avcodec_find_decoder_by_name) X(avcodec_alloc_context3)                 \
     X(avcodec_free_context) X(avcodec_parameters_to_context) X(avcodec_open2) X(avcodec_send_packet) \
@@ -47,8 +47,13 @@ struct LibavMediaApi : LibavCodecApi {
 
 #undef TESSEL_LIBAV_POINTER
 
+// FFmpeg sizes some buffers by what a file states (a tag's length, a chunk's size) before reading
+// it; a damaged file would have it take gigabytes. Nothing a movie or a track needs comes near this.
+constexpr size_t kLibavAllocationLimit = size_t{64} << 20;
+
 // Where a reader starts: the table, the libraries loaded on the first call (FFmpeg's own
-// messages then kept off standard error); null when one of them cannot be loaded or lacks a
+// messages then kept off standard error, and no single allocation of theirs above
+// kLibavAllocationLimit); null when one of them cannot be loaded or lacks a
 // function, and the caller behaves as without a decoder.
 const LibavCodecApi* LoadLibavCodecs();
 const LibavMediaApi* LoadLibavMedia();

@@ -47,7 +47,8 @@ bool CLibavResampler::Configure(const AVFrame* frame) {
         return true;
     av.swr_free(&m_swr);
     av.av_channel_layout_uninit(&m_layout);
-    if (frame->sample_rate <= 0 || frame->ch_layout.nb_channels <= 0) return false;
+    if (frame->sample_rate <= 0 || frame->sample_rate > kMaxLibavSourceRate || frame->ch_layout.nb_channels <= 0)
+        return false;
     AVChannelLayout stereo;
     av.av_channel_layout_default(&stereo, kAudioOutputChannels);
     AVChannelLayout in;

@@ -37,7 +37,11 @@ FormatPtr OpenLocalMedia(const std::string& nativePath, const char* formatName);
 // and leaves the threads to the caller); null when there is none.
 CodecPtr OpenStreamDecoder(const AVStream* stream, int threads = 1);
 
-// Decoded sound of any layout and rate as 16-bit stereo at the output rate.
+// The highest source rate converted. Conversion filters grow with the ratio to the output rate,
+// so a damaged header stating megahertz would take minutes to set up; no recording goes above this.
+constexpr int kMaxLibavSourceRate = 384000;
+
+// Decoded sound of any layout and rate up to kMaxLibavSourceRate as 16-bit stereo at the output rate.
 class CLibavResampler {
 public:
     CLibavResampler() = default;

@@ -4,6 +4,7 @@
 
 #include "archive/ArcFile.h"
 #include "sound/WaveSource.h"
+#include "tests/support/AllocationTracker.h"
 #include "tests/sound/SoundFixtures.h"
 
 namespace {
@@ -231,6 +232,21 @@ TEST(WaveSource, AConversionShorterThanTheBufferIsPaddedWithSilence) {
     Opened(s, Wave({Fmt(ima, ImaExtra(505)), {"data", ImaBlock(30), 3 * 256}}));
     EXPECT_EQ(s.GetOutSize(), 3 * 1010u);
     EXPECT_EQ(ReadBytes(s, s.GetOutSize()), Concat(firstBlock, Bytes(2 * 1010, 0)));
+}
+
+TEST(WaveSource, ASizeStatedFarPastTheEntryHoldsOnlyWhatIsThere) {
+    // One sample a block of 256 bytes: the stated 64M of source give only half a megabyte of
+    // output, and all but one block of them are missing.
+    const WAVEFORMATEX ima = Compressed(WAVE_FORMAT_DVI_ADPCM, 256);
+    CWaveSource s;
+    Opened(s, Wave({Fmt(ima, ImaExtra(1)), {"data", ImaBlock(30), 64 << 20}}));
+    ASSERT_EQ(s.GetOutSize(), 512u << 10);
+    Bytes out(s.GetOutSize(), 0xEE);
+    AllocationWatch watch;
+    s.Read(out.data(), s.GetOutSize());
+    EXPECT_LT(watch.largest(), size_t{64} << 10);
+    const Bytes firstSample = {0x00, 0xFF};
+    EXPECT_EQ(out, Concat(firstSample, Bytes(out.size() - 2, 0)));
 }
 
 TEST(WaveSource, ARefusedConversionFailsThePreparation) {
