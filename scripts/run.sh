@@ -26,4 +26,4 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c "
   kill \$pid 2>/dev/null || true
   wait \$pid 2>/dev/null || true"
 echo "Screenshot: out/screenshot.png"
-echo "The engine played the sample game's scene tour in its 640x480 window; what it does not show yet is listed in README.md."
+echo "The engine played the start of the sample game's tour (its scenes) in its 640x480 window; with a display, scripts/run.sh plays the whole tour."
