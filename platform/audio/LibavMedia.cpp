@@ -69,27 +69,25 @@ bool CLibavResampler::Configure(const AVFrame* frame) {
     return true;
 }
 
-bool CLibavResampler::Convert(const AVFrame* frame, std::vector<std::int16_t>& out) {
-    if (!Configure(frame)) return false;
+// Appends what the converter gives for the input (null: what it still holds).
+bool CLibavResampler::Drain(const uint8_t** in, int inFrames, std::vector<std::int16_t>& out) {
     const LibavMediaApi& av = LibavMedia();
-    const int room = av.swr_get_out_samples(m_swr, frame->nb_samples);
+    const int room = av.swr_get_out_samples(m_swr, inFrames);
     if (room < 0) return false;
+    if (room == 0 && !in) return true;
     const size_t at = out.size();
     out.resize(at + static_cast<size_t>(room) * kAudioOutputChannels);
     uint8_t* dst = reinterpret_cast<uint8_t*>(out.data() + at);
-    const int got = av.swr_convert(m_swr, &dst, room, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+    const int got = av.swr_convert(m_swr, &dst, room, in, inFrames);
     out.resize(at + static_cast<size_t>(got > 0 ? got : 0) * kAudioOutputChannels);
     return got >= 0;
 }
 
+bool CLibavResampler::Convert(const AVFrame* frame, std::vector<std::int16_t>& out) {
+    if (!Configure(frame)) return false;
+    return Drain(const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples, out);
+}
+
 void CLibavResampler::Flush(std::vector<std::int16_t>& out) {
-    if (!m_swr) return;
-    const LibavMediaApi& av = LibavMedia();
-    const int room = av.swr_get_out_samples(m_swr, 0);
-    if (room <= 0) return;
-    const size_t at = out.size();
-    out.resize(at + static_cast<size_t>(room) * kAudioOutputChannels);
-    uint8_t* dst = reinterpret_cast<uint8_t*>(out.data() + at);
-    const int got = av.swr_convert(m_swr, &dst, room, nullptr, 0);
-    out.resize(at + static_cast<size_t>(got > 0 ? got : 0) * kAudioOutputChannels);
+    if (m_swr) Drain(nullptr, 0, out);
 }

@@ -56,6 +56,7 @@ public:
 
 private:
     bool Configure(const AVFrame* frame);
+    bool Drain(const uint8_t** in, int inFrames, std::vector<std::int16_t>& out);
 
     SwrContext* m_swr = nullptr;
     int m_nRate = 0;
