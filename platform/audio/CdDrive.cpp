@@ -5,6 +5,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "platform/audio/AudioOutput.h"
 #include "platform/audio/AudioStream.h"
 #include "platform/audio/CdTrackFile.h"
 #include "platform/core/Paths.h"
@@ -21,10 +22,11 @@ DriveFolder& Folder() {
     return f;
 }
 
-// Output frames of one CD frame: 22050 / 75.
-constexpr size_t kOutputFramesPerCdFrame = 294;
+// Output frames of one CD frame.
+constexpr size_t kOutputFramesPerCdFrame = size_t{kAudioOutputRate} / kCdFramesPerSecond;
+static_assert(kOutputFramesPerCdFrame * kCdFramesPerSecond == size_t{kAudioOutputRate}, "a CD frame is whole output frames");
 // Half a second of sound decoded ahead.
-constexpr size_t kAheadFrames = 11025;
+constexpr size_t kAheadFrames = size_t{kAudioOutputRate} / 2;
 
 // The track file of a number, or empty.
 std::string FindTrackFile(const CString& folder, int track) {
