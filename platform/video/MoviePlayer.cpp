@@ -398,7 +398,8 @@ double CMoviePlayer::PositionMs() {
     MoviePlayerState& s = *m_p;
     if (s.ended) return s.durationMs;
     if (!s.playing) return 0;
-    return std::clamp(s.Clock(), 0.0, s.durationMs > 0 ? s.durationMs : s.Clock());
+    const double clock = std::max(s.Clock(), 0.0);
+    return s.durationMs > 0 ? std::min(clock, s.durationMs) : clock;
 }
 
 MovieStats CMoviePlayer::Stats() const { return m_p->stats; }
