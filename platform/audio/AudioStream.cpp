@@ -77,8 +77,6 @@ std::uint64_t CAudioStream::PlayedFrames() {
     return m_pQueue->Played();
 }
 
-std::uint64_t CAudioStream::WrittenFrames() { return m_pQueue->Written(); }
-
 double CAudioStream::PlayedMs() {
     UpdateAudioOutput();
     if (CurrentAudioOutputKind() == AudioOutputKind::Device) return m_pQueue->PlayedMsSmoothed();

@@ -41,7 +41,6 @@ public:
 
     // Frames the mixer has taken, the memory output brought up to date first.
     std::uint64_t PlayedFrames();
-    std::uint64_t WrittenFrames();
     // The time played in ms: exact on the memory output; on a sound device, which takes a chunk
     // at a time, the chunk being played counts by the real time since it was taken.
     double PlayedMs();

@@ -26,7 +26,6 @@ bool CAudioStreamQueue::Write(const std::int16_t* samples, size_t frames) {
         samples += n * kAudioOutputChannels;
         frames -= n;
         m_nSize += n;
-        m_nWritten += n;
         m_cv.notify_all();
     }
     return true;
@@ -79,11 +78,6 @@ bool CAudioStreamQueue::Drained() {
 std::uint64_t CAudioStreamQueue::Played() {
     std::lock_guard lock(m_mutex);
     return m_nPlayed;
-}
-
-std::uint64_t CAudioStreamQueue::Written() {
-    std::lock_guard lock(m_mutex);
-    return m_nWritten;
 }
 
 bool CAudioStreamQueue::ReaderWaiting() {

@@ -30,7 +30,6 @@ public:
     bool Drained();
 
     std::uint64_t Played();
-    std::uint64_t Written();
     // The mixer is waiting in Read for frames not written yet.
     bool ReaderWaiting();
     // Milliseconds played: the frames before the newest read, and of that read as much as the
@@ -47,7 +46,6 @@ private:
     bool m_bEnd = false;
     bool m_bAborted = false;
     bool m_bReaderWaiting = false;
-    std::uint64_t m_nWritten = 0;
     std::uint64_t m_nPlayed = 0;
     size_t m_nLastRead = 0;
     std::chrono::steady_clock::time_point m_lastReadAt{};
