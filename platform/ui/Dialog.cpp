@@ -183,9 +183,7 @@ int CDialog::DoModal() {
         if (auto& h = handlerSlot()) {
             h(*this);
         } else {
-            std::fprintf(stderr, "[%s]\n", Cp932ToUtf8(m_template.caption.str()).c_str());
-            std::deque<int> none;
-            AnswerDialogScripted(*this, none);
+            AnswerDialogUnshown(*this);
         }
     }
     if (!m_bEnded) EndDialog(IDCANCEL);
@@ -485,6 +483,12 @@ void AnswerDialogScripted(CDialog& dlg, std::deque<int>& replies) {
         if (def != IDC_STATIC) dlg.PressButton(def);
     }
     if (!dlg.IsModalEnded()) dlg.EndDialog(IDCANCEL);
+}
+
+void AnswerDialogUnshown(CDialog& dlg) {
+    std::fprintf(stderr, "[%s]\n", Cp932ToUtf8(dlg.GetTemplate().caption.str()).c_str());
+    std::deque<int> none;
+    AnswerDialogScripted(dlg, none);
 }
 
 std::vector<CString> DialogRecord::Texts() const {

@@ -273,6 +273,8 @@ DialogHandler SetDialogHandler(DialogHandler handler);
 // with none left, the default button; a dialog that still runs is cancelled. IDCANCEL in a
 // dialog without a Cancel button is Escape (OnCancel).
 void AnswerDialogScripted(CDialog& dlg, std::deque<int>& replies);
+// A dialog nothing can show: its caption goes to stderr and the default button answers.
+void AnswerDialogUnshown(CDialog& dlg);
 
 // A dialog as a scripted responder records it: caption and control texts, in template order.
 struct DialogRecord {

@@ -1,6 +1,5 @@
 #include "platform/ui/DialogSdlWindow.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "platform/core/Encoding.h"
@@ -98,10 +97,7 @@ void CSdlBackend::ShowDialog(CDialog& dlg) {
     CSdlSystemPointerScope pointer;
     CSdlDialogWindow window(dlg, m_p->window);
     if (!window.IsOpen()) {
-        // No window for the dialog: the caption goes to stderr and the default button answers.
-        std::fprintf(stderr, "[%s]\n", Cp932ToUtf8(dlg.GetTemplate().caption.str()).c_str());
-        std::deque<int> none;
-        AnswerDialogScripted(dlg, none);
+        AnswerDialogUnshown(dlg);
         return;
     }
     RunSdlModalLoop(*this, m_p->box, window);
