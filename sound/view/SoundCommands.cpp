@@ -2,9 +2,6 @@
 // the two that wait (GS_WAIT_TIMER until a slot job resumes the script).
 #include "sound/view/SoundCommands.h"
 
-#include <climits>
-#include <cmath>
-
 #include "host/EngineConfig.h"
 #include "host/EngineGlobals.h"
 #include "host/EngineRegistry.h"
@@ -15,6 +12,7 @@
 #include "script/view/Queries.h"
 #include "script/view/RunLoop.h"
 #include "sound/SoundFades.h"
+#include "sound/Volumes.h"
 #include "sound/view/Sound.h"
 
 namespace {
@@ -25,13 +23,6 @@ bool Skipping(CVornithView& v) { return IsSkipKeyHeld(v) && v.m_script.m_bSkipAl
 int Advance(CVornithView& v) {
     NextLine(v);
     return 0;
-}
-
-// The start of a level fade: the level truncated toward zero, saturated to the int range.
-int TruncatedLevel(double level) {
-    if (std::isnan(level)) return 0;
-    const double t = std::trunc(level);
-    return t >= INT_MAX ? INT_MAX : t <= INT_MIN ? INT_MIN : static_cast<int>(t);
 }
 
 // A running level fade jumps to its target and ends. The two level fades share one start and
@@ -45,7 +36,7 @@ void CompleteLevelFade(CVornithView& v, int slot, double& level) {
 }
 
 void StartLevelFade(CVornithView& v, int slot, double level, int target, long long period) {
-    v.m_sound.m_nLevelFadeStart = TruncatedLevel(level);
+    v.m_sound.m_nLevelFadeStart = TruncSaturate(level);
     v.m_sound.m_nLevelFadeTarget = target;
     StartTimer(v, slot, SkipScaled(v, period));
     ++v.m_sound.m_nLevelFades;
