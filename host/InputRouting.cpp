@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kPointerStep = 10;
-
 // The states whose input the town map handles itself.
 bool IsMapInputState(int state) { return state == GS_MAP_WALK || state == GS_MAP_SCREEN_B || state == GS_MAP_POPUP; }
 
@@ -39,23 +37,6 @@ void ShowHiddenText(CVornithView& v) {
     PresentScreen(v);
 }
 
-// The arrow keys move the pointer over the click map; every key but Enter keeps it on the screen.
-void RegionKeyDown(CVornithView& v, UINT vk) {
-    POINT pt = PointerInClient();
-    if (vk == VK_RETURN) {
-        ChooseRegion(v, pt);
-        return;
-    }
-    if (vk == VK_LEFT) pt.x -= kPointerStep;
-    if (vk == VK_RIGHT) pt.x += kPointerStep;
-    if (vk == VK_UP) pt.y -= kPointerStep;
-    if (vk == VK_DOWN) pt.y += kPointerStep;
-    pt.x = std::clamp<LONG>(pt.x, 0, 639);
-    pt.y = std::clamp<LONG>(pt.y, 0, 479);
-    ClientToScreen(&pt);
-    SetCursorPos(pt.x, pt.y);
-}
-
 }  // namespace
 
 void OnClick(CVornithView& v, POINT pt) {
@@ -66,11 +47,7 @@ void OnClick(CVornithView& v, POINT pt) {
     switch (g_nGameState) {
         case GS_WAIT_CLICK: ContinueMessage(v); return;
         case GS_CHOICE: ConfirmChoice(v); return;
-        case GS_REGION_SELECT:
-            v.m_text.m_bRegionHighlight = TRUE;
-            PresentScreen(v);
-            ChooseRegion(v, pt);
-            return;
+        case GS_REGION_SELECT: ClickRegion(v, pt); return;
         case GS_MOVIE: EndMovieAndResume(v); return;
         case GS_MAP_SCREEN_A: MapScreenAClick(v, pt); return;
         default: return;
@@ -105,7 +82,7 @@ void HandleKeyDown(CVornithView& v, UINT vk) {
             if (vk == VK_RETURN && !v.m_host.m_bWindowHidden) ContinueMessage(v);
             return;
         case GS_CHOICE: ChoiceKeyDown(v, vk); return;
-        case GS_REGION_SELECT: RegionKeyDown(v, vk); return;
+        case GS_REGION_SELECT: RegionKeyDown(v, vk, PointerInClient()); return;
         case GS_MAP_SCREEN_A: MapScreenAKeyDown(v, vk); return;
         default: return;
     }

@@ -25,9 +25,9 @@ void OnRestart(CVornithView& v) {
     TraceStep("OnRestart");
     if (g_nGameState == GS_MOVIE) EndMovie(v);
     g_nGameState = GS_RUN;
-    KillScriptTimers(v);
-    // Not script timers, but their jobs would run on an engine that is being rebuilt.
-    for (int slot : {TMR_CD_LOOP, TMR_MAP_SCREEN, TMR_MAP_ANIM}) StopTimer(v, slot);
+    // The script's slots and the others alike (the CD loop, the town map's): their jobs would run
+    // on an engine that is being rebuilt.
+    StopAllTimers(v);
     ReleaseSurfaces(v);
     v.m_display.m_pPrimary.reset();
     ReleaseEngine(v);

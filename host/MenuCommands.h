@@ -7,10 +7,10 @@
 class CCmdUI;
 class CVornithView;
 
-// Ends a movie, stops the script's timers and the CD-loop and town-map slots, releases the
-// surfaces, the primary, the engine, the sound device and the keyboard, and runs start-up again
-// on the same window and display object: slot 40 then loads the scripts and starts autorun.acd
-// anew. The variable store and the call and block stacks are left as they are.
+// Ends a movie, stops every timer slot (the script's, the CD loop's and the town map's),
+// releases the surfaces, the primary, the engine, the sound device and the keyboard, and runs
+// start-up again on the same window and display object: slot 40 then loads the scripts and
+// starts autorun.acd anew. The variable store and the call and block stacks are left as they are.
 void OnRestart(CVornithView& v);
 // Loads the slot named by one blank, presents, puts a held snapshot back into the text surface
 // and runs the script.

@@ -74,12 +74,7 @@ void ReturnToTitle(CVornithView& v) {
     ClearNovelText(v);
     v.m_script.m_blockStack.clear();
     v.m_script.m_callStack.clear();
-    ClearChoices(v);
-    t.m_choiceRects.clear();
-    t.m_bChoiceBoxActive = FALSE;
-    t.m_bTextChoiceActive = FALSE;
-    t.m_bInSubChoice = FALSE;
-    t.m_nChoiceHover = t.m_nSubChoiceHover = t.m_nPrevChoiceHover = t.m_nPrevSubChoiceHover = 0;
+    AbandonChoice(v);
     t.m_textPieces.clear();
     t.m_nHoverRegion = -1;
     h.m_nCursorIndex = 0;

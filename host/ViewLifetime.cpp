@@ -52,6 +52,8 @@ CVornithView::CVornithView() {
     m_host.m_menuMain.LoadMenu(FindMenuResource(IDR_MAINFRAME));
     m_host.m_menuPopup.LoadMenu(FindMenuResource(IDR_POPUP));
     m_display.m_bKeepDirectDraw = FALSE;
+    // The variable store outlives a restart, and its hook with it.
+    InstallBacklogFailureHook(*this);
     if (g_strExeDir.IsEmpty()) g_strExeDir = GetModuleFolder();
     TraceStep("ReadConfigFile");
     if (!ReadConfigFile()) return;
@@ -78,7 +80,6 @@ void CVornithView::OnInitialUpdate() {
     m_scene.ResetStartValues();
     m_text.ResetStartValues();
     m_sound.ResetStartValues();
-    m_text.m_clickMap.Free();
     g_bShutdown = FALSE;
     BuildTileOrder(*this);
     TraceStep("SaveFolder");
@@ -91,7 +92,6 @@ void CVornithView::OnInitialUpdate() {
     LoadSettings(*this);
     if (g_bCdAudio == 1) OpenCdAudio(*this);
     CreateFonts(*this);
-    InstallBacklogFailureHook(*this);
     CreateScenes(*this);
     ReleaseSurfaces(*this);
     InitDisplay(*this);

@@ -1,7 +1,8 @@
 #include "sound/SoundFades.h"
 
-#include <climits>
 #include <cmath>
+
+#include "sound/Volumes.h"
 
 LevelFadeStep StepLevelFade(double level, int start, int target) {
     const double goal = target;
@@ -26,9 +27,4 @@ MusicFadeStep StepMusicFadeIn(double fade) {
     return {fade, fade > 0.9925};
 }
 
-int MusicFadePeriod(int n) {
-    const double period = n * kMusicFadePeriodFactor;
-    if (period >= INT_MAX) return INT_MAX;
-    if (period <= INT_MIN) return INT_MIN;
-    return static_cast<int>(period);
-}
+int MusicFadePeriod(int n) { return TruncSaturate(n * kMusicFadePeriodFactor); }

@@ -21,6 +21,10 @@ struct SoundStartValues {
 
 struct CSoundPart : SoundStartValues, CSoundManager {
     void ResetStartValues() { static_cast<SoundStartValues&>(*this) = SoundStartValues{}; }
+    // One fade fewer; the count never goes below 0.
+    void EndOneFade() {
+        if (m_nLevelFades > 0) --m_nLevelFades;
+    }
 
     // CD-audio mode: the open CD device and the last play request (its end position is never set).
     MCIDEVICEID m_cdDevice = 0;

@@ -13,13 +13,6 @@ namespace {
 constexpr double kFifth = 0.2f;
 constexpr DWORD kMaxSetting = 5;
 
-int TruncSaturate(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(v);
-}
-
 int Saturate(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); }
 
 double Setting(DWORD v) { return static_cast<double>(std::min(v, kMaxSetting)); }
@@ -30,6 +23,13 @@ int LevelVolume(int product) {
 }
 
 }  // namespace
+
+int TruncSaturate(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(v);
+}
 
 ChannelVolumes ComputeChannelVolumes(const VolumeSettings& settings, const VolumeLevels& levels, BOOL cdAudio) {
     ChannelVolumes v;

@@ -40,6 +40,10 @@ struct ChannelVolumes {
 
 constexpr int kSilentVolume = -9600;
 
+// A double truncated toward zero and saturated to the int range; NaN gives 0. The volume, level
+// and fade arithmetic converts with it.
+int TruncSaturate(double v);
+
 ChannelVolumes ComputeChannelVolumes(const VolumeSettings& settings, const VolumeLevels& levels, BOOL cdAudio);
 // Hands the volumes to the manager as the view does: effects, music, voice (each applies them all).
 void SetChannelVolumes(CSoundManager& sound, const ChannelVolumes& volumes);

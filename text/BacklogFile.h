@@ -47,7 +47,6 @@ public:
         int nCount = 0;
     };
     HandOver CloseForViewer();
-    BOOL IsLent() const { return m_bLent; }
     // After the viewer: opens the file again at its end and writes what was held. When it is
     // gone or cannot be opened it is created anew (count 0), so the count never claims entries
     // the file lacks.

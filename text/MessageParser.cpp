@@ -3,10 +3,9 @@
 #include <string_view>
 
 #include "display/ImageUtilities.h"
+#include "text/BacklogFile.h"
 
 namespace {
-
-constexpr char kBacklogLineBreak[] = "\r\n";
 
 // Bytes of the character at i: two for a lead byte with a byte after it, else one.
 size_t CharLength(std::string_view s, size_t i) {

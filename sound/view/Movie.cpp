@@ -31,8 +31,7 @@ CString MoviePath(const CString& name) {
 int CmdPlayMovie(CVornithView& v, const CScriptLine& line) {
     const CString path = MoviePath(line.m_astrArg[0]);
     g_nGameState = GS_MOVIE;
-    v.m_sound.StopAll();
-    v.m_sound.ReleaseBuffers();
+    ReleaseSound(v);
     v.m_sound.m_device.Release();
     g_aviPlayer.Open(v.GetSafeHwnd(), path);
     g_aviPlayer.Play(0, 0, 640, 480);

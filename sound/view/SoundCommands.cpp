@@ -2,9 +2,6 @@
 // the two that wait (GS_WAIT_TIMER until a slot job resumes the script).
 #include "sound/view/SoundCommands.h"
 
-#include <climits>
-#include <cmath>
-
 #include "host/EngineConfig.h"
 #include "host/EngineGlobals.h"
 #include "host/EngineRegistry.h"
@@ -15,6 +12,7 @@
 #include "script/view/Queries.h"
 #include "script/view/RunLoop.h"
 #include "sound/SoundFades.h"
+#include "sound/Volumes.h"
 #include "sound/view/Sound.h"
 
 namespace {
@@ -27,29 +25,18 @@ int Advance(CVornithView& v) {
     return 0;
 }
 
-// The start of a level fade: the level truncated toward zero, saturated to the int range.
-int TruncatedLevel(double level) {
-    if (std::isnan(level)) return 0;
-    const double t = std::trunc(level);
-    return t >= INT_MAX ? INT_MAX : t <= INT_MIN ? INT_MIN : static_cast<int>(t);
-}
-
-void EndOneFade(CVornithView& v) {
-    if (v.m_sound.m_nLevelFades > 0) --v.m_sound.m_nLevelFades;
-}
-
 // A running level fade jumps to its target and ends. The two level fades share one start and
 // target, so a new one completes the other first instead of re-targeting it.
 void CompleteLevelFade(CVornithView& v, int slot, double& level) {
     if (!IsTimerRunning(slot)) return;
     level = v.m_sound.m_nLevelFadeTarget;
     StopTimer(v, slot);
-    EndOneFade(v);
+    v.m_sound.EndOneFade();
     UpdateVolumes(v);
 }
 
 void StartLevelFade(CVornithView& v, int slot, double level, int target, long long period) {
-    v.m_sound.m_nLevelFadeStart = TruncatedLevel(level);
+    v.m_sound.m_nLevelFadeStart = TruncSaturate(level);
     v.m_sound.m_nLevelFadeTarget = target;
     StartTimer(v, slot, SkipScaled(v, period));
     ++v.m_sound.m_nLevelFades;
@@ -63,15 +50,19 @@ bool AnyFadeRunning() {
     return false;
 }
 
-// Ops 57 and 59; FALSE when the fade is already done (skipping).
-bool StartFadeOut(CVornithView& v, const CScriptLine& line, int slot) {
-    CSoundPart& s = v.m_sound;
-    s.m_bFadedOut = TRUE;
+// The music fades and the music's level fade: each new one replaces the running one.
+void StopMusicFades(CVornithView& v) {
     StopTimer(v, TMR_BGM_LEVEL_FADE);
     StopTimer(v, TMR_BGM_FADE_OUT);
     StopTimer(v, TMR_BGM_FADE_IN);
+}
+
+// Starts the music fade's slot; when skipping, the factor goes to the fade's end at once and the
+// result is FALSE.
+bool StartMusicFade(CVornithView& v, const CScriptLine& line, int slot, double end) {
+    CSoundPart& s = v.m_sound;
     if (Skipping(v)) {
-        s.m_dBGMFade = 0.0;
+        s.m_dBGMFade = end;
         UpdateVolumes(v);
         return false;
     }
@@ -80,22 +71,26 @@ bool StartFadeOut(CVornithView& v, const CScriptLine& line, int slot) {
     return true;
 }
 
+// Ops 57 and 59; FALSE when the fade is already done (skipping).
+bool StartFadeOut(CVornithView& v, const CScriptLine& line, int slot) {
+    v.m_sound.m_bFadedOut = TRUE;
+    StopMusicFades(v);
+    return StartMusicFade(v, line, slot, 0.0);
+}
+
 // Ops 58 and 60; FALSE when nothing is to fade in or the fade is already done (skipping).
 bool StartFadeIn(CVornithView& v, const CScriptLine& line, int slot) {
-    CSoundPart& s = v.m_sound;
-    if (!s.m_bFadedOut) return false;
-    StopTimer(v, TMR_BGM_LEVEL_FADE);
-    StopTimer(v, TMR_BGM_FADE_OUT);
-    StopTimer(v, TMR_BGM_FADE_IN);
-    s.m_bFadedOut = FALSE;
-    if (Skipping(v)) {
-        s.m_dBGMFade = 1.0;
-        UpdateVolumes(v);
-        return false;
-    }
-    StartTimer(v, slot, SkipScaled(v, MusicFadePeriod(EvalValue(v, line.m_astrExpr[0]))));
-    ++s.m_nLevelFades;
-    return true;
+    if (!v.m_sound.m_bFadedOut) return false;
+    StopMusicFades(v);
+    v.m_sound.m_bFadedOut = FALSE;
+    return StartMusicFade(v, line, slot, 1.0);
+}
+
+// The waiting form of a music fade: the script waits for the slot unless the fade is done.
+int WaitForMusicFade(CVornithView& v, bool started) {
+    if (!started) return Advance(v);
+    g_nGameState = GS_WAIT_TIMER;
+    return 0;
 }
 
 }  // namespace
@@ -161,9 +156,7 @@ int CmdSELevelFade(CVornithView& v, const CScriptLine& line) {
 
 int CmdBGMLevelFade(CVornithView& v, const CScriptLine& line) {
     CompleteLevelFade(v, TMR_SE_LEVEL_FADE, v.m_sound.m_dSELevel);
-    StopTimer(v, TMR_BGM_LEVEL_FADE);
-    StopTimer(v, TMR_BGM_FADE_OUT);
-    StopTimer(v, TMR_BGM_FADE_IN);
+    StopMusicFades(v);
     StartLevelFade(v, TMR_BGM_LEVEL_FADE, v.m_sound.m_dBGMLevel, EvalValue(v, line.m_astrExpr[0]), 2);
     return Advance(v);
 }
@@ -180,9 +173,7 @@ int CmdBGMFadeOut(CVornithView& v, const CScriptLine& line) {
 }
 
 int CmdBGMFadeOutWait(CVornithView& v, const CScriptLine& line) {
-    if (!StartFadeOut(v, line, TMR_BGM_FADE_OUT_WAIT)) return Advance(v);
-    g_nGameState = GS_WAIT_TIMER;
-    return 0;
+    return WaitForMusicFade(v, StartFadeOut(v, line, TMR_BGM_FADE_OUT_WAIT));
 }
 
 int CmdBGMFadeIn(CVornithView& v, const CScriptLine& line) {
@@ -190,16 +181,14 @@ int CmdBGMFadeIn(CVornithView& v, const CScriptLine& line) {
         StopTimer(v, TMR_BGM_FADE_OUT);
         StopTimer(v, TMR_BGM_FADE_OUT_WAIT);
         v.m_sound.m_dBGMFade = 0.0;
-        EndOneFade(v);
+        v.m_sound.EndOneFade();
     }
     StartFadeIn(v, line, TMR_BGM_FADE_IN);
     return Advance(v);
 }
 
 int CmdBGMFadeInWait(CVornithView& v, const CScriptLine& line) {
-    if (!StartFadeIn(v, line, TMR_BGM_FADE_IN_WAIT)) return Advance(v);
-    g_nGameState = GS_WAIT_TIMER;
-    return 0;
+    return WaitForMusicFade(v, StartFadeIn(v, line, TMR_BGM_FADE_IN_WAIT));
 }
 
 void RegisterSoundCommands(CEngineRegistry& registry) {

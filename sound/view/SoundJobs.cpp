@@ -14,11 +14,6 @@
 
 namespace {
 
-// One fade fewer; the count never goes below 0.
-void EndOneFade(CVornithView& v) {
-    if (v.m_sound.m_nLevelFades > 0) --v.m_sound.m_nLevelFades;
-}
-
 void SEWaitJob(CVornithView& v, int) {
     StopTimer(v, TMR_SE_WAIT);
     if (IsMainSEPlaying(v)) {
@@ -36,7 +31,7 @@ void StepLevel(CVornithView& v, double& level) {
     if (step.ended) {
         StopTimer(v, TMR_SE_LEVEL_FADE);
         StopTimer(v, TMR_BGM_LEVEL_FADE);
-        EndOneFade(v);
+        v.m_sound.EndOneFade();
     }
     UpdateVolumes(v);
 }
@@ -44,39 +39,31 @@ void StepLevel(CVornithView& v, double& level) {
 void MusicLevelFadeJob(CVornithView& v, int) { StepLevel(v, v.m_sound.m_dBGMLevel); }
 void EffectLevelFadeJob(CVornithView& v, int) { StepLevel(v, v.m_sound.m_dSELevel); }
 
-void MusicFadeOutJob(CVornithView& v, int slot) {
+// One tick of a music fade. Its slot is either the plain one or the waiting one; at the end the
+// factor becomes the fade's end value.
+void StepMusicFade(CVornithView& v, int slot, MusicFadeStep step, int waitSlot, int plainSlot, double end) {
     CSoundPart& s = v.m_sound;
-    const MusicFadeStep step = StepMusicFadeOut(s.m_dBGMFade);
     s.m_dBGMFade = step.fade;
     if (step.ended) {
         // A waiting script runs before the slot's own final steps, as it always has.
-        if (slot == TMR_BGM_FADE_OUT_WAIT) {
-            StopTimer(v, TMR_BGM_FADE_OUT_WAIT);
+        if (slot == waitSlot) {
+            StopTimer(v, waitSlot);
             g_nGameState = GS_RUN;
             ResumeScript(v, TRUE);
         }
-        StopTimer(v, TMR_BGM_FADE_OUT);
-        EndOneFade(v);
-        s.m_dBGMFade = 0.0;
+        StopTimer(v, plainSlot);
+        s.EndOneFade();
+        s.m_dBGMFade = end;
     }
     UpdateVolumes(v);
 }
 
+void MusicFadeOutJob(CVornithView& v, int slot) {
+    StepMusicFade(v, slot, StepMusicFadeOut(v.m_sound.m_dBGMFade), TMR_BGM_FADE_OUT_WAIT, TMR_BGM_FADE_OUT, 0.0);
+}
+
 void MusicFadeInJob(CVornithView& v, int slot) {
-    CSoundPart& s = v.m_sound;
-    const MusicFadeStep step = StepMusicFadeIn(s.m_dBGMFade);
-    s.m_dBGMFade = step.fade;
-    if (step.ended) {
-        if (slot == TMR_BGM_FADE_IN_WAIT) {
-            StopTimer(v, TMR_BGM_FADE_IN_WAIT);
-            g_nGameState = GS_RUN;
-            ResumeScript(v, TRUE);
-        }
-        StopTimer(v, TMR_BGM_FADE_IN);
-        s.m_dBGMFade = 1.0;
-        EndOneFade(v);
-    }
-    UpdateVolumes(v);
+    StepMusicFade(v, slot, StepMusicFadeIn(v.m_sound.m_dBGMFade), TMR_BGM_FADE_IN_WAIT, TMR_BGM_FADE_IN, 1.0);
 }
 
 void VoicePollJob(CVornithView& v, int) {

@@ -151,6 +151,16 @@ void ClearChoices(CVornithView& v) {
     v.m_text.m_nChoiceKeySel = -1;
 }
 
+void AbandonChoice(CVornithView& v) {
+    ClearChoices(v);
+    CTextPart& t = v.m_text;
+    t.m_choiceRects.clear();
+    t.m_bChoiceBoxActive = FALSE;
+    t.m_bTextChoiceActive = FALSE;
+    t.m_bInSubChoice = FALSE;
+    ResetHovers(t);
+}
+
 void UpdateChoiceHover(CVornithView& v, POINT pt) {
     CTextPart& t = v.m_text;
     t.m_bInSubChoice = FALSE;

@@ -16,6 +16,8 @@ void ConfirmChoice(CVornithView& v);
 void LeaveSubChoice(CVornithView& v);
 // Frees the list and its sub-lists; no keyboard selection.
 void ClearChoices(CVornithView& v);
+// Back to the title: the list, its hit rectangles, the choice flags and the hovers all gone.
+void AbandonChoice(CVornithView& v);
 // The pointer moved to pt (screen coordinates of the 640 x 480 picture).
 void UpdateChoiceHover(CVornithView& v, POINT pt);
 // A key in GS_CHOICE: Up, Down, Enter and Left.

@@ -1,11 +1,14 @@
 // The click-map commands and choosing a region.
 #include "text/view/ClickMaps.h"
 
+#include <algorithm>
+
 #include "display/view/Display.h"
 #include "host/EngineArchives.h"
 #include "host/EngineGlobals.h"
 #include "host/StepTrace.h"
 #include "host/VornithView.h"
+#include "platform/ui/WindowBackend.h"
 #include "script/view/Queries.h"
 #include "script/view/RunLoop.h"
 #include "sound/view/SystemSounds.h"
@@ -47,6 +50,28 @@ void ChooseRegion(CVornithView& v, POINT pt) {
     v.m_host.m_nCursorIndex = 0;
     SetCursor(v.m_host.m_hCursor[0]);
     ResumeScript(v, TRUE);
+}
+
+void ClickRegion(CVornithView& v, POINT pt) {
+    v.m_text.m_bRegionHighlight = TRUE;
+    PresentScreen(v);
+    ChooseRegion(v, pt);
+}
+
+void RegionKeyDown(CVornithView& v, UINT vk, POINT pointer) {
+    constexpr int kPointerStep = 10;
+    if (vk == VK_RETURN) {
+        ChooseRegion(v, pointer);
+        return;
+    }
+    if (vk == VK_LEFT) pointer.x -= kPointerStep;
+    if (vk == VK_RIGHT) pointer.x += kPointerStep;
+    if (vk == VK_UP) pointer.y -= kPointerStep;
+    if (vk == VK_DOWN) pointer.y += kPointerStep;
+    pointer.x = std::clamp<LONG>(pointer.x, 0, 639);
+    pointer.y = std::clamp<LONG>(pointer.y, 0, 479);
+    ClientToScreen(&pointer);
+    SetCursorPos(pointer.x, pointer.y);
 }
 
 void UpdateRegionHover(CVornithView& v, POINT pt) {

@@ -16,5 +16,10 @@ int CmdFreeClickMap(CVornithView& v, const CScriptLine& line);
 int CmdClickMapSelect(CVornithView& v, const CScriptLine& line);
 // The choosing click or Enter at pt: V := the area there (0 on none) and the script goes on.
 void ChooseRegion(CVornithView& v, POINT pt);
+// A click at pt in GS_REGION_SELECT: the chosen area shown highlighted, then chosen.
+void ClickRegion(CVornithView& v, POINT pt);
+// A key in GS_REGION_SELECT with the pointer at pointer (client coordinates): Enter chooses there,
+// the arrows move the pointer; every key but Enter keeps it on the screen.
+void RegionKeyDown(CVornithView& v, UINT vk, POINT pointer);
 // The pointer moved to pt: the hovered area, its cursor, and a present when the area changed.
 void UpdateRegionHover(CVornithView& v, POINT pt);

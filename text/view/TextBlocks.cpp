@@ -14,7 +14,6 @@
 #include "text/FontFaces.h"
 #include "text/TextMessages.h"
 #include "text/BacklogFile.h"
-#include "text/view/Backlog.h"
 
 namespace {
 
@@ -66,7 +65,7 @@ int CmdTextBlock(CVornithView& v, const CScriptLine&) {
         scene->m_nPresentParam = kBlockDarkness;
         scene->Present();
     }
-    AppendBacklog(v, {CString(kBacklogLineBreak)});
+    t.m_backlog.AppendLineBreak();
     v.m_script.m_nPC += 2;
     return 0;
 }
@@ -77,7 +76,7 @@ int EndTextBlock(CVornithView& v) {
     CTextPart& t = v.m_text;
     t.m_bNovelMode = FALSE;
     ClearNovelText(v);
-    AppendBacklog(v, {CString(kBacklogLineBreak)});
+    t.m_backlog.AppendLineBreak();
     RestartAnimTimers(v);
     PresentScreen(v);
     CScene* scene = v.m_scene.m_pDrawScene;
