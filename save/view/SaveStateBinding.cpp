@@ -1,74 +1,82 @@
-// The display and text parts each keep a copy of the novel-mode, choice and message-window flags
-// and of the typewriter's line and column: a save takes a flag as set when either copy has it and
-// the position from the typewriter's copy, and a load sets both copies.
+// The view fields of the stream, each beside the engine field it is taken from and put back into;
+// the novel-mode, choice and message-window flags and the typewriter's position are the text part's.
 #include "save/view/SaveStateBinding.h"
+
+#include <type_traits>
 
 #include "host/EngineConfig.h"
 #include "host/EngineGlobals.h"
 #include "host/VornithView.h"
 #include "script/view/RunLoop.h"
 
+namespace {
+
+// Calls bind(saved, live) for every stream field that mirrors one engine field.
+template <typename Bind>
+void BindViewFields(CVornithView& v, SaveState& s, Bind bind) {
+    bind(s.anSavedPair, v.m_save.m_nSavedPair);
+    bind(s.rcDirty, v.m_display.m_rcDirty);
+    bind(s.bFullTextRedraw, v.m_text.m_bFullTextRedraw);
+    bind(s.nCursorIndex, v.m_host.m_nCursorIndex);
+    bind(s.bTextChoiceActive, v.m_text.m_bTextChoiceActive);
+    bind(s.bChoiceBoxActive, v.m_text.m_bChoiceBoxActive);
+    bind(s.nDirtyMode, v.m_display.m_nDirtyMode);
+    bind(s.bNovelMode, v.m_text.m_bNovelMode);
+
+    bind(s.callStack, v.m_script.m_callStack);
+    bind(s.blockStack, v.m_script.m_blockStack);
+    bind(s.choiceRects, v.m_text.m_choiceRects);
+
+    bind(s.crText, v.m_text.m_crText);
+    bind(s.nTextLine, v.m_text.m_nTextLine);
+    bind(s.nTextColumn, v.m_text.m_nTextColumn);
+    bind(s.nTextCharIndex, v.m_text.m_nTextCharIndex);
+    bind(s.nGameState, g_nGameState);
+    bind(s.bPaused, v.m_script.m_bPaused);
+    bind(s.bForStep, v.m_script.m_bForStep);
+    bind(s.nDrawSceneNo, v.m_scene.m_nDrawSceneNo);
+    bind(s.nDisplaySceneNo, v.m_scene.m_nDisplaySceneNo);
+    bind(s.bHoldDrawing, v.m_scene.m_bHoldDrawing);
+    bind(s.bWindowHidden, v.m_host.m_bWindowHidden);
+    bind(s.bMsgWindowShown, v.m_text.m_bMsgWindowShown);
+    bind(s.bSkipAllowed, v.m_script.m_bSkipAllowed);
+
+    bind(s.strCurPiece, v.m_text.m_strCurPiece);
+    bind(s.nFontSize, v.m_text.m_nFontSize);
+    bind(s.strFontFace, v.m_text.m_strFontFace);
+    bind(s.nNovelCols, v.m_text.m_nNovelCols);
+    bind(s.nNovelRows, v.m_text.m_nNovelRows);
+
+    bind(s.dSELevel, v.m_sound.m_dSELevel);
+    bind(s.dBGMLevel, v.m_sound.m_dBGMLevel);
+    bind(s.nVoiceLevel, v.m_sound.m_nVoiceLevel);
+    bind(s.dBGMFade, v.m_sound.m_dBGMFade);
+    bind(s.nLevelFadeTarget, v.m_sound.m_nLevelFadeTarget);
+    bind(s.bFadedOut, v.m_sound.m_bFadedOut);
+    bind(s.nLevelFadeStart, v.m_sound.m_nLevelFadeStart);
+    bind(s.bFreezeDisplay, v.m_scene.m_bFreezeDisplay);
+    bind(s.nSavedInt, v.m_save.m_nSavedInt);
+    bind(s.bFlagOp5, v.m_script.m_bFlagOp5);
+}
+
+}  // namespace
+
 SaveState CaptureSaveState(CVornithView& v) {
     SaveState s;
-    const CScriptPart& script = v.m_script;
-    const CDisplayPart& display = v.m_display;
-    const CTextPart& text = v.m_text;
     const CScenePart& scene = v.m_scene;
-    const CSoundPart& sound = v.m_sound;
 
-    s.vars = script.m_vars.MakeRecord();
+    s.vars = v.m_script.m_vars.MakeRecord();
     for (int i = 0; i < g_nSceneCount && i < CScenePart::kMaxScenes; ++i) {
         const CScene* sc = scene.m_pScene[static_cast<size_t>(i)].get();
         s.scenes.push_back(sc ? sc->MakeRecord() : SceneRecord{});
     }
     const CScript* running = CurrentScript(v);
     s.strScriptName = running ? running->m_strName : CString();
-    s.nPC = script.m_nPC;
-    s.sound = sound.MakeRecord();
-
-    s.anSavedPair = v.m_save.m_nSavedPair;
-    s.rcDirty = display.m_rcDirty;
-    s.bFullTextRedraw = text.m_bFullTextRedraw;
-    s.nCursorIndex = v.m_host.m_nCursorIndex;
-    s.bTextChoiceActive = text.m_bTextChoiceActive;
-    s.bChoiceBoxActive = text.m_bChoiceBoxActive;
-    s.nDirtyMode = display.m_nDirtyMode;
-    s.bNovelMode = text.m_bNovelMode;
-
-    s.callStack = script.m_callStack;
-    s.blockStack = script.m_blockStack;
-    s.choiceRects = text.m_choiceRects;
-
-    s.crText = static_cast<INT32>(text.m_crText);
-    s.nTextLine = text.m_nTextLine;
-    s.nTextColumn = text.m_nTextColumn;
-    s.nTextCharIndex = text.m_nTextCharIndex;
-    s.nGameState = g_nGameState;
-    s.bPaused = script.m_bPaused;
-    s.bForStep = script.m_bForStep;
-    s.nDrawSceneNo = scene.m_nDrawSceneNo;
-    s.nDisplaySceneNo = scene.m_nDisplaySceneNo;
-    s.bHoldDrawing = scene.m_bHoldDrawing;
-    s.bWindowHidden = v.m_host.m_bWindowHidden;
-    s.bMsgWindowShown = text.m_bMsgWindowShown;
-    s.bSkipAllowed = script.m_bSkipAllowed;
-
-    s.strCurPiece = text.m_strCurPiece;
-    s.nFontSize = text.m_nFontSize;
-    s.strFontFace = text.m_strFontFace;
-    s.nNovelCols = text.m_nNovelCols;
-    s.nNovelRows = text.m_nNovelRows;
-
-    s.dSELevel = sound.m_dSELevel;
-    s.dBGMLevel = sound.m_dBGMLevel;
-    s.nVoiceLevel = sound.m_nVoiceLevel;
-    s.dBGMFade = sound.m_dBGMFade;
-    s.nLevelFadeTarget = sound.m_nLevelFadeTarget;
-    s.bFadedOut = sound.m_bFadedOut;
-    s.nLevelFadeStart = sound.m_nLevelFadeStart;
-    s.bFreezeDisplay = scene.m_bFreezeDisplay;
-    s.nSavedInt = v.m_save.m_nSavedInt;
-    s.bFlagOp5 = script.m_bFlagOp5;
+    s.nPC = v.m_script.m_nPC;
+    s.sound = v.m_sound.MakeRecord();
+    BindViewFields(v, s, [](auto& saved, const auto& live) {
+        saved = static_cast<std::remove_reference_t<decltype(saved)>>(live);
+    });
     return s;
 }
 
@@ -86,10 +94,8 @@ SaveStateLimits SaveStateLimitsOf(CVornithView& v) {
 
 void ApplySaveState(CVornithView& v, SaveState&& s, int nScript) {
     CScriptPart& script = v.m_script;
-    CDisplayPart& display = v.m_display;
-    CTextPart& text = v.m_text;
     CScenePart& scene = v.m_scene;
-    CSoundPart& sound = v.m_sound;
+    CTextPart& text = v.m_text;
 
     script.m_vars.ApplyRecord(std::move(s.vars));
     for (size_t i = 0; i < s.scenes.size() && i < scene.m_pScene.size(); ++i)
@@ -100,52 +106,11 @@ void ApplySaveState(CVornithView& v, SaveState&& s, int nScript) {
     } else {
         script.m_nPC = 0;
     }
-    sound.ApplyRecord(s.sound);
-
-    v.m_save.m_nSavedPair = s.anSavedPair;
-    display.m_rcDirty = s.rcDirty;
-    text.m_bFullTextRedraw = s.bFullTextRedraw;
-    v.m_host.m_nCursorIndex = s.nCursorIndex;
-    text.m_bTextChoiceActive = s.bTextChoiceActive;
-    text.m_bChoiceBoxActive = s.bChoiceBoxActive;
-    display.m_nDirtyMode = s.nDirtyMode;
-    text.m_bNovelMode = s.bNovelMode;
-
-    script.m_callStack = std::move(s.callStack);
-    script.m_blockStack = std::move(s.blockStack);
-    text.m_choiceRects = std::move(s.choiceRects);
+    v.m_sound.ApplyRecord(s.sound);
+    BindViewFields(v, s, [](auto& saved, auto& live) {
+        live = static_cast<std::remove_reference_t<decltype(live)>>(std::move(saved));
+    });
     text.m_textPieces.clear();
     // Rubies belong to the piece they came with, not to the restored one.
     for (auto& ruby : text.m_apCurRuby) ruby.reset();
-
-    text.m_crText = static_cast<COLORREF>(s.crText);
-    text.m_nTextLine = s.nTextLine;
-    text.m_nTextColumn = s.nTextColumn;
-    text.m_nTextCharIndex = s.nTextCharIndex;
-    g_nGameState = s.nGameState;
-    script.m_bPaused = s.bPaused;
-    script.m_bForStep = s.bForStep;
-    scene.m_nDrawSceneNo = s.nDrawSceneNo;
-    scene.m_nDisplaySceneNo = s.nDisplaySceneNo;
-    scene.m_bHoldDrawing = s.bHoldDrawing;
-    v.m_host.m_bWindowHidden = s.bWindowHidden;
-    text.m_bMsgWindowShown = s.bMsgWindowShown;
-    script.m_bSkipAllowed = s.bSkipAllowed;
-
-    text.m_strCurPiece = s.strCurPiece;
-    text.m_nFontSize = s.nFontSize;
-    text.m_strFontFace = s.strFontFace;
-    text.m_nNovelCols = s.nNovelCols;
-    text.m_nNovelRows = s.nNovelRows;
-
-    sound.m_dSELevel = s.dSELevel;
-    sound.m_dBGMLevel = s.dBGMLevel;
-    sound.m_nVoiceLevel = s.nVoiceLevel;
-    sound.m_dBGMFade = s.dBGMFade;
-    sound.m_nLevelFadeTarget = s.nLevelFadeTarget;
-    sound.m_bFadedOut = s.bFadedOut;
-    sound.m_nLevelFadeStart = s.nLevelFadeStart;
-    scene.m_bFreezeDisplay = s.bFreezeDisplay;
-    v.m_save.m_nSavedInt = s.nSavedInt;
-    script.m_bFlagOp5 = s.bFlagOp5;
 }

@@ -34,6 +34,23 @@ smoke_prepare() {
   export XDG_RUNTIME_DIR=$work/run
 }
 
+# For the scripts that drive a test program (its process in pid, its output in $log): says why,
+# shows the output, ends the program and fails.
+smoke_app_fail() {
+  echo "FAIL: $*"
+  echo "--- app output"; cat "$log"
+  [[ -n $pid ]] && kill "$pid" 2>/dev/null
+  wait 2>/dev/null
+  exit 1
+}
+
+# Waits up to ten seconds for a line of $log starting with $1; without it fails with $2 (by
+# default "no line '$1'") through the script's fail.
+smoke_wait_line() {
+  for _ in $(seq 100); do grep -q "^$1" "$log" && return 0; sleep 0.1; done
+  fail "${2:-no line '$1'}"
+}
+
 # Finds the visible window of process pid captioned caption (compared as UTF-8: _NET_WM_NAME;
 # xdotool's name search sees only the Latin-1 WM_NAME), other than the window skip, waiting up to
 # five seconds. Sets win and its client area's wx, wy, ww, wh; false when there is none.

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "platform/core/File.h"
 #include "platform/core/Paths.h"
 #include "platform/msg/MessageBox.h"
+#include "tools/support/ToolFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -46,13 +45,6 @@ private:
     MessageBoxHandler m_previous;
     int m_nShown = 0;
 };
-
-bool ReadFile(const fs::path& path, std::vector<BYTE>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 // Why a file could not be written or read, for the message.
 std::string Reason(int error) {
@@ -164,7 +156,7 @@ int Pack(const fs::path& folder, const fs::path& archive, std::ostream& err, boo
             return 1;
         }
         ArcWriteEntry entry{CString(sjis), {}};
-        if (!ReadFile(file, entry.data)) {
+        if (!ReadInputFile(file, entry.data)) {
             err << "arctool: cannot read " << file.string() << "\n";
             return 1;
         }

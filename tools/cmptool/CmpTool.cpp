@@ -2,20 +2,13 @@
 
 #include <charconv>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/core/ByteOrder.h"
 #include "tools/gpstool/GpsTool.h"
+#include "tools/support/ToolFiles.h"
 
 namespace {
-
-bool ReadFile(const std::string& path, std::vector<BYTE>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 bool ParseInt(std::string_view word, int& value) {
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
@@ -65,7 +58,7 @@ bool BuildCmp(const std::string& picturePath, const std::string& tablePath, cons
     CDibImage picture;
     if (!ReadPicture(picturePath, 24, picture, pError)) return false;
     std::vector<BYTE> table;
-    if (!ReadFile(tablePath, table)) {
+    if (!ReadInputFile(tablePath, table)) {
         *pError = "cannot read " + tablePath;
         return false;
     }
@@ -88,7 +81,7 @@ bool BuildCmp(const std::string& picturePath, const std::string& tablePath, cons
 
 bool DumpCmp(const std::string& path, std::string& report, std::string* pError) {
     std::vector<BYTE> bytes;
-    if (!ReadFile(path, bytes)) {
+    if (!ReadInputFile(path, bytes)) {
         *pError = "cannot read " + path;
         return false;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/ByteOrder.h"
+#include "tools/support/ToolFiles.h"
 
 namespace maptool {
 
@@ -48,13 +49,6 @@ std::string FormatCell(BYTE cell) {
     if (d >= 1 && d <= 4) s += kDirectionLetters[d - 1];
     else if (d != 0) s += ":" + std::to_string(d);
     return s;
-}
-
-bool ReadFile(const std::string& path, std::vector<BYTE>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
 }
 
 }  // namespace
@@ -113,7 +107,7 @@ std::string FormatGrid(const MapFileData& map) {
 
 int Build(const std::string& gridPath, const std::string& mapPath, std::ostream& err) {
     std::vector<BYTE> bytes;
-    if (!ReadFile(gridPath, bytes)) {
+    if (!ReadInputFile(gridPath, bytes)) {
         err << "maptool: cannot read " << gridPath << "\n";
         return 1;
     }
@@ -135,7 +129,7 @@ int Build(const std::string& gridPath, const std::string& mapPath, std::ostream&
 
 int Dump(const std::string& mapPath, std::ostream& out, std::ostream& err) {
     std::vector<BYTE> bytes;
-    if (!ReadFile(mapPath, bytes)) {
+    if (!ReadInputFile(mapPath, bytes)) {
         err << "maptool: cannot read " << mapPath << "\n";
         return 1;
     }

@@ -1,7 +1,5 @@
 #include "tools/savetool/SaveTool.h"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "host/EngineConfig.h"
@@ -11,19 +9,13 @@
 #include "save/SlotFile.h"
 #include "save/SystemSaveFile.h"
 #include "script/ScriptSet.h"
+#include "tools/support/ToolFiles.h"
 
 namespace savetool {
 
 namespace {
 
 std::string Text(const CString& s) { return "\"" + Cp932ToUtf8(s.str()) + "\""; }
-
-bool ReadFile(const std::string& path, std::vector<BYTE>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 void DumpStore(const VariableStoreRecord& vars, const CValiableList& table, std::ostream& out) {
     int nonZero = 0;
@@ -186,7 +178,7 @@ int DumpSystem(const std::vector<BYTE>& file, std::ostream& out) {
 
 int Dump(const std::string& path, const DumpOptions& options, std::ostream& out, std::ostream& err) {
     std::vector<BYTE> file;
-    if (!ReadFile(path, file)) {
+    if (!ReadInputFile(path, file)) {
         err << "savetool: cannot read " << path << "\n";
         return 1;
     }

@@ -12,8 +12,7 @@ work=$2
 smoke_prepare "$work" xdotool xwininfo import convert
 log=$work/log
 pid=""
-fail() { echo "FAIL: $*"; echo "--- app output"; cat "$log"; [[ -n $pid ]] && kill "$pid" 2>/dev/null; wait 2>/dev/null; exit 1; }
-wait_line() { for _ in $(seq 100); do grep -q "^$1" "$log" && return 0; sleep 0.1; done; fail "no line '$1'"; }
+fail() { smoke_app_fail "$@"; }
 # The colour of a pixel of a picture, as "r,g,b".
 pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
 # The darkest intensity (0 to 255) in a rectangle x y w h of a picture.
@@ -26,7 +25,7 @@ find_window() {
 
 "$app" "$work" >"$log" 2>&1 &
 pid=$!
-wait_line ready
+smoke_wait_line ready
 read -r _ x y < <(grep '^ready' "$log")
 main=$(xdotool search --sync --pid "$pid" --name '^Tessel$' | head -1)
 for _ in $(seq 5); do
@@ -54,11 +53,11 @@ left=$(pixel "$work/settings-dragged.png" "$at3" "$ty")
 [[ $left != "0,120,215" ]] || fail "the thumb stayed at position 3"
 read -r _ okl okt okr okb < <(grep '^ok-button' "$log")
 xdotool mousemove $((wx + (okl + okr) / 2)) $((wy + (okt + okb) / 2)) click 1
-wait_line 'settings-result'
+smoke_wait_line 'settings-result'
 grep -q '^settings-result 1 bgm 5 se 3$' "$log" || fail "OK did not take the dragged position: $(grep '^settings-result' "$log")"
 
 # The backlog viewer: beside the view's corner, text on its last line, the thumb at the bottom.
-wait_line 'backlog-shown'
+smoke_wait_line 'backlog-shown'
 find_window ''
 read -r _ bx by < <(grep '^backlog-open' "$log")
 [[ "$wx $wy" == "$bx $by" ]] || fail "the viewer is at $wx,$wy, not $bx,$by"

@@ -12,13 +12,7 @@ app=$1 sample=$2 acdasm=$3 scripts=$4 work=$5
 smoke_prepare "$work" xdotool xwininfo import convert
 log=$work/log
 pid=""
-fail() {
-  echo "FAIL: $*"
-  echo "--- app output"; cat "$log"
-  [[ -n $pid ]] && kill "$pid" 2>/dev/null
-  wait 2>/dev/null
-  exit 1
-}
+fail() { smoke_app_fail "$@"; }
 
 # The game: the sample's folder with a start script that goes to the town at once.
 game=$work/game

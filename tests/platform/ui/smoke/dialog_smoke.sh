@@ -11,7 +11,7 @@ work=$2
 smoke_prepare "$work" xdotool xwininfo import convert
 log=$work/log
 pid=""
-fail() { echo "FAIL: $*"; echo "--- app output"; cat "$log"; [[ -n $pid ]] && kill "$pid" 2>/dev/null; wait 2>/dev/null; exit 1; }
+fail() { smoke_app_fail "$@"; }
 caption='Vornithのﾊﾞｰｼﾞｮﾝ情報'
 
 # Starts the program, clicks its window and waits for the about box; sets x, y (the client
@@ -19,8 +19,7 @@ caption='Vornithのﾊﾞｰｼﾞｮﾝ情報'
 open_dialog() {
   "$app" >"$log" 2>&1 &
   pid=$!
-  for _ in $(seq 100); do grep -q '^ready' "$log" && break; sleep 0.1; done
-  grep -q '^ready' "$log" || fail "the program did not start"
+  smoke_wait_line ready "the program did not start"
   read -r _ x y < <(grep '^ready' "$log")
   xdotool search --sync --pid "$pid" >/dev/null 2>&1
   # A click that comes before the window is mapped is lost: click again until the dialog opens

@@ -9,12 +9,12 @@ app=$1
 work=$2
 smoke_prepare "$work" xdotool xwininfo import compare
 log=$work/log
-fail() { echo "FAIL: $*"; echo "--- app output"; cat "$log"; kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; exit 1; }
+pid=""
+fail() { smoke_app_fail "$@"; }
 
 "$app" "$work" >"$log" 2>&1 &
 pid=$!
-for _ in $(seq 100); do grep -q '^ready' "$log" && break; sleep 0.1; done
-grep -q '^ready' "$log" || fail "the program did not start"
+smoke_wait_line ready "the program did not start"
 grep -q '^gl none' "$log" || fail "the window's frame goes through GL: $(grep '^gl ' "$log")"
 
 main=$(xdotool search --sync --pid "$pid" --name '^Tessel$' | head -1)
