@@ -105,6 +105,9 @@ public:
     // Steps an animation (-2 the animation layer, -1 the background's, 0-9 a character's): the
     // player's result, and in *pRect the screen rectangle to present.
     int StepAnim(int nWhich, RECT* pRect, int nState);
+    // Whether the background is a save or load screen ("ssv" or "sld"); *pPage is then its page,
+    // the fourth character read as a digit (anything else as 0) minus 1.
+    bool ShowsSavePage(int* pPage) const;
 
     // Layers.
     BOOL LoadBG(const CString& strName, int nStopAnims);

@@ -63,14 +63,20 @@ void CScene::ComposeBackground() {
 
     // On the save and load screens the slot page lies over the background.
     const SurfacePtr page = m_pHost->SavePageSurface();
-    const bool saveScreen = m_strBGName.Left(3) == CString("ssv") || m_strBGName.Left(3) == CString("sld");
-    if (!page || !saveScreen) return;
-    const char digit = m_strBGName.GetAt(3);
-    const int nPage = (digit >= '0' && digit <= '9' ? digit - '0' : 0) - 1;
+    int nPage = 0;
+    if (!page || !ShowsSavePage(&nPage)) return;
     page->SetColorKey(DDCKEY_SRCBLT, &g_ckWhite);
     m_pHost->DrawSavePage(nPage);
     m_pComposeSurface->Blt(nullptr, page, nullptr, DDBLT_KEYSRC | DDBLT_WAIT, nullptr);
     page->SetColorKey(DDCKEY_SRCBLT, nullptr);
+}
+
+bool CScene::ShowsSavePage(int* pPage) const {
+    const CString prefix = m_strBGName.Left(3);
+    if (prefix != CString("ssv") && prefix != CString("sld")) return false;
+    const char digit = m_strBGName.GetAt(3);
+    *pPage = (digit >= '0' && digit <= '9' ? digit - '0' : 0) - 1;
+    return true;
 }
 
 void CScene::ComposeCharacter(SceneCharacter& c) {

@@ -68,11 +68,9 @@ bool CopySceneRegion(CVornithView& v, const RECT& region) {
 
 void DrawSavePageOver(CVornithView& v, const SurfacePtr& compose) {
     CScene* shown = v.m_scene.m_pDisplayScene;
-    if (!g_pSavePageSurface || !shown) return;
-    const CString prefix = shown->m_strBGName.Left(3);
-    if (prefix != CString("ssv") && prefix != CString("sld")) return;
-    const char digit = shown->m_strBGName.GetAt(3);
-    DrawSaveLoadPage(v, (digit >= '0' && digit <= '9' ? digit - '0' : 0) - 1);
+    int page = 0;
+    if (!g_pSavePageSurface || !shown || !shown->ShowsSavePage(&page)) return;
+    DrawSaveLoadPage(v, page);
     if (!g_pSavePageSurface) return;
     g_pSavePageSurface->SetColorKey(DDCKEY_SRCBLT, &g_ckWhite);
     compose->Blt(nullptr, g_pSavePageSurface, nullptr, DDBLT_KEYSRC | DDBLT_WAIT, nullptr);
