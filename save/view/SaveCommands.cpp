@@ -25,11 +25,6 @@ namespace {
 // A copy reads the whole source; no slot file the engine writes is larger.
 constexpr size_t kMaxCopiedBytes = kMaxUnpackedBytes + kMaxSlotHeaderBytes + 8;
 
-int Advance(CVornithView& v) {
-    NextLine(v);
-    return 0;
-}
-
 CString SlotPath(int nSlot) { return SlotFilePath(g_strSaveDir, nSlot); }
 
 // The source's bytes go to the target through a temporary file, and the target gets the

@@ -33,8 +33,10 @@ BOOL IsSkipKeyHeld(CVornithView& v) {
     return v.m_host.m_bSkipping;
 }
 
+BOOL IsSkipping(CVornithView& v) { return IsSkipKeyHeld(v) && v.m_script.m_bSkipAllowed; }
+
 UINT SkipScaled(CVornithView& v, long long nDuration) {
-    if (IsSkipKeyHeld(v) && v.m_script.m_bSkipAllowed && v.m_host.m_nAutoEffect == 0) return 0;
+    if (IsSkipping(v) && v.m_host.m_nAutoEffect == 0) return 0;
     if (nDuration < 0) return 0;
     return nDuration > UINT_MAX ? UINT_MAX : static_cast<UINT>(nDuration);
 }

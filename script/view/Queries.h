@@ -13,6 +13,8 @@ void SetVar(CVornithView& v, const char* szName, int nValue);
 int GetVar(CVornithView& v, const char* szName);
 // Polls the keyboard; TRUE while either Ctrl key is down (also kept in m_bSkipping).
 BOOL IsSkipKeyHeld(CVornithView& v);
+// TRUE while the skip key is held (polled as above) and the script allows skipping.
+BOOL IsSkipping(CVornithView& v);
 // 0 while the player skips effects (Ctrl held, skipping allowed, auto_effect 0), else the
 // duration; a negative duration counts as 0, one beyond the unsigned range as its maximum.
 UINT SkipScaled(CVornithView& v, long long nDuration);

@@ -31,6 +31,11 @@ void NextLine(CVornithView& v) {
     if (!g_bShutdown) ++v.m_script.m_nPC;
 }
 
+int Advance(CVornithView& v) {
+    NextLine(v);
+    return 0;
+}
+
 void ResumeScript(CVornithView& v, BOOL advance) {
     TraceStep("ResumeScript");
     if (advance) NextLine(v);

@@ -8,6 +8,8 @@ class CVornithView;
 
 // Advances the program counter unless shutting down.
 void NextLine(CVornithView& v);
+// NextLine, returning 0: what a command that goes on at once gives the run loop.
+int Advance(CVornithView& v);
 // Runs lines until one waits, the game closes or a line cannot be executed.
 void RunScript(CVornithView& v);
 // Ends a wait: the program counter moves past the waiting line when advance is set, then the run

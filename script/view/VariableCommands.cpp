@@ -52,7 +52,7 @@ int CmdClearAtRange(CVornithView& v, const CScriptLine& line) {
 }
 
 int CmdWait(CVornithView& v, const CScriptLine& line) {
-    if (IsSkipKeyHeld(v) && v.m_script.m_bSkipAllowed) {
+    if (IsSkipping(v)) {
         NextLine(v);
         return 0;
     }

@@ -16,11 +16,6 @@
 
 namespace {
 
-int Advance(CVornithView& v) {
-    NextLine(v);
-    return 0;
-}
-
 // Slot 46 with the length of the stored track.
 void StartCdLoop(CVornithView& v) {
     int minutes = 0, seconds = 0;

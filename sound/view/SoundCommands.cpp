@@ -17,14 +17,6 @@
 
 namespace {
 
-// Skipping: Ctrl is held and the script allows skipping.
-bool Skipping(CVornithView& v) { return IsSkipKeyHeld(v) && v.m_script.m_bSkipAllowed; }
-
-int Advance(CVornithView& v) {
-    NextLine(v);
-    return 0;
-}
-
 // A running level fade jumps to its target and ends. The two level fades share one start and
 // target, so a new one completes the other first instead of re-targeting it.
 void CompleteLevelFade(CVornithView& v, int slot, double& level) {
@@ -61,7 +53,7 @@ void StopMusicFades(CVornithView& v) {
 // result is FALSE.
 bool StartMusicFade(CVornithView& v, const CScriptLine& line, int slot, double end) {
     CSoundPart& s = v.m_sound;
-    if (Skipping(v)) {
+    if (IsSkipping(v)) {
         s.m_dBGMFade = end;
         UpdateVolumes(v);
         return false;
@@ -96,7 +88,7 @@ int WaitForMusicFade(CVornithView& v, bool started) {
 }  // namespace
 
 int CmdSE(CVornithView& v, const CScriptLine& line) {
-    if (!Skipping(v)) v.m_sound.PlaySE(EvalValue(v, line.m_astrExpr[0]), 0, 0);
+    if (!IsSkipping(v)) v.m_sound.PlaySE(EvalValue(v, line.m_astrExpr[0]), 0, 0);
     return Advance(v);
 }
 
@@ -111,7 +103,7 @@ int CmdSEStop(CVornithView& v, const CScriptLine&) {
 }
 
 int CmdSEWait(CVornithView& v, const CScriptLine& line) {
-    if (!Skipping(v) && v.m_sound.PlaySE(EvalValue(v, line.m_astrExpr[0]), 2, 0) == 0) {
+    if (!IsSkipping(v) && v.m_sound.PlaySE(EvalValue(v, line.m_astrExpr[0]), 2, 0) == 0) {
         StartTimer(v, TMR_SE_WAIT, 300);
         g_nGameState = GS_WAIT_TIMER;
         return 0;
@@ -120,7 +112,7 @@ int CmdSEWait(CVornithView& v, const CScriptLine& line) {
 }
 
 int CmdVoice(CVornithView& v, const CScriptLine& line) {
-    if (!Skipping(v)) {
+    if (!IsSkipping(v)) {
         const CString& name = line.m_astrArg[0];
         DWORD offset = 0, size = 0;
         const CArcFile& arc = v.m_sound.m_arcVoice;

@@ -20,9 +20,6 @@
 
 namespace {
 
-// Skipping: Ctrl held while the script allows it.
-bool IsSkipping(CVornithView& v) { return IsSkipKeyHeld(v) && v.m_script.m_bSkipAllowed; }
-
 int TextSpeedSetting(CVornithView& v) { return v.m_text.m_bNovelMode ? v.m_host.m_nWaitNovel : v.m_host.m_nWaitNormal; }
 
 void MarkCurrentLineRead(CVornithView& v) {

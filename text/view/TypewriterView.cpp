@@ -24,7 +24,7 @@ int PutMessageChar(CVornithView& v, int) {
         typed = TypeMessageChar(t, SIZE{d.m_nMsgWndW, d.m_nMsgWndH}, canvas);
     }
     if (typed.nChars > 0) d.m_rcDirty = typed.rcDirty;
-    if (IsSkipKeyHeld(v) && v.m_script.m_bSkipAllowed) delay = 0;
+    if (IsSkipping(v)) delay = 0;
     if (delay != 0) {
         d.m_nDirtyMode = 1;
         PresentScreen(v);

@@ -25,11 +25,6 @@ constexpr UINT kMapAnimPeriod = 50;
 
 int Number(const CScriptLine& line, int i) { return ParseAtoi(line.m_astrExpr[i]); }
 
-int Advance(CVornithView& v) {
-    NextLine(v);
-    return 0;
-}
-
 // A sub-screen's animation starts, clickable, over the screen without the message window.
 void OpenSubScreen(CVornithView& v, CAsqPlayer& player) {
     player.m_bPlaying = TRUE;
