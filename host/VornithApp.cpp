@@ -1,5 +1,7 @@
 #include "host/VornithApp.h"
 
+#include <cstdio>
+
 #include "host/AboutDlg.h"
 #include "host/DeviceProbes.h"
 #include "host/EngineConfig.h"
@@ -26,7 +28,12 @@ CVornithApp::~CVornithApp() { DeleteDocumentAndViews(); }
 
 BOOL CVornithApp::InitInstance() {
     TraceStep("SingleInstance");
-    if (IsAnotherCopyRunning()) return FALSE;
+    if (IsAnotherCopyRunning()) {
+        // No window and no box, as ever; a person or a script that started this copy learns why
+        // it ended at once.
+        std::fputs("tessel: another copy is already running\n", stderr);
+        return FALSE;
+    }
     m_bStartFailed = true;
     if (!ProbeDevices()) return FALSE;
     g_bFullScreen = FALSE;

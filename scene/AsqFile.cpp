@@ -30,6 +30,14 @@ void CAsqFile::Clear() {
     m_strSheet.Empty();
 }
 
+bool CAsqFile::IsFrameTableInRange(const AsqHeader& header) {
+    const INT32 nFrames = header.nFrameCount;
+    const INT32 nRecord = header.nRecordSize;
+    if (nFrames < 0 || nRecord < 0 || nRecord > kRecordSlot) return false;
+    if (nFrames > 0 && nRecord == 0) return false;
+    return nFrames == 0 || (header.nLoopFrame >= 0 && header.nLoopFrame < nFrames);
+}
+
 BOOL CAsqFile::Parse(CFile& file) {
     Clear();
     bool ok = false;
@@ -51,11 +59,9 @@ bool CAsqFile::ReadAll(CFile& file) {
     if (!ReadExactly(file, &m_hdr, dwHeaderSize)) return Refuse(kMsgAsqOpenFailed);
     if (std::memcmp(m_hdr.achMagic, "ASEQ", 4) != 0) return Refuse(kMsgAsqNotAsq);
 
+    if (!IsFrameTableInRange(m_hdr)) return Refuse(kMsgAsqNotAsq);
     const long long nFrames = m_hdr.nFrameCount;
     const long long nRecord = m_hdr.nRecordSize;
-    if (nFrames < 0 || nRecord < 0 || nRecord > kRecordSlot) return Refuse(kMsgAsqNotAsq);
-    if (nFrames > 0 && nRecord == 0) return Refuse(kMsgAsqNotAsq);
-    if (nFrames > 0 && (m_hdr.nLoopFrame < 0 || m_hdr.nLoopFrame >= nFrames)) return Refuse(kMsgAsqNotAsq);
     // The table must fit in what the file holds before any of it is allocated.
     if (nFrames * nRecord > BytesLeft(file)) return Refuse(kMsgAsqOpenFailed);
 

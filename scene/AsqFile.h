@@ -41,6 +41,11 @@ public:
     CAsqFile() = default;
     virtual ~CAsqFile() = default;
 
+    // Whether the header's frame count, record size and loop frame are ones the reader takes: no
+    // negative count, records of at most 32 bytes (and not empty when there are frames), and a
+    // loop frame that is one of the frames.
+    static bool IsFrameTableInRange(const AsqHeader& header);
+
     // Reads one file from the file's current position. FALSE after a message box; the object is
     // then empty, as after Clear.
     BOOL Parse(CFile& file);

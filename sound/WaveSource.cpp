@@ -78,6 +78,13 @@ const BYTE* CWaveSource::DataBytes(size_t* present) const {
     return m_pFile->Data() + m_nDataPos;
 }
 
+DWORD CWaveSource::GetDataPresent() const {
+    if (!m_pFile || !m_pDstFormat) return 0;
+    size_t present = 0;
+    DataBytes(&present);
+    return static_cast<DWORD>(present);
+}
+
 bool CWaveSource::IsPcm() const {
     return m_pDstFormat && ReadWaveFormat(m_pSrcFormat.data(), m_pSrcFormat.size()).wFormatTag == WAVE_FORMAT_PCM;
 }

@@ -39,6 +39,8 @@ public:
     // The "fmt " chunk as stored.
     const std::vector<BYTE>& GetSrcFormat() const { return m_pSrcFormat; }
     DWORD GetDataSize() const { return m_nDataSize; }
+    // The data bytes the entry really holds: the stated size, or less when the entry ends before.
+    DWORD GetDataPresent() const;
 
     // Delivers bytes of PCM (always TRUE). PCM wraps to the start when the position reaches the
     // end of the data, compressed data only when a read would pass it. What the entry lacks, or a

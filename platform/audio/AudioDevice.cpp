@@ -60,7 +60,7 @@ HRESULT CAudioDevice::CreateSoundBuffer(const DSBUFFERDESC* desc, std::unique_pt
         return DS_OK;
     }
     if (const HRESULT hr = CheckSecondaryFormat(desc->lpwfxFormat); hr != DS_OK) return hr;
-    if (desc->dwBufferBytes < DSBSIZE_MIN || desc->dwBufferBytes > DSBSIZE_MAX) return DSERR_INVALIDPARAM;
+    if (!IsSecondaryBufferSize(desc->dwBufferBytes)) return DSERR_INVALIDPARAM;
 
     const WAVEFORMATEX& f = *desc->lpwfxFormat;
     auto voice = std::make_unique<AudioVoice>();

@@ -54,6 +54,8 @@ constexpr LONG DSBVOLUME_MIN = -10000;
 constexpr LONG DSBVOLUME_MAX = 0;
 constexpr DWORD DSBSIZE_MIN = 4;
 constexpr DWORD DSBSIZE_MAX = 0x0FFFFFFF;
+// Whether a secondary buffer of that many bytes can be made.
+constexpr bool IsSecondaryBufferSize(DWORD bytes) { return bytes >= DSBSIZE_MIN && bytes <= DSBSIZE_MAX; }
 
 struct DSBUFFERDESC {
     DWORD dwSize = 36;

@@ -67,6 +67,18 @@ TEST(ArcTool, PackRefuses) {
     EXPECT_EQ(arctool::Pack(dir.file("missing"), dir.file("00"), err), 1);
 }
 
+// An archive path that names a folder: the archive cannot take its place, and pack says so.
+TEST(ArcTool, PackOntoAFolderFails) {
+    TempDir dir;
+    dir.write("src/a.gps", std::string("a"));
+    dir.write("00/kept.txt", std::string("kept"));
+    std::ostringstream err;
+    EXPECT_EQ(arctool::Pack(dir.file("src"), dir.file("00"), err), 1);
+    EXPECT_EQ(err.str(), "arctool: cannot write " + dir.file("00") + ": it is a folder\n");
+    EXPECT_EQ(readFileBytes(dir.file("00/kept.txt")), (std::vector<unsigned char>{'k', 'e', 'p', 't'}));
+    EXPECT_FALSE(fs::exists(dir.file("00.tmp"))) << "the temporary file is removed";
+}
+
 TEST(ArcTool, ExtractKeepsInsideTheFolder) {
     TempDir dir;
     std::vector<ArcWriteEntry> entries = {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A second copy of the game, started while the first shows its window, ends at once without a
-# window or a message; the first copy's client area is 640x480 and its caption "Tessel".
+# A second copy of the game, started while the first shows its window, ends at once with status 0,
+# without a window or a message box, saying on standard error only that another copy runs; the first
+# copy's client area is 640x480 and its caption "Tessel".
 set -euo pipefail
 exe=$1 sample=$2
 if [[ -z ${DISPLAY:-} ]]; then echo "no display: run under xvfb-run"; exit 1; fi
@@ -40,13 +41,15 @@ geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {p
 
 start=$(date +%s%N)
 set +e
-timeout 10 "$exe" "$game" >"$game/second.log" 2>&1
+timeout 10 "$exe" "$game" >"$game/second.out" 2>"$game/second.err"
 rc=$?
 set -e
 elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
-[[ $rc -eq 0 ]] || { echo "second copy exited with $rc"; cat "$game/second.log"; exit 1; }
+[[ $rc -eq 0 ]] || { echo "second copy exited with $rc"; cat "$game/second.out" "$game/second.err"; exit 1; }
 (( elapsed_ms < 5000 )) || { echo "second copy took ${elapsed_ms} ms"; exit 1; }
-[[ ! -s $game/second.log ]] || { echo "second copy said something:"; cat "$game/second.log"; exit 1; }
+[[ ! -s $game/second.out ]] || { echo "second copy wrote on standard output:"; cat "$game/second.out"; exit 1; }
+[[ $(cat "$game/second.err") == "tessel: another copy is already running" ]] ||
+  { echo "second copy's standard error is not the one line that another copy runs:"; cat "$game/second.err"; exit 1; }
 count=$(xdotool search --pid "$first" --name '^Tessel$' 2>/dev/null | wc -l)
 [[ $count -eq 1 ]] || { echo "the first copy shows $count windows named Tessel"; exit 1; }
 kill -0 "$first" 2>/dev/null || { echo "first copy is gone"; exit 1; }

@@ -1,5 +1,6 @@
 // The save tool's dump of slot files and the system file, and what it says of refused ones.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sstream>
 
@@ -7,6 +8,7 @@
 #include "save/SystemSaveFile.h"
 #include "script/AcdArchive.h"
 #include "tests/save/SaveStateSamples.h"
+#include "tests/support/FifoWait.h"
 #include "tests/support/TempDir.h"
 #include "tools/savetool/SaveTool.h"
 
@@ -100,6 +102,16 @@ TEST_F(SaveTool, DumpsTheSystemFile) {
     const ToolRun broken = Dump({dir.write("bad", std::string(40, 'x'))});
     EXPECT_EQ(broken.code, 1);
     EXPECT_NE(broken.out.find("refused: uncompress failed\n"), std::string::npos) << broken.out;
+}
+
+// A FIFO named as the file to dump is refused at once, not waited on.
+TEST_F(SaveTool, AFifoIsNoFileToDump) {
+    const std::string fifo = dir.file("0.sav");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ToolRun run{};
+    ASSERT_TRUE(ReturnsWithoutWaitingOnFifo(fifo, [&] { run = Dump({fifo}); }));
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "savetool: cannot read " + fifo + "\n");
 }
 
 }  // namespace

@@ -24,6 +24,14 @@ TEST(AsqTool, RefusalsAreReported) {
     EXPECT_EQ(error, "line 1: expected 'loop N' or 'frame L T R B DX DY T'");
     EXPECT_FALSE(ParseAsqDescription("loop 0\nspeed 3\n", &layout, &error));
     EXPECT_EQ(error.substr(0, 7), "line 2:");
+    // A loop frame the engine's reader refuses is refused when the file is built.
+    for (const char* text : {"loop 99\nframe 0 0 1 1 0 0 1\n", "frame 0 0 1 1 0 0 1\n\nloop -1\n"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(ParseAsqDescription(text, &layout, &error));
+    }
+    EXPECT_EQ(error, "line 3: loop -1 is not one of the frames 0 to 0; the engine would refuse the file");
+    ASSERT_TRUE(ParseAsqDescription("frame 0 0 1 1 0 0 1\nframe 0 0 1 1 0 0 1\nloop 1\n", &layout, &error)) << error;
+    EXPECT_EQ(layout.nLoopFrame, 1);
 
     layout = AsqLayout{};
     layout.achMagic[0] = 'X';

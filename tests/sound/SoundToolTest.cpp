@@ -1,9 +1,15 @@
 // The sound tool's commands on files and archive entries.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <sstream>
 
+#include "platform/audio/DSound.h"
 #include "tests/sound/SoundFixtures.h"
+#include "tests/support/AllocationTracker.h"
+#include "tests/support/FifoWait.h"
 #include "tools/soundtool/SoundTool.h"
 
 namespace {
@@ -73,6 +79,73 @@ TEST(SoundTool, InfoTellsTheFormatOrTheRefusal) {
     EXPECT_NE(err.find("no such entry"), std::string::npos) << err;
     EXPECT_EQ(Tool({"play"}, &out, &err), 1);
     EXPECT_NE(err.find("usage"), std::string::npos);
+}
+
+// A "data" chunk stating more than the file holds: only the bytes present are read and decoded,
+// and info tells the length the engine plays (silence after those bytes) or that the engine
+// cannot make a buffer that long.
+TEST(SoundTool, ADataSizePastTheFileReadsOnlyWhatTheFileHolds) {
+    TempDir dir;
+    const Bytes samples = Counting(1000);
+    Bytes ima = ImaWave();
+    WriteLE32(&ima[ima.size() - 512 - 4], 1u << 20);  // the data chunk's size field
+    struct Case {
+        const char* title;
+        Bytes file;
+        size_t decoded;
+        const char* data;
+        const char* plays;
+    };
+    const Case cases[] = {
+        {"PCM", Wave({Fmt(MakePcmFormat(22050, 16, 1)), {"data", samples, 1 << 20}}), 1000,
+         "data 1048576 bytes stated, 1000 in the file", "16 bits: 1048576 bytes, silence after the first 1000"},
+        {"IMA ADPCM", ima, 2 * 1010, "data 1048576 bytes stated, 512 in the file",
+         "16 bits: 4136960 bytes, silence after the first 2020"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const std::string in = dir.write("long.wav", c.file), outPath = dir.file("out.wav");
+        std::string out, err;
+        {
+            AllocationWatch watch;
+            ASSERT_EQ(Tool({"decode", in, outPath}, &out, &err), 0) << err;
+            EXPECT_LT(watch.largest(), size_t{256} << 10);
+        }
+        const Bytes written = readFileBytes(outPath);
+        ASSERT_EQ(written.size(), 44 + c.decoded);
+        EXPECT_EQ(ReadLE32(&written[40]), c.decoded);
+        if (c.decoded == samples.size()) {
+            EXPECT_TRUE(std::equal(samples.begin(), samples.end(), written.begin() + 44));
+        }
+
+        ASSERT_EQ(Tool({"info", in}, &out, &err), 0) << err;
+        EXPECT_NE(out.find(c.data), std::string::npos) << out;
+        EXPECT_NE(out.find(c.plays), std::string::npos) << out;
+    }
+
+    // Past the largest sound buffer the engine plays nothing: info says so and fails.
+    const std::string huge = dir.write("huge.wav", Wave({Fmt(MakePcmFormat(22050, 16, 1)), {"data", samples, 0xFFFFFFF0}}));
+    std::string out, err;
+    EXPECT_EQ(Tool({"info", huge}, &out, &err), 1);
+    EXPECT_NE(out.find("data 4294967280 bytes stated, 1000 in the file"), std::string::npos) << out;
+    EXPECT_EQ(out.find("plays as"), std::string::npos) << out;
+    EXPECT_NE(err.find("the engine refuses this sound (4294967280 bytes of PCM"), std::string::npos) << err;
+}
+
+// What cannot be read as a file says so, at once, with a non-zero status.
+TEST(SoundTool, AnInputThatCannotBeReadFails) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("folder"));
+    ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    for (const char* name : {"folder", "fifo", "missing"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.file(name);
+        int rc = 0;
+        std::string err;
+        ASSERT_TRUE(ReturnsWithoutWaitingOnFifo(path, [&] { rc = Tool({"info", path}, nullptr, &err); }));
+        EXPECT_EQ(rc, 1);
+        EXPECT_EQ(err, "cannot read " + path + "\n");
+    }
 }
 
 }  // namespace

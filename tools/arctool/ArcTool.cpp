@@ -1,12 +1,6 @@
 #include "tools/arctool/ArcTool.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,46 +40,6 @@ private:
     int m_nShown = 0;
 };
 
-// Why a file could not be written or read, for the message.
-std::string Reason(int error) {
-    if (error == ELOOP) return "a symbolic link stands in its place (links are not followed)";
-    if (error == EISDIR) return "it is a folder";
-    if (error == ENXIO || error == EINVAL) return "not a regular file";
-    return std::strerror(error);
-}
-
-// Creates (or truncates) a regular file and writes it whole; 0 or the error. A symbolic link in
-// its place is not followed, and neither a FIFO nor a device is opened for writing.
-int WriteFile(const fs::path& path, const std::vector<BYTE>& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) return errno;
-    struct stat st;
-    int error = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
-    if (!error && ::ftruncate(fd, 0) != 0) error = errno;
-    for (size_t done = 0; !error && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) error = n < 0 ? errno : EIO;
-        else done += static_cast<size_t>(n);
-    }
-    if (::close(fd) != 0 && !error) error = errno;
-    return error;
-}
-
-// Written beside the target and renamed over it, so a failed run leaves no half archive.
-int WriteFileReplacing(const fs::path& path, const std::vector<BYTE>& bytes) {
-    fs::path temp = path;
-    temp += ".tmp";
-    std::error_code ec;
-    if (const int error = WriteFile(temp, bytes)) {
-        if (error != ELOOP) fs::remove(temp, ec);
-        return error;
-    }
-    fs::rename(temp, path, ec);
-    if (ec) fs::remove(temp, ec);
-    return ec.value();
-}
-
 bool OpenArchive(CArcFile& arc, const fs::path& archive, std::ostream& err) {
     BoxesToStream boxes(err);
     try {
@@ -96,7 +50,7 @@ bool OpenArchive(CArcFile& arc, const fs::path& archive, std::ostream& err) {
             CFile file;
             const bool opened = file.Open(FromNativePath(archive.string()), CFile::modeRead, &cause);
             err << "arctool: cannot open " << archive.string() << ": "
-                << (opened ? std::string("not an archive") : Reason(cause.m_lOsError)) << "\n";
+                << (opened ? std::string("not an archive") : FileErrorReason(cause.m_lOsError)) << "\n";
         }
     } catch (const CException& e) {
         err << "arctool: " << archive.string() << ": " << e.Describe().str() << "\n";
@@ -169,8 +123,8 @@ int Pack(const fs::path& folder, const fs::path& archive, std::ostream& err, boo
         err << "arctool: " << e.what() << "\n";
         return 1;
     }
-    if (const int error = WriteFileReplacing(archive, bytes)) {
-        err << "arctool: cannot write " << archive.string() << ": " << Reason(error) << "\n";
+    if (const int error = ReplaceOutputFile(archive, bytes)) {
+        err << "arctool: cannot write " << archive.string() << ": " << FileErrorReason(error) << "\n";
         return 1;
     }
     return 0;
@@ -218,8 +172,8 @@ int Extract(const fs::path& archive, const fs::path& folder, std::ostream& err) 
             err << "arctool: " << utf8 << ": " << ex.Describe().str() << "\n";
             return 1;
         }
-        if (const int error = WriteFile(folder / fs::path(utf8), bytes)) {
-            err << "arctool: cannot write " << (folder / fs::path(utf8)).string() << ": " << Reason(error) << "\n";
+        if (const int error = WriteOutputFile(folder / fs::path(utf8), bytes)) {
+            err << "arctool: cannot write " << (folder / fs::path(utf8)).string() << ": " << FileErrorReason(error) << "\n";
             return 1;
         }
     }

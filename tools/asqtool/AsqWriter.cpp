@@ -50,6 +50,7 @@ bool ParseAsqDescription(const std::string& text, AsqLayout* pLayout, std::strin
     AsqLayout layout;
     std::istringstream in(text);
     std::string line;
+    int loopLine = 0;
     for (int number = 1; std::getline(in, line); ++number) {
         if (const size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
@@ -59,6 +60,7 @@ bool ParseAsqDescription(const std::string& text, AsqLayout* pLayout, std::strin
         bool ok = false;
         if (keyword == "loop") {
             ok = static_cast<bool>(words >> layout.nLoopFrame);
+            loopLine = number;
         } else if (keyword == "frame") {
             AsqWriteFrame f;
             ok = static_cast<bool>(words >> f.rcSource.left >> f.rcSource.top >> f.rcSource.right >> f.rcSource.bottom >>
@@ -69,6 +71,17 @@ bool ParseAsqDescription(const std::string& text, AsqLayout* pLayout, std::strin
             if (pError) *pError = Printf("line %d: expected 'loop N' or 'frame L T R B DX DY T'", number);
             return false;
         }
+    }
+    // The header the file will carry, checked as the engine's reader checks it.
+    AsqHeader header;
+    header.nFrameCount = static_cast<INT32>(layout.frames.size());
+    header.nLoopFrame = layout.nLoopFrame;
+    header.nRecordSize = layout.nRecordSize;
+    if (!CAsqFile::IsFrameTableInRange(header)) {
+        if (pError)
+            *pError = Printf("line %d: loop %d is not one of the frames 0 to %d; the engine would refuse the file",
+                             loopLine, layout.nLoopFrame, header.nFrameCount - 1);
+        return false;
     }
     *pLayout = std::move(layout);
     return true;

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "host/EngineConfig.h"
 #include "platform/core/Encoding.h"
+#include "tools/support/ToolFiles.h"
 
 namespace {
 
@@ -72,11 +72,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tessel-cfgtool: the engine would refuse these settings (1 to 20 scenes, folders inside the game folder)\n");
         return 2;
     }
-    std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "tessel-cfgtool: cannot write %s\n", argv[1]);
+    if (const int error = WriteOutputFile(argv[1], image)) {
+        std::fprintf(stderr, "tessel-cfgtool: cannot write %s: %s\n", argv[1], FileErrorReason(error).c_str());
         return 1;
     }
     return 0;

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "archive/ArcFile.h"
+#include "platform/audio/DSound.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/core/Encoding.h"
 #include "sound/WaveSource.h"
+#include "tools/support/ToolFiles.h"
 
 namespace soundtool {
 namespace {
@@ -27,18 +27,11 @@ const char* TagName(WORD tag) {
     }
 }
 
-bool ReadFile(const std::filesystem::path& path, std::vector<BYTE>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
 // Opens the sound named by the arguments (a file, or an archive and an entry); 0, or 1 with why.
 int OpenSound(const std::vector<std::string>& args, CWaveSource& source, std::ostream& err) {
     if (args.size() == 1) {
         std::vector<BYTE> bytes;
-        if (!ReadFile(args[0], bytes)) {
+        if (!ReadInputFile(args[0], bytes)) {
             err << "cannot read " << args[0] << "\n";
             return 1;
         }
@@ -59,12 +52,24 @@ int OpenSound(const std::vector<std::string>& args, CWaveSource& source, std::os
         err << args[1] << ": no such entry in " << args[0] << "\n";
         return 1;
     }
-    if (!source.Open(archive, entry.c_str())) {
-        err << args[1] << ": the engine refuses this sound (not a WAVE it can open)\n";
+    try {
+        if (source.Open(archive, entry.c_str())) return 0;
+    } catch (const CException& e) {
+        err << "cannot read " << args[1] << " in " << args[0] << ": " << e.Describe().str() << "\n";
         return 1;
     }
-    return 0;
+    err << args[1] << ": the engine refuses this sound (not a WAVE it can open)\n";
+    return 1;
 }
+
+int Prepare(CWaveSource& source, std::ostream& err) {
+    if (source.Prepare()) return 0;
+    err << "the engine refuses this sound (its conversion cannot be opened)\n";
+    return 1;
+}
+
+// PCM bytes of the data the file holds; past them the engine plays silence up to the stated size.
+DWORD PresentOutSize(const CWaveSource& source) { return source.SourceBytes(source.GetDataPresent(), 0); }
 
 int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CWaveSource source;
@@ -75,14 +80,21 @@ int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     out << "format tag " << tag << " (" << TagName(f.wFormatTag) << ")\n"
         << "rate " << f.nSamplesPerSec << " Hz, " << f.nChannels << " channel(s), block align " << f.nBlockAlign
         << ", " << f.wBitsPerSample << " bits\n"
-        << "data " << source.GetDataSize() << " bytes\n";
-    if (!source.Prepare()) {
-        err << "the engine refuses this sound (its conversion cannot be opened)\n";
+        << "data " << source.GetDataSize() << " bytes";
+    if (source.GetDataPresent() < source.GetDataSize()) out << " stated, " << source.GetDataPresent() << " in the file";
+    out << "\n";
+    if (int r = Prepare(source, err)) return r;
+    const WAVEFORMATEX* pcm = source.GetDstFormat();
+    const DWORD played = source.GetOutSize();
+    if (!IsSecondaryBufferSize(played)) {
+        err << "the engine refuses this sound (" << played << " bytes of PCM: a sound buffer holds " << DSBSIZE_MIN
+            << " to " << DSBSIZE_MAX << ")\n";
         return 1;
     }
-    const WAVEFORMATEX* pcm = source.GetDstFormat();
     out << "plays as PCM " << pcm->nSamplesPerSec << " Hz, " << pcm->nChannels << " channel(s), "
-        << pcm->wBitsPerSample << " bits: " << source.GetOutSize() << " bytes\n";
+        << pcm->wBitsPerSample << " bits: " << played << " bytes";
+    if (source.GetDataPresent() < source.GetDataSize()) out << ", silence after the first " << PresentOutSize(source);
+    out << "\n";
     return 0;
 }
 
@@ -90,17 +102,11 @@ int Decode(const std::vector<std::string>& args, std::ostream& err) {
     CWaveSource source;
     std::vector<std::string> in(args.begin(), args.end() - 1);
     if (int r = OpenSound(in, source, err)) return r;
-    if (!source.Prepare()) {
-        err << "the engine refuses this sound (its conversion cannot be opened)\n";
-        return 1;
-    }
-    std::vector<BYTE> pcm(source.GetOutSize());
+    if (int r = Prepare(source, err)) return r;
+    std::vector<BYTE> pcm(PresentOutSize(source));
     if (!pcm.empty()) source.Read(pcm.data(), static_cast<DWORD>(pcm.size()));
-    const std::vector<BYTE> wave = BuildPcmWave(*source.GetDstFormat(), pcm);
-    std::ofstream o(args.back(), std::ios::binary);
-    o.write(reinterpret_cast<const char*>(wave.data()), static_cast<std::streamsize>(wave.size()));
-    if (!o) {
-        err << "cannot write " << args.back() << "\n";
+    if (const int error = WriteOutputFile(args.back(), BuildPcmWave(*source.GetDstFormat(), pcm))) {
+        err << "cannot write " << args.back() << ": " << FileErrorReason(error) << "\n";
         return 1;
     }
     return 0;
