@@ -163,6 +163,11 @@ TEST(CmpTool, BuildsFromAPictureAndATableAndDumpsIt) {
 
     dir.write("bad.cmp", std::string(100, 'x'));
     EXPECT_FALSE(DumpCmp(dir.file("bad.cmp"), report, &error));
+    std::vector<unsigned char> noPicture = bytes;
+    noPicture[268 + 3] = 'X';  // "GPSX": the engine loads it without a picture; the dump says so
+    dir.write("nopicture.cmp", noPicture);
+    EXPECT_FALSE(DumpCmp(dir.file("nopicture.cmp"), report, &error));
+    EXPECT_EQ(error, "the click map's image does not decode");
 }
 
 TEST(CmpTool, CursorTablesAreChecked) {
