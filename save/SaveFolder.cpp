@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/Encoding.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/File.h"
 #include "platform/core/Paths.h"
@@ -35,6 +36,13 @@ std::optional<int> CanonicalSlot(const CString& strText) {
     const long long n = std::stoll(s);
     if (n > INT_MAX) return std::nullopt;
     return static_cast<int>(n);
+}
+
+bool NamesDeletableSlotFile(const CString& strText) {
+    // Judged on the name the file system gets, where a Shift-JIS trail byte 0x5C is no separator.
+    const std::string native = Cp932ToUtf8(strText.str());
+    if (native.empty() || native == "0" || native == "..") return false;
+    return native.find_first_of("/\\") == std::string::npos;
 }
 
 std::optional<std::vector<BYTE>> ReadFileStart(const char* enginePath, size_t nMax) {

@@ -10,6 +10,10 @@
 // number from 1 up. Slot 0 is the system file's name; "07" names no slot.
 std::optional<int> CanonicalSlot(const CString& strText);
 
+// The text of save_delete, taken as written ("A", "07"), names a file of the save folder: not
+// empty, no separator, not "..", and not "0", the system file's name.
+bool NamesDeletableSlotFile(const CString& strText);
+
 // The first nMax bytes of a file (less when it is shorter), or nothing when it does not open.
 std::optional<std::vector<BYTE>> ReadFileStart(const char* enginePath, size_t nMax);
 

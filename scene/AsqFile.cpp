@@ -39,14 +39,14 @@ bool CAsqFile::IsFrameTableInRange(const AsqHeader& header) {
 }
 
 BOOL CAsqFile::Parse(CFile& file) {
-    Clear();
+    // What was read before a refusal stays: the header area as far as it was read, the frame
+    // table once it was made; header fields past the header size keep their values.
     bool ok = false;
     try {
         ok = ReadAll(file);
     } catch (CException&) {
         ok = Refuse(kMsgAsqOpenFailed);
     }
-    if (!ok) Clear();
     return ok ? TRUE : FALSE;
 }
 
@@ -62,17 +62,20 @@ bool CAsqFile::ReadAll(CFile& file) {
     if (!IsFrameTableInRange(m_hdr)) return Refuse(kMsgAsqNotAsq);
     const long long nFrames = m_hdr.nFrameCount;
     const long long nRecord = m_hdr.nRecordSize;
-    // The table must fit in what the file holds before any of it is allocated.
-    if (nFrames * nRecord > BytesLeft(file)) return Refuse(kMsgAsqOpenFailed);
 
-    m_pFrames.assign(static_cast<size_t>(nFrames), AsqFrame{});
+    // Slots only for the records the file holds, whole or in part: a count larger than the file
+    // allocates no more than the file, and a table cut short keeps what it had.
+    const long long nHeld = nFrames > 0 ? (BytesLeft(file) + nRecord - 1) / nRecord : 0;
+    m_pFrames.assign(static_cast<size_t>(std::min(nFrames, nHeld)), AsqFrame{});
     for (AsqFrame& frame : m_pFrames)
         if (!ReadExactly(file, &frame, nRecord)) return Refuse(kMsgAsqOpenFailed);
+    if (nHeld < nFrames) return Refuse(kMsgAsqOpenFailed);
 
+    // A name cut short is read as far as it goes.
     const long long nName = m_hdr.nSheetNameLength;
-    if (nName < 0 || nName > BytesLeft(file)) return Refuse(kMsgAsqOpenFailed);
-    std::vector<char> name(static_cast<size_t>(nName));
-    if (!ReadExactly(file, name.data(), nName)) return Refuse(kMsgAsqOpenFailed);
+    if (nName < 0) return Refuse(kMsgAsqOpenFailed);
+    std::vector<char> name(static_cast<size_t>(std::min(nName, BytesLeft(file))));
+    if (!ReadExactly(file, name.data(), static_cast<long long>(name.size()))) return Refuse(kMsgAsqOpenFailed);
     m_strSheet = CString(std::string(name.begin(), std::find(name.begin(), name.end(), '\0')));
     return true;
 }

@@ -10,7 +10,8 @@
 
 class CArcFile;
 
-// The 32-byte header area as read; fields past the header size stay zero.
+// The 32-byte header area as read; fields past the header size keep the values they had (zero
+// for a new file object).
 struct AsqHeader {
     DWORD dwHeaderSize = 0;
     char achMagic[4] = {};
@@ -46,8 +47,8 @@ public:
     // loop frame that is one of the frames.
     static bool IsFrameTableInRange(const AsqHeader& header);
 
-    // Reads one file from the file's current position. FALSE after a message box; the object is
-    // then empty, as after Clear.
+    // Reads one file from the file's current position. FALSE after a message box; what was read
+    // by then stays (the header as far as it was read, the frame table once it was made).
     BOOL Parse(CFile& file);
     // The named entry of the archive, parsed from memory; FALSE after a message box when the
     // entry is missing or does not parse.

@@ -24,7 +24,8 @@ public:
 
     // Frame 0, stopped, then the entry (name with its extension) of the archive. On success the
     // sheet is replaced by the file's sheet image with the green key set; a missing entry keeps
-    // frames and sheet, a file that does not parse leaves no frames. The sheet comes from
+    // frames and sheet, a file that does not parse keeps the sheet and what was read of header
+    // and frames. The sheet comes from
     // pImages, or from the image archive when null. TRUE when frames and sheet are there.
     BOOL Load(const CString& strName, CArcFile* pArchive, CArcFile* pImages = nullptr);
     BOOL LoadFromPack(const CString& strName, CArcFile* pArchive, CArcFile* pImages = nullptr) {

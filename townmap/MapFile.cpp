@@ -16,8 +16,9 @@ constexpr unsigned long long kMaxDeflateRatio = 1032;
 }  // namespace
 
 MapFileResult ParseMapFile(const BYTE* pData, size_t nSize, MapFileData* pOut) {
-    if (!pData || nSize < static_cast<size_t>(kMapFileHeaderSize)) return MMP_SHORT;
-    if (std::memcmp(pData, "MMP", 4) != 0) return MMP_BAD_MAGIC;
+    // The magic first: bytes that do not begin "MMP" and its NUL are no map file, however long.
+    if (!pData || nSize < 4 || std::memcmp(pData, "MMP", 4) != 0) return MMP_BAD_MAGIC;
+    if (nSize < static_cast<size_t>(kMapFileHeaderSize)) return MMP_SHORT;
     const DWORD tag = ReadLE32(pData + 8);
     const int width = static_cast<INT32>(ReadLE32(pData + 12));
     const int height = static_cast<INT32>(ReadLE32(pData + 16));

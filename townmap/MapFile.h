@@ -24,7 +24,7 @@ struct MapFileData {
 enum MapFileResult {
     MMP_OK = 0,
     MMP_SHORT,       // shorter than its header or its packed grid
-    MMP_BAD_MAGIC,   // not "MMP"
+    MMP_BAD_MAGIC,   // not "MMP" (also fewer than its four bytes)
     MMP_BAD_SIZE,    // width or height not above 0, or U not width x height
     MMP_BAD_GRID,    // the packed grid does not unpack to exactly U bytes
 };

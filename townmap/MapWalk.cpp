@@ -59,11 +59,16 @@ CMapWalkHost& CMapWalk::Host() const {
 SIZE CMapWalk::ScreenSize() const { return Host().GetScreenSize(); }
 
 BOOL CMapWalk::LoadMap(const CString& strName) {
+    // The name is taken before the file is opened: it names the script of the map's events.
+    m_strMapName = strName;
     std::vector<BYTE> bytes;
     if (!ReadWholeFile(Host().GetDataDir() + strName + ".mmp", bytes)) return FALSE;
     MapFileData map;
-    if (ParseMapFile(bytes.data(), bytes.size(), &map) != MMP_OK) return FALSE;
-    m_strMapName = strName;
+    switch (ParseMapFile(bytes.data(), bytes.size(), &map)) {
+        case MMP_OK: break;
+        case MMP_BAD_MAGIC: return TRUE;  // no map file: the previous grid and size stay
+        default: return FALSE;            // a map file cut short or broken: the previous grid stays
+    }
     m_dwMapTag = map.dwTag;
     m_nWidth = map.nWidth;
     m_nHeight = map.nHeight;

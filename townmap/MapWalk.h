@@ -48,8 +48,9 @@ public:
     void ReloadGuide();
 
     // The map.
-    // Reads data folder + name + ".mmp". FALSE, keeping the map, its name and tag as they were,
-    // when the file does not open or is not a well-formed map.
+    // Reads data folder + name + ".mmp"; the name is taken in any case. A file without the magic
+    // "MMP" gives TRUE and keeps grid, size and tag; FALSE, keeping them too, when the file does
+    // not open or is a map file cut short or broken.
     BOOL LoadMap(const CString& strName);
     // The cell at a place relative to the walker (types 0 to 13, see MapCells.cpp): mode 0 its
     // kind (1 outside the grid), any other mode its event direction relative to the facing (0

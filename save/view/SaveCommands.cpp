@@ -1,6 +1,6 @@
 // The slot commands: save, load, save_copy, save_exists and save_delete. Slots are numbered from
 // 1; "0.sav" is the system file's, so a slot below 1 is never written, copied onto or deleted,
-// and reads as a slot without a file.
+// and reads as a slot without a file. save_delete names its file by the text as written.
 #include "host/EngineConfig.h"
 #include "host/EngineRegistry.h"
 #include "host/VornithView.h"
@@ -98,8 +98,9 @@ int CmdSlotExists(CVornithView& v, const CScriptLine& line) {
 }
 
 int CmdDeleteSlot(CVornithView& v, const CScriptLine& line) {
-    // The text as written, never evaluated; only a slot's own name is deleted.
-    if (const std::optional<int> slot = CanonicalSlot(line.m_astrExpr[0])) DeleteFileQuiet(SlotPath(*slot));
+    // The text as written, never evaluated ("07" is 07.sav), and never a file outside the folder.
+    const CString& text = line.m_astrExpr[0];
+    if (NamesDeletableSlotFile(text)) DeleteFileQuiet(g_strSaveDir + text + ".sav");
     return Advance(v);
 }
 

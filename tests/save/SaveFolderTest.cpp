@@ -21,6 +21,18 @@ TEST(SaveFolder, SlotsAreCanonicalDecimalsFromOne) {
     for (const Case& c : cases) EXPECT_EQ(CanonicalSlot(c.text), c.slot) << c.text;
 }
 
+TEST(SaveFolder, DeletedNamesStayInTheFolderAndSpareTheSystemFile) {
+    struct Case {
+        const char* text;
+        bool deletable;
+    } cases[] = {
+        {"7", true},      {"07", true},      {"A", true},       {"00", true},  {"\x95\x5C", true},  // its trail byte is 0x5C
+        {"0", false},     {"", false},       {"..", false},     {"../7", false}, {"a/7", false},
+        {"a\\7", false}, {"\\7", false},   {"/tmp/7", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NamesDeletableSlotFile(c.text), c.deletable) << c.text;
+}
+
 TEST(SaveFolder, LeftoverTemporariesOfSavesGoAndNothingElse) {
     TempDir dir;
     for (const char* name : {".1.sav.tmp123456", ".0.sav.tmp5", ".12.sav.tmp0"}) dir.write(std::string("save/") + name, "x");

@@ -77,14 +77,25 @@ TEST_F(SaveViewTest, ExistsAsTheFileOpens) {
     EXPECT_EQ(Var("R"), 0);
 }
 
-// The argument's text, not evaluated, names the file only when it is a slot's canonical name.
-TEST_F(SaveViewTest, DeleteTakesOnlyASlotsOwnName) {
-    for (const char* name : {"save/7.sav", "save/07.sav", "save/A.sav", "save/X.sav", "outside.sav"}) dir.write(name, "x");
+// The argument's text, as written and not evaluated, names the file; nothing outside the save
+// folder and never the system file.
+TEST_F(SaveViewTest, DeleteTakesTheTextAsWritten) {
+    for (const char* name : {"save/7.sav", "save/07.sav", "save/A.sav", "save/表.sav", "save/sub/7.sav", "outside.sav"})
+        dir.write(name, "x");
     Start();
+    ASSERT_TRUE(Exists(SaveFile("0.sav")));
     v->m_script.m_vars.SetVal("A", 7);
-    Exec("save_delete \"A\"\nsave_delete 07\nsave_delete ../outside\nsave_delete 0\nsave_delete A");
-    for (const char* name : {"save/7.sav", "save/07.sav", "save/A.sav", "outside.sav", "save/0.sav"})
+    Exec("save_delete ../outside\nsave_delete 0\nsave_delete sub/7\nsave_delete sub\\7\nsave_delete \"7\"");
+    for (const char* name : {"save/7.sav", "save/sub/7.sav", "outside.sav", "save/0.sav"})
         EXPECT_TRUE(Exists((dir.path() / name).string())) << name;
+    Exec("save_delete A");  // the letter, not the variable's 7
+    EXPECT_FALSE(Exists(SaveFile("A.sav")));
+    EXPECT_TRUE(Exists(Slot(7)));
+    Exec("save_delete 07");
+    EXPECT_FALSE(Exists(SaveFile("07.sav")));
+    EXPECT_TRUE(Exists(Slot(7)));
+    Exec("save_delete 表");  // its trail byte is 0x5C, no separator
+    EXPECT_FALSE(Exists(SaveFile("表.sav")));
     Exec("save_delete 7");
     EXPECT_FALSE(Exists(Slot(7)));
     const int pc = v->m_script.m_nPC;

@@ -36,7 +36,8 @@ struct Case {
     const char* name;
     std::function<std::vector<BYTE>()> bytes;
     const char* message;  // null: the file is taken
-    int frames;
+    int frames;           // slots of the frame table afterwards
+    DWORD headerSize;     // the header size as read into a new file object
 };
 
 std::vector<BYTE> With(const std::function<void(AsqLayout&)>& change) {
@@ -52,29 +53,31 @@ std::vector<BYTE> Cut(std::vector<BYTE> v, size_t n) {
 
 }  // namespace
 
+// What each file gives a new file object; a refused one keeps what was read by then.
 TEST(AsqFile, TableOfFiles) {
     const Case cases[] = {
-        {"normal", [] { return BuildAsq(ThreeFrames()); }, nullptr, 3},
-        {"three bytes", [] { return Cut(BuildAsq(ThreeFrames()), 3); }, kMsgAsqOpenFailed, 0},
-        {"header cut", [] { return Cut(BuildAsq(ThreeFrames()), 20); }, kMsgAsqOpenFailed, 0},
-        {"wrong magic", [] { return With([](AsqLayout& l) { l.achMagic[3] = 'X'; }); }, kMsgAsqNotAsq, 0},
-        {"no frames", [] { return With([](AsqLayout& l) { l.frames.clear(); l.nLoopFrame = 7; }); }, nullptr, 0},
-        {"loop is last", [] { return With([](AsqLayout& l) { l.nLoopFrame = 2; }); }, nullptr, 3},
-        {"loop past the table", [] { return With([](AsqLayout& l) { l.nLoopFrame = 3; }); }, kMsgAsqNotAsq, 0},
-        {"negative loop", [] { return With([](AsqLayout& l) { l.nLoopFrame = -1; }); }, kMsgAsqNotAsq, 0},
-        {"negative count", [] { return With([](AsqLayout& l) { l.nFrameCount = -1 - 1; }); }, kMsgAsqNotAsq, 0},
-        {"header size 4", [] { return With([](AsqLayout& l) { l.dwHeaderSize = 4; }); }, kMsgAsqNotAsq, 0},
-        {"header size 33", [] { return With([](AsqLayout& l) { l.dwHeaderSize = 33; }); }, kMsgAsqNotAsq, 0},
-        {"header size 24", [] { return With([](AsqLayout& l) { l.dwHeaderSize = 24; }); }, nullptr, 3},
-        {"header 16 no frames", [] { return With([](AsqLayout& l) { l.dwHeaderSize = 16; l.frames.clear(); }); }, nullptr, 0},
-        {"header 16 without record size", [] { return With([](AsqLayout& l) { l.dwHeaderSize = 16; }); }, kMsgAsqNotAsq, 0},
-        {"record size 28", [] { return With([](AsqLayout& l) { l.nRecordSize = 28; }); }, nullptr, 3},
-        {"record size 16", [] { return With([](AsqLayout& l) { l.nRecordSize = 16; }); }, nullptr, 3},
-        {"record size 33", [] { return With([](AsqLayout& l) { l.nRecordSize = 33; }); }, kMsgAsqNotAsq, 0},
-        {"huge count, short entry", [] { return With([](AsqLayout& l) { l.nFrameCount = INT_MAX; l.nLoopFrame = 0; }); }, kMsgAsqOpenFailed, 0},
-        {"records cut", [] { return Cut(BuildAsq(ThreeFrames()), 32 + 2 * 32 + 5); }, kMsgAsqOpenFailed, 0},
-        {"name past the end", [] { return With([](AsqLayout& l) { l.nSheetNameLength = 100; }); }, kMsgAsqOpenFailed, 0},
-        {"negative name length", [] { return With([](AsqLayout& l) { l.nSheetNameLength = -5; }); }, kMsgAsqOpenFailed, 0},
+        {"normal", [] { return BuildAsq(ThreeFrames()); }, nullptr, 3, 32},
+        {"three bytes", [] { return Cut(BuildAsq(ThreeFrames()), 3); }, kMsgAsqOpenFailed, 0, 0},
+        {"header cut", [] { return Cut(BuildAsq(ThreeFrames()), 20); }, kMsgAsqOpenFailed, 0, 32},
+        {"wrong magic", [] { return With([](AsqLayout& l) { l.achMagic[3] = 'X'; }); }, kMsgAsqNotAsq, 0, 32},
+        {"no frames", [] { return With([](AsqLayout& l) { l.frames.clear(); l.nLoopFrame = 7; }); }, nullptr, 0, 32},
+        {"loop is last", [] { return With([](AsqLayout& l) { l.nLoopFrame = 2; }); }, nullptr, 3, 32},
+        {"loop past the table", [] { return With([](AsqLayout& l) { l.nLoopFrame = 3; }); }, kMsgAsqNotAsq, 0, 32},
+        {"negative loop", [] { return With([](AsqLayout& l) { l.nLoopFrame = -1; }); }, kMsgAsqNotAsq, 0, 32},
+        {"negative count", [] { return With([](AsqLayout& l) { l.nFrameCount = -1 - 1; }); }, kMsgAsqNotAsq, 0, 32},
+        {"header size 4", [] { return With([](AsqLayout& l) { l.dwHeaderSize = 4; }); }, kMsgAsqNotAsq, 0, 0},
+        {"header size 33", [] { return With([](AsqLayout& l) { l.dwHeaderSize = 33; }); }, kMsgAsqNotAsq, 0, 0},
+        {"header size 24", [] { return With([](AsqLayout& l) { l.dwHeaderSize = 24; }); }, nullptr, 3, 24},
+        {"header 16 no frames", [] { return With([](AsqLayout& l) { l.dwHeaderSize = 16; l.frames.clear(); }); }, nullptr, 0, 16},
+        {"header 16 without record size", [] { return With([](AsqLayout& l) { l.dwHeaderSize = 16; }); }, kMsgAsqNotAsq, 0, 16},
+        {"record size 28", [] { return With([](AsqLayout& l) { l.nRecordSize = 28; }); }, nullptr, 3, 32},
+        {"record size 16", [] { return With([](AsqLayout& l) { l.nRecordSize = 16; }); }, nullptr, 3, 32},
+        {"record size 33", [] { return With([](AsqLayout& l) { l.nRecordSize = 33; }); }, kMsgAsqNotAsq, 0, 32},
+        // Three records and the name's 7 bytes as the start of a fourth: no more slots than that.
+        {"huge count, short entry", [] { return With([](AsqLayout& l) { l.nFrameCount = INT_MAX; l.nLoopFrame = 0; }); }, kMsgAsqOpenFailed, 4, 32},
+        {"records cut", [] { return Cut(BuildAsq(ThreeFrames()), 32 + 2 * 32 + 5); }, kMsgAsqOpenFailed, 3, 32},
+        {"name past the end", [] { return With([](AsqLayout& l) { l.nSheetNameLength = 100; }); }, nullptr, 3, 32},
+        {"negative name length", [] { return With([](AsqLayout& l) { l.nSheetNameLength = -5; }); }, kMsgAsqOpenFailed, 3, 32},
     };
     for (const Case& c : cases) {
         CAsqFile file;
@@ -83,14 +86,11 @@ TEST(AsqFile, TableOfFiles) {
         if (c.message) {
             ASSERT_EQ(p.boxes.size(), 1u) << c.name;
             EXPECT_EQ(p.boxes[0], CString(c.message)) << c.name;
-            // A refused file leaves nothing half read.
-            EXPECT_EQ(file.Header().nFrameCount, 0) << c.name;
-            EXPECT_EQ(file.Header().dwHeaderSize, 0u) << c.name;
-            EXPECT_TRUE(file.SheetName().IsEmpty()) << c.name;
         } else {
             EXPECT_TRUE(p.boxes.empty()) << c.name;
         }
         EXPECT_EQ(file.FrameCount(), c.frames) << c.name;
+        EXPECT_EQ(file.Header().dwHeaderSize, c.headerSize) << c.name;
     }
 }
 
@@ -130,18 +130,60 @@ TEST(AsqFile, ShortRecordsLeaveTheirSlotZero) {
     EXPECT_EQ(file.Frames()[1].nDuration, 0);
 }
 
-TEST(AsqFile, ReparseStartsFromAZeroHeader) {
+// A header shorter than 32 bytes leaves the fields past it as the previous file left them: here
+// the record size and the name length, so that a 16-byte header needs neither.
+TEST(AsqFile, AShortHeaderKeepsTheFieldsPastIt) {
+    CAsqFile file;
+    ASSERT_TRUE(ParseBytes(file, BuildAsq(ThreeFrames())).ok);  // records of 32 bytes, a name of 7
+    std::vector<BYTE> v;
+    auto put = [&v](INT32 x) {
+        for (int i = 0; i < 4; ++i) v.push_back(static_cast<BYTE>(static_cast<DWORD>(x) >> (8 * i)));
+    };
+    put(16);
+    v.insert(v.end(), {'A', 'S', 'E', 'Q'});
+    for (INT32 x : {1, 0}) put(x);
+    for (INT32 x : {1, 2, 3, 4, 5, 6, 7, 8}) put(x);
+    v.insert(v.end(), {'s', 'h', 'e', 'e', 't', '0', '2', 'x', 'y'});
+    ASSERT_TRUE(ParseBytes(file, v).ok);
+    EXPECT_EQ(file.Header().dwHeaderSize, 16u);
+    EXPECT_EQ(file.Header().nRecordSize, 32);
+    EXPECT_EQ(file.Header().nSheetNameLength, 7);
+    ASSERT_EQ(file.FrameCount(), 1);
+    EXPECT_EQ(file.Frames()[0].nDuration, 7);
+    EXPECT_EQ(file.SheetName(), CString("sheet02"));
+}
+
+// A file refused part way keeps what was read of it: its header, and its table once made.
+TEST(AsqFile, ARefusedFileKeepsWhatWasRead) {
     CAsqFile file;
     ASSERT_TRUE(ParseBytes(file, BuildAsq(ThreeFrames())).ok);
-    // A 24-byte header carries no unused bytes: nothing of the previous file may show through.
-    ASSERT_TRUE(ParseBytes(file, With([](AsqLayout& l) { l.dwHeaderSize = 16; l.frames.clear(); })).ok);
-    EXPECT_EQ(file.Header().nRecordSize, 0);
-    EXPECT_EQ(file.Header().nSheetNameLength, 0);
-    EXPECT_TRUE(file.SheetName().IsEmpty());
+    AsqLayout other = ThreeFrames();
+    other.strSheet = "other";
+    other.frames.pop_back();
+    other.nLoopFrame = 0;
+    // The header, cut after its frame count, replaces the bytes it holds.
+    EXPECT_FALSE(ParseBytes(file, Cut(BuildAsq(other), 12)).ok);
+    EXPECT_EQ(file.Header().nFrameCount, 2);
+    EXPECT_EQ(file.Header().nLoopFrame, 1);
+    EXPECT_EQ(file.FrameCount(), 3);
+    EXPECT_EQ(file.SheetName(), CString("sheet01"));
+    // Cut inside its second record: the new table, the first record whole, the second in part.
+    EXPECT_FALSE(ParseBytes(file, Cut(BuildAsq(other), 32 + 32 + 20)).ok);
+    ASSERT_EQ(file.FrameCount(), 2);
+    EXPECT_EQ(file.Frames()[0].nDuration, 3);
+    EXPECT_EQ(file.Frames()[1].rcSource, (RECT{10, 0, 20, 20}));
+    EXPECT_EQ(file.Frames()[1].nOffsetX, -4);
+    EXPECT_EQ(file.Frames()[1].nOffsetY, 0);
+    EXPECT_EQ(file.SheetName(), CString("sheet01"));
+}
 
-    ASSERT_TRUE(ParseBytes(file, BuildAsq(ThreeFrames())).ok);
-    EXPECT_FALSE(ParseBytes(file, Cut(BuildAsq(ThreeFrames()), 32 + 40)).ok);
-    EXPECT_EQ(file.FrameCount(), 0);
+// A name shorter than its stated length is read as far as it goes.
+TEST(AsqFile, ANameCutShortIsReadAsFarAsItGoes) {
+    CAsqFile file;
+    EXPECT_TRUE(ParseBytes(file, Cut(BuildAsq(ThreeFrames()), 32 + 3 * 32 + 4)).ok);
+    EXPECT_EQ(file.SheetName(), CString("shee"));
+    EXPECT_TRUE(ParseBytes(file, Cut(BuildAsq(ThreeFrames()), 32 + 3 * 32)).ok);
+    EXPECT_TRUE(file.SheetName().IsEmpty());
 }
 
 TEST(AsqFile, LoadFromPackAndFile) {

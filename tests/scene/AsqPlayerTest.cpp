@@ -146,8 +146,14 @@ TEST_F(AsqPlayerTest, LoadFailures) {
         EXPECT_FALSE(Load(p, "broken.asq"));
         EXPECT_EQ(boxes.texts(), std::vector<CString>{kMsgAsqOpenFailed});
     }
-    EXPECT_FALSE(p.HasFrames());
-    EXPECT_EQ(p.GetFrameCount(), 0);
+    // One that does not parse keeps the sheet and what was read: its header and its one record
+    // in part; the player stays stopped at frame 0.
+    EXPECT_TRUE(p.HasSheet());
+    EXPECT_EQ(p.GetFrameCount(), 1);
+    EXPECT_EQ(p.File().FrameCount(), 1);
+    EXPECT_EQ(p.GetLoopFrame(), 0);
+    EXPECT_EQ(p.m_nFrame, 0);
+    EXPECT_FALSE(p.m_bPlaying);
     {
         // A missing sheet image is the placeholder, not a failure.
         MessageBoxRecorder boxes;

@@ -71,8 +71,6 @@ TEST(ClickMap, MalformedFilesAreRefused) {
         WriteLE32(f.data() + 8, offset);
         return f;
     };
-    std::vector<BYTE> broken = good;
-    broken.resize(good.size() - gps.size() / 2);
     const struct {
         const char* name;
         std::vector<BYTE> bytes;
@@ -82,8 +80,6 @@ TEST(ClickMap, MalformedFilesAreRefused) {
         {"table only", std::vector<BYTE>(good.begin(), good.begin() + 268)},
         {"offset at the end", withOffset(static_cast<DWORD>(good.size()))},
         {"offset past the end", withOffset(0xFFFFFFF0)},
-        {"image cut short", broken},
-        {"image not at the offset", withOffset(269)},
     };
     for (const auto& c : cases) {
         CClickMap map;
@@ -91,6 +87,47 @@ TEST(ClickMap, MalformedFilesAreRefused) {
         EXPECT_FALSE(map.Load(c.bytes.data(), c.bytes.size())) << c.name;
         EXPECT_FALSE(map.IsLoaded()) << c.name;
         EXPECT_EQ(map.CursorAt(9, 3), 0) << c.name;
+    }
+}
+
+// An entry shorter than its table is refused even when its picture, inside it, decodes; the
+// bytes after its end (here the rest of a larger buffer) are not read.
+TEST(ClickMap, AnEntryShorterThanItsTableIsRefused) {
+    CDibImage dot;
+    ASSERT_TRUE(dot.Create(1, 1, 24));
+    const std::vector<BYTE> gps = Gps(dot);
+    std::vector<BYTE> buffer(kCmpHeaderSize + gps.size(), 0);
+    WriteLE32(buffer.data() + kCmpOffsetField, static_cast<DWORD>(kCmpCursorTable));
+    std::copy(gps.begin(), gps.end(), buffer.begin() + kCmpCursorTable);
+    const size_t entry = kCmpCursorTable + gps.size();
+    ASSERT_LT(entry, kCmpHeaderSize);
+    CClickMap map;
+    EXPECT_FALSE(map.Load(buffer.data(), entry));
+    EXPECT_FALSE(map.IsLoaded());
+    EXPECT_TRUE(map.Load(buffer.data(), buffer.size()));  // the same picture in a whole entry
+    EXPECT_TRUE(map.IsLoaded());
+}
+
+// A picture the GPS reader refuses leaves the image empty and the table read: no point is on an
+// area, and the entry is not refused.
+TEST(ClickMap, APictureThatDoesNotDecodeLeavesNoArea) {
+    const std::vector<BYTE> gps = Gps(AreaPicture());
+    const std::vector<BYTE> good = HandMadeCmp(gps, 0);
+    std::vector<BYTE> broken = good, shifted = good, noGps = good;
+    broken.resize(good.size() - gps.size() / 2);
+    WriteLE32(shifted.data() + 8, 269);
+    noGps[268 + 3] = 'X';
+    const struct {
+        const char* name;
+        std::vector<BYTE> bytes;
+    } cases[] = {{"image cut short", broken}, {"image not at the offset", shifted}, {"magic GPSX", noGps}};
+    for (const auto& c : cases) {
+        CClickMap map;
+        ASSERT_TRUE(map.Load(good.data(), good.size()));
+        EXPECT_TRUE(map.Load(c.bytes.data(), c.bytes.size())) << c.name;
+        EXPECT_FALSE(map.IsLoaded()) << c.name;
+        EXPECT_EQ(map.AreaAt(9, 3), 0) << c.name;
+        EXPECT_EQ(map.m_regions.RawEntry(5), 7) << c.name;
     }
 }
 
@@ -126,6 +163,11 @@ TEST(CmpTool, BuildsFromAPictureAndATableAndDumpsIt) {
 
     dir.write("bad.cmp", std::string(100, 'x'));
     EXPECT_FALSE(DumpCmp(dir.file("bad.cmp"), report, &error));
+    std::vector<unsigned char> noPicture = bytes;
+    noPicture[268 + 3] = 'X';  // "GPSX": the engine loads it without a picture; the dump says so
+    dir.write("nopicture.cmp", noPicture);
+    EXPECT_FALSE(DumpCmp(dir.file("nopicture.cmp"), report, &error));
+    EXPECT_EQ(error, "the click map's image does not decode");
 }
 
 TEST(CmpTool, CursorTablesAreChecked) {

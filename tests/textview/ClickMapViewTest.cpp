@@ -94,6 +94,19 @@ TEST_F(TextViewTest, EnterOutsideEveryAreaChoosesNone) {
     EXPECT_EQ(g_nGameState, GS_WAIT_CLICK);
 }
 
+// The GPS reader refuses the picture: the script goes on, and the selection finds no area.
+TEST_F(TextViewTest, AMapWhosePictureDoesNotDecodeLetsTheScriptGoOn) {
+    std::vector<BYTE> data = RoomsMap();
+    data[kCmpHeaderSize + 3] = 'X';  // "GPSX"
+    StartText(kRooms, 5, {}, {{"rooms.cmp", data}});
+    EXPECT_TRUE(Boxes().empty());
+    ASSERT_EQ(g_nGameState, GS_REGION_SELECT);
+    EXPECT_FALSE(v->m_text.m_clickMap.IsLoaded());
+    Click(150, 150);
+    EXPECT_EQ(Var("V"), 0);
+    EXPECT_EQ(g_nGameState, GS_WAIT_CLICK);
+}
+
 struct RefusedMap {
     const char* name;
     std::vector<BYTE> data;

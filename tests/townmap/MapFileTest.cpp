@@ -1,5 +1,5 @@
-// Reading ".mmp" files: the grid and its nibbles, and every malformed file refused with the
-// previous map kept.
+// Reading ".mmp" files: the grid and its nibbles, every malformed map file refused and every file
+// without the magic taken, both with the previous grid kept and the new name.
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -37,6 +37,11 @@ std::vector<BYTE> RawFile(const char (&magic)[9], DWORD tag, DWORD w, DWORD h, D
     WriteLE32(&f[24], p);
     std::copy(packed.begin(), packed.end(), f.begin() + kMapFileHeaderSize);
     return f;
+}
+
+std::vector<BYTE> Cut(std::vector<BYTE> bytes, size_t n) {
+    bytes.resize(n);
+    return bytes;
 }
 
 std::vector<BYTE> GoodFile(DWORD tag, DWORD w, DWORD h, const std::vector<BYTE>& cells) {
@@ -78,7 +83,7 @@ TEST_F(MapFile, GridNibblesTagAndName) {
     EXPECT_EQ(map.m_strMapName, "other");
 }
 
-TEST_F(MapFile, MalformedFilesFailAndKeepThePreviousMap) {
+TEST_F(MapFile, MalformedMapFilesFailAndKeepThePreviousGrid) {
     const std::vector<BYTE> cells = {0x00, 0x01, 0x02, 0x03};
     ASSERT_TRUE(Load("town", GoodFile(5, 2, 2, cells)));
 
@@ -93,9 +98,8 @@ TEST_F(MapFile, MalformedFilesFailAndKeepThePreviousMap) {
         const char* title;
         std::vector<BYTE> bytes;
     } cases[] = {
-        {"short header", std::vector<BYTE>(20, 0)},
-        {"bad magic", RawFile("MMQ\0\0\0\0\0", 5, 2, 2, 4, packed4, p4)},
-        {"magic without its NUL", RawFile("MMPX\0\0\0\0", 5, 2, 2, 4, packed4, p4)},
+        {"magic only", std::vector<BYTE>{'M', 'M', 'P', 0}},
+        {"short header", Cut(GoodFile(5, 2, 2, cells), 20)},
         {"width 0", RawFile("MMP\0\0\0\0\0", 5, 0, 2, 0, Packed({}), static_cast<DWORD>(Packed({}).size()))},
         {"negative height", RawFile("MMP\0\0\0\0\0", 5, 2, 0xFFFFFFFE, 0xFFFFFFFC, packed4, p4)},
         {"U is not width x height", RawFile("MMP\0\0\0\0\0", 5, 2, 2, 6, packed6, static_cast<DWORD>(packed6.size()))},
@@ -110,17 +114,52 @@ TEST_F(MapFile, MalformedFilesFailAndKeepThePreviousMap) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
+        map.m_strMapName = "town";
         EXPECT_FALSE(Load("broken", c.bytes));
-        EXPECT_EQ(ParseMapFile(c.bytes.data(), c.bytes.size(), nullptr) != MMP_OK, true);
-        EXPECT_EQ(map.m_strMapName, "town");
+        const MapFileResult result = ParseMapFile(c.bytes.data(), c.bytes.size(), nullptr);
+        EXPECT_NE(result, MMP_OK);
+        EXPECT_NE(result, MMP_BAD_MAGIC);
+        EXPECT_EQ(map.m_strMapName, "broken");  // taken before the file was opened
         EXPECT_EQ(map.m_dwMapTag, 5u);
         EXPECT_EQ(map.m_nWidth, 2);
         EXPECT_EQ(map.m_nHeight, 2);
         EXPECT_EQ(map.m_pCells, cells);
     }
     EXPECT_FALSE(map.LoadMap("absent"));
-    EXPECT_EQ(map.m_strMapName, "town");
+    EXPECT_EQ(map.m_strMapName, "absent");
+    EXPECT_EQ(map.m_pCells, cells);
 }
+
+// Bytes that do not begin with "MMP" and its NUL are taken as a map without a grid of its own: the
+// name is the new one, grid, size and tag stay.
+TEST_F(MapFile, FilesWithoutTheMagicKeepTheGridAndTakeTheName) {
+    const std::vector<BYTE> cells = {0x00, 0x01, 0x02, 0x03};
+    ASSERT_TRUE(Load("town", GoodFile(5, 2, 2, cells)));
+    const std::vector<BYTE> packed6 = Packed(std::vector<BYTE>(6, 0x01));
+    const struct {
+        const char* title;
+        std::vector<BYTE> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"two bytes", {'M', 'M'}},
+        {"zeros", std::vector<BYTE>(40, 0)},
+        {"bad magic", RawFile("MMQ\0\0\0\0\0", 9, 3, 2, 6, packed6, static_cast<DWORD>(packed6.size()))},
+        {"magic without its NUL", RawFile("MMPX\0\0\0\0", 9, 3, 2, 6, packed6, static_cast<DWORD>(packed6.size()))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        map.m_strMapName = "town";
+        EXPECT_TRUE(Load("other", c.bytes));
+        EXPECT_EQ(ParseMapFile(c.bytes.data(), c.bytes.size(), nullptr), MMP_BAD_MAGIC);
+        EXPECT_EQ(map.m_strMapName, "other");
+        EXPECT_EQ(map.m_dwMapTag, 5u);
+        EXPECT_EQ(map.m_nWidth, 2);
+        EXPECT_EQ(map.m_nHeight, 2);
+        EXPECT_EQ(map.m_pCells, cells);
+    }
+}
+
+
 
 TEST(MapFileFormat, BuildWritesWhatParseReads) {
     MapFileData map;

@@ -85,9 +85,33 @@ TEST_F(TownMapTest, AMapThatDoesNotOpenKeepsTheWalkOnThePreviousMap) {
     Exec("map_start \"nomap\" 1 1 1");
     EXPECT_EQ(Boxes(), std::vector<CString>{CString(kMsgMmpOpenFailed) + "nomap"});
     EXPECT_EQ(g_nGameState, GS_MAP_WALK);
-    EXPECT_EQ(Map().m_strMapName, CString("town"));
+    EXPECT_EQ(Map().m_strMapName, CString("nomap"));  // taken before the file was opened
     EXPECT_EQ(Map().m_nX, 3);
     EXPECT_EQ(Map().GetFacing(), 0);
+}
+
+// A file without the magic starts the walk on the previous grid under the new name, whose script
+// ("Town" is "town") gets the events.
+TEST_F(TownMapTest, AFileWithoutTheMagicWalksOnThePreviousGridUnderItsName) {
+    Start(kStartOnS, "label \"Town_EP00030002\"\nlet \"L\" 1\nmap_walk", kTownEventGrid);
+    const std::vector<BYTE> cells = Map().m_pCells;
+    dir.write("data/Town.mmp", std::string("no map file"));
+    Exec("map_start \"Town\" 3 2 0 0");
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Map().m_strMapName, CString("Town"));
+    EXPECT_EQ(Map().m_pCells, cells);
+    EXPECT_EQ(Var("L"), 1);
+    EXPECT_EQ(g_nGameState, GS_MAP_WALK);
+}
+
+TEST_F(TownMapTest, AFileWithoutTheMagicAndNoMapBeforeWalksOnNoGrid) {
+    dir.write("data/other.mmp", std::string("no map file"));
+    Start("map_start \"other\" 1 1\nlet \"X\" 1");
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(g_nGameState, GS_MAP_WALK);
+    EXPECT_EQ(Var("X"), 0);
+    EXPECT_TRUE(Map().m_pCells.empty());
+    EXPECT_EQ(Map().GetCell(1, 0), 1);  // everything is wall
 }
 
 TEST_F(TownMapTest, AMapThatDoesNotOpenWithNoMapBeforeLetsTheScriptGoOn) {

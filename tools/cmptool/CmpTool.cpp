@@ -87,7 +87,11 @@ bool DumpCmp(const std::string& path, std::string& report, std::string* pError) 
     }
     CClickMap map;
     if (!map.Load(bytes.data(), bytes.size())) {
-        *pError = "not a click map (short, image offset past the end, or an image that does not decode)";
+        *pError = "not a click map (short, or image offset past the end)";
+        return false;
+    }
+    if (!map.IsLoaded()) {  // the engine takes it, with no area anywhere
+        *pError = "the click map's image does not decode";
         return false;
     }
     const CDibImage& image = map.m_image;
