@@ -41,10 +41,12 @@ BOOL CAutoPlayDlg::OnCommand(int id) {
         case IDC_STOP_AT_CHOICE: case IDC_GO_ON_AT_CHOICE:
             UpdateData(TRUE);
             return TRUE;
-        case IDC_RESET:
-            m_nSkip = m_nEffect = m_nStop = 0;
-            UpdateData(FALSE);
-            return TRUE;
+        case IDC_RESET: OnReset(); return TRUE;
         default: return CDialog::OnCommand(id);
     }
+}
+
+void CAutoPlayDlg::OnReset() {
+    m_nSkip = m_nEffect = m_nStop = 0;
+    UpdateData(FALSE);
 }

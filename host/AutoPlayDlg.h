@@ -28,6 +28,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     // A radio click moves the buttons into the members; "初期化" sets all three to 0.
     BOOL OnCommand(int id) override;
+    void OnReset();
 };
 
 // The template of dialog 147.

@@ -5,6 +5,7 @@
 
 #include "host/EngineGlobals.h"
 #include "host/EngineRegistry.h"
+#include "host/HostMessages.h"
 #include "host/ResumeHold.h"
 #include "host/VornithView.h"
 #include "platform/msg/MessageBox.h"
@@ -103,25 +104,50 @@ void RunSlotJob(CVornithView& view, int slot) {
     if (TimerJob job = EngineRegistry().jobs.Get(slot)) job(view, slot);
 }
 
+namespace {
+
+// The retry of a refused timer (lParam, the retry's tag; wParam, the slot); the job runs when the
+// new timer's period has passed.
+void RetryRefusedTimer(CVornithView& view, WPARAM wParam, LPARAM lParam) {
+    CHostPart& h = view.m_host;
+    const int slot = static_cast<int>(wParam);
+    if (slot < 0 || slot >= kTimerSlotCount || g_nTimerId[slot] != kStandInId ||
+        lParam != StandInTag(h.m_nStandInGeneration[slot]))
+        return;
+    if (ArmSlot(view, slot)) return;
+    h.m_nStandInDelay[slot] =
+        std::min({std::max<UINT>(1, h.m_nStandInDelay[slot] * 2), kMaxRetryDelayMs, h.m_nSlotPeriod[slot]});
+    PostStandInRetry(view, slot, h.m_nStandInDelay[slot]);
+}
+
+bool IsAnimSlot(int slot) {
+    return slot == TMR_BG_ANIM || slot == TMR_LAYER_ANIM ||
+           (slot >= TMR_CHARA_ANIM && slot < TMR_CHARA_ANIM + kCharaAnimSlots);
+}
+
+}  // namespace
+
 void OnMMTimer(CVornithView& view, WPARAM wParam, LPARAM lParam) {
     if (g_bShutdown) return;
-    CHostPart& h = view.m_host;
-    if (lParam != 0) {
-        // The retry of a refused timer; the job runs when the new timer's period has passed.
-        const int slot = static_cast<int>(wParam);
-        if (slot < 0 || slot >= kTimerSlotCount || g_nTimerId[slot] != kStandInId ||
-            lParam != StandInTag(h.m_nStandInGeneration[slot]))
-            return;
-        if (ArmSlot(view, slot)) return;
-        h.m_nStandInDelay[slot] =
-            std::min({std::max<UINT>(1, h.m_nStandInDelay[slot] * 2), kMaxRetryDelayMs, h.m_nSlotPeriod[slot]});
-        PostStandInRetry(view, slot, h.m_nStandInDelay[slot]);
-        return;
-    }
-    const UINT timerId = static_cast<UINT>(wParam);
+    if (lParam != 0)
+        RetryRefusedTimer(view, wParam, lParam);
+    else
+        OnScriptTimer(view, static_cast<UINT>(wParam));
+}
+
+int FindAnimTimerSlot(UINT timerId) {
     const int slot = FindTimerSlot(timerId);
+    if (slot < 0) AfxMessageBox(kMsgTimerIdNotConverted, MB_OK);
+    return slot;
+}
+
+void OnScriptTimer(CVornithView& view, UINT timerId) {
+    if (g_bShutdown) return;
+    CHostPart& h = view.m_host;
+    int slot = FindTimerSlot(timerId);
     // A tick of a timer stopped after it had posted its message finds no slot.
     if (slot < 0 || !EngineRegistry().jobs.Get(slot)) return;
+    if (IsAnimSlot(slot) && (slot = FindAnimTimerSlot(timerId)) < 0) return;
     if (h.m_nSlotPeriod[slot] > ClockMaxPeriod(view)) {
         // A period longer than the clock takes: count its stretches down before the job runs.
         h.m_nSlotRemaining[slot] -= std::min(h.m_nSlotRemaining[slot], h.m_nSlotChunk[slot]);

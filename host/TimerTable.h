@@ -15,6 +15,11 @@ void StopTimer(CVornithView& view, int slot);
 BOOL IsTimerRunning(int slot);
 // WM_MMTIMER: wParam is the timer id; lParam is non-zero for the retry of a refused timer.
 void OnMMTimer(CVornithView& view, WPARAM wParam, LPARAM lParam);
+// The dispatch of a tick: runs the job of the slot holding the id; an id no slot holds is dropped.
+void OnScriptTimer(CVornithView& view, UINT timerId);
+// The slot of an animation tick's id, scanned from slot 0; -1, told to the player, when no slot
+// holds it.
+int FindAnimTimerSlot(UINT timerId);
 // Runs the job registered for the slot (a tick whose slot has no job is dropped).
 void RunSlotJob(CVornithView& view, int slot);
 // Stops every slot 0 to 99 (the destructor's last word on timers).

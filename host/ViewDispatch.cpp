@@ -46,11 +46,7 @@ BOOL CVornithView::OnCommand(WPARAM wParam, LPARAM) {
 BOOL CVornithView::OnUpdateCmdUI(CCmdUI* pCmdUI) { return OnViewUpdateCmdUI(*this, pCmdUI); }
 
 // Window timers of the framework run the same slot jobs.
-void CVornithView::OnTimer(UINT timerId) {
-    if (g_bShutdown) return;
-    const int slot = FindTimerSlot(timerId);
-    if (slot >= 0) RunSlotJob(*this, slot);
-}
+void CVornithView::OnTimer(UINT timerId) { OnScriptTimer(*this, timerId); }
 
 void CVornithView::DeferRestart() {
     TraceStep("RestartDeferred");

@@ -37,12 +37,12 @@ SlotHeaderRead ReadSlotHeader(const BYTE* data, size_t size, bool bCheckTag) {
         out.nEnd = static_cast<size_t>(file.GetPosition());
         out.status = SlotHeaderStatus::ok;
     } catch (const CException&) {
-        out.header = SlotHeader{};
+        out.header = SlotSaveHeader{};
     }
     return out;
 }
 
-std::optional<std::vector<BYTE>> PackSlotFile(const SlotHeader& header, const std::vector<BYTE>& stream) {
+std::optional<std::vector<BYTE>> PackSlotFile(const SlotSaveHeader& header, const std::vector<BYTE>& stream) {
     const std::optional<std::vector<BYTE>> packed = PackBytes(stream.data(), stream.size());
     if (!packed) return std::nullopt;
     CMemFile file(4096);
@@ -81,7 +81,7 @@ SlotUnpacked UnpackSlotFile(const std::vector<BYTE>& file) {
 
 CString SlotFilePath(const CString& strSaveDir, int nSlot) { return strSaveDir + CString::Formatted("%d.sav", nSlot); }
 
-BOOL WriteSlotFile(const char* enginePath, const SlotHeader& header, const std::vector<BYTE>& stream) {
+BOOL WriteSlotFile(const char* enginePath, const SlotSaveHeader& header, const std::vector<BYTE>& stream) {
     const std::optional<std::vector<BYTE>> bytes = PackSlotFile(header, stream);
     if (!bytes) return FALSE;
     WriteFileAtomic(enginePath, bytes->data(), bytes->size());

@@ -14,7 +14,7 @@ inline constexpr char kSlotTag[] = "SAV\n";
 // for the header, so that a file without a line feed or with a huge string length costs nothing.
 inline constexpr size_t kMaxSlotHeaderBytes = 64 * 1024;
 
-struct SlotHeader {
+struct SlotSaveHeader {
     CString strTitle;
     CString strDate;
 };
@@ -27,7 +27,7 @@ enum class SlotHeaderStatus {
 
 struct SlotHeaderRead {
     SlotHeaderStatus status = SlotHeaderStatus::notSlot;
-    SlotHeader header;
+    SlotSaveHeader header;
     size_t nEnd = 0;  // the offset just after the date
 };
 
@@ -37,7 +37,7 @@ struct SlotHeaderRead {
 SlotHeaderRead ReadSlotHeader(const BYTE* data, size_t size, bool bCheckTag = true);
 
 // The whole file image, or nothing when the stream does not pack.
-std::optional<std::vector<BYTE>> PackSlotFile(const SlotHeader& header, const std::vector<BYTE>& stream);
+std::optional<std::vector<BYTE>> PackSlotFile(const SlotSaveHeader& header, const std::vector<BYTE>& stream);
 
 enum class SlotUnpackStatus {
     ok,
@@ -49,7 +49,7 @@ enum class SlotUnpackStatus {
 
 struct SlotUnpacked {
     SlotUnpackStatus status = SlotUnpackStatus::badFormat;
-    SlotHeader header;
+    SlotSaveHeader header;
     std::vector<BYTE> stream;  // exactly R bytes when ok
 };
 
@@ -60,4 +60,4 @@ CString SlotFilePath(const CString& strSaveDir, int nSlot);
 // Packs the stream and replaces the file at the engine path by the slot file through a temporary
 // file renamed over it. FALSE, writing nothing, when the stream does not pack; a failed write
 // throws CFileException and leaves the previous file as it was.
-BOOL WriteSlotFile(const char* enginePath, const SlotHeader& header, const std::vector<BYTE>& stream);
+BOOL WriteSlotFile(const char* enginePath, const SlotSaveHeader& header, const std::vector<BYTE>& stream);

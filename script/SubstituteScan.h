@@ -14,7 +14,7 @@ namespace substitute_scan {
 
 constexpr char kFlagPrefix = '@';
 
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsNumeralChar(char c) { return c >= '0' && c <= '9'; }
 inline bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
 // Bytes taken by the character at i (a Shift-JIS pair counts as one character).
@@ -45,7 +45,7 @@ bool Scan(const std::string& s, std::string& out, bool& prefixed, OnRegister onR
             state = kAfterRegister;
         } else if (c == '#' || c == '@' || c == '$') {
             size_t j = i + 1;
-            while (j < n && IsDigit(s[j])) ++j;
+            while (j < n && IsNumeralChar(s[j])) ++j;
             const std::string_view name(s.data() + i, j - i);
             if (j < n && s[j] == '[') {
                 size_t k = j + 1;
@@ -60,7 +60,7 @@ bool Scan(const std::string& s, std::string& out, bool& prefixed, OnRegister onR
                 i = j;
             }
             state = kAfterSeparator;
-        } else if (IsDigit(c)) {
+        } else if (IsNumeralChar(c)) {
             if (state == kAfterSeparator) {
                 out += kFlagPrefix;
                 prefixed = true;

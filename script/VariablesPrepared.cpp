@@ -15,7 +15,7 @@ namespace {
 constexpr char kSlot = '\x01';
 
 using substitute_scan::CharLength;
-using substitute_scan::IsDigit;
+using substitute_scan::IsNumeralChar;
 using substitute_scan::kFlagPrefix;
 
 // Marks a number token as slot n (its value is filled in when evaluated); a number's priority is
@@ -63,7 +63,7 @@ std::shared_ptr<const CPreparedExpression> CValiableList::Prepare(const CString&
             const size_t len = CharLength(out, i);
             if (len == 1 && out[i] == kFlagPrefix) {
                 size_t j = i + 1;
-                while (j < out.size() && IsDigit(out[j])) ++j;
+                while (j < out.size() && IsNumeralChar(out[j])) ++j;
                 // A value right after the numerals would lengthen them.
                 if (j < out.size() && out[j] == kSlot) return prepared;
                 if (literal) {

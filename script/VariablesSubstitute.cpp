@@ -11,7 +11,7 @@
 namespace {
 
 using substitute_scan::CharLength;
-using substitute_scan::IsDigit;
+using substitute_scan::IsNumeralChar;
 using substitute_scan::kFlagPrefix;
 
 void AppendDecimal(std::string& out, INT32 value) {
@@ -102,7 +102,7 @@ void CValiableList::SubstituteAt(CString& text, int depth) {
         const size_t len = CharLength(out, i);
         if (len == 1 && out[i] == kFlagPrefix) {
             size_t j = i + 1;
-            while (j < out.size() && IsDigit(out[j])) ++j;
+            while (j < out.size() && IsNumeralChar(out[j])) ++j;
             if (literal) {
                 result.append(out, i + 1, j - i - 1);
             } else {

@@ -45,7 +45,7 @@ void WriteGame(const fs::path& dir) {
     WriteFile(dir / "save" / "0.sav", *BuildSystemSave(seen, 0));
     for (int n = 1; n <= 12; ++n)
         WriteFile(dir / "save" / (std::to_string(n) + ".sav"),
-                  *PackSlotFile(SlotHeader{MakeSaveTitle(n % 4, n % 7 + 1), "2003/8/10 (\x93\xfa)  9:05"},
+                  *PackSlotFile(SlotSaveHeader{MakeSaveTitle(n % 4, n % 7 + 1), "2003/8/10 (\x93\xfa)  9:05"},
                                 std::vector<BYTE>(200000, static_cast<BYTE>(n))));
 }
 

@@ -18,7 +18,7 @@ void SaveGame(CVornithView& v, const CString& strSlot) {
     const std::optional<int> slot = CanonicalSlot(strSlot);
     if (!slot) return;
     const std::vector<BYTE> stream = EncodeSaveState(CaptureSaveState(v), v.m_script.m_vars);
-    const SlotHeader header{MakeSaveTitle(GetVar(v, "$0"), GetVar(v, "$1")), SaveDateAt(std::time(nullptr))};
+    const SlotSaveHeader header{MakeSaveTitle(GetVar(v, "$0"), GetVar(v, "$1")), SaveDateAt(std::time(nullptr))};
     try {
         if (!WriteSlotFile(SlotFilePath(g_strSaveDir, *slot), header, stream)) AfxMessageBox(kMsgCompressFailed, MB_OK);
     } catch (const CException&) {

@@ -20,6 +20,7 @@ const MessageCase kMessages[] = {
     {kMsgTimerPeriodAcquireFailed, "マルチメディアタイマーリソースの確保に失敗しました。"},
     {kMsgTimerPeriodReleaseFailed, "マルチメディアタイマーリソースの開放に失敗しました。"},
     {kMsgKeyboardInitFailed, "DirectInputの初期化に失敗しました。"},
+    {kMsgTimerIdNotConverted, "タイマーIDが変換できませんでした"},
     {kAboutCaption, "Vornithのﾊﾞｰｼﾞｮﾝ情報"},
     {kMessageFontFace, "ＭＳ ゴシック"},
 };

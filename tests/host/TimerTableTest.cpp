@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "host/HostMessages.h"
 #include "tests/host/HostFixture.h"
 
 namespace tessel::test {
@@ -332,6 +333,21 @@ TEST_F(StartedEngine, KillScriptTimersStopsExactlyItsSetAndLeaves46To49) {
     EXPECT_EQ(RunningTimerCount(), kTimerSlotCount - static_cast<int>(killed.size()));
     StopAllTimers(*view);
     EXPECT_EQ(RunningTimerCount(), 0);
+}
+
+// An animation tick's slot is looked up from its id once more: an id no slot holds is told to the
+// player, while the dispatch itself drops such a tick without a word.
+TEST_F(StartedEngine, AnAnimationTickWhoseIdNoSlotHoldsIsToldByItsLookup) {
+    const UINT id = StartTimer(*view, TMR_CHARA_ANIM + 3, 100000);
+    EXPECT_EQ(FindAnimTimerSlot(id), TMR_CHARA_ANIM + 3);
+    EXPECT_TRUE(platform->headless->Boxes.empty());
+    StopTimer(*view, TMR_CHARA_ANIM + 3);
+    OnScriptTimer(*view, id);
+    EXPECT_TRUE(platform->headless->Boxes.empty());
+    EXPECT_EQ(FindAnimTimerSlot(id), -1);
+    ASSERT_EQ(platform->headless->Boxes.size(), 1u);
+    EXPECT_EQ(platform->headless->Boxes[0].text, CString(kMsgTimerIdNotConverted));
+    EXPECT_EQ(platform->headless->Boxes[0].type, static_cast<UINT>(MB_OK));
 }
 
 }  // namespace

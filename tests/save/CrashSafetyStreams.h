@@ -7,7 +7,7 @@
 
 namespace tessel::test {
 
-inline const SlotHeader kCrashTestHeader{"crash test", "2003/8/10 (\x93\xfa)  9:05"};
+inline const SlotSaveHeader kCrashTestHeader{"crash test", "2003/8/10 (\x93\xfa)  9:05"};
 
 inline std::vector<BYTE> CrashTestStream(size_t size, unsigned seed) {
     std::vector<BYTE> s(size);

@@ -36,7 +36,7 @@ protected:
         state = RichState(store);
     }
     std::string WriteSlot(const std::string& name, const SaveState& s) {
-        const std::vector<BYTE> file = *PackSlotFile(SlotHeader{"\x82\xa0\x82\xa8\x82\xa2", "2003/8/10"}, EncodeSaveState(s, store));
+        const std::vector<BYTE> file = *PackSlotFile(SlotSaveHeader{"\x82\xa0\x82\xa8\x82\xa2", "2003/8/10"}, EncodeSaveState(s, store));
         return dir.write(name, std::vector<unsigned char>(file.begin(), file.end()));
     }
     TempDir dir;

@@ -22,7 +22,7 @@ std::vector<BYTE> SomeStream(size_t n = 5000) {
 
 TEST(SlotFile, HeaderLengthsAndPackedStream) {
     const std::vector<BYTE> stream = SomeStream();
-    const SlotHeader header{"\x82\xa0\x82\xa8\x82\xa2\x82Q\x93\xfa\x96\xda", "2003/8/10 (\x93\xfa)  9:05"};
+    const SlotSaveHeader header{"\x82\xa0\x82\xa8\x82\xa2\x82Q\x93\xfa\x96\xda", "2003/8/10 (\x93\xfa)  9:05"};
     const std::optional<std::vector<BYTE>> file = PackSlotFile(header, stream);
     ASSERT_TRUE(file);
     StreamCursor c(*file);
@@ -76,7 +76,7 @@ TEST(SlotFile, FirstLineMustReadSav) {
 }
 
 TEST(SlotFile, RefusesWhatDoesNotHoldItsStream) {
-    const std::vector<BYTE> good = *PackSlotFile(SlotHeader{"t", "d"}, SomeStream());
+    const std::vector<BYTE> good = *PackSlotFile(SlotSaveHeader{"t", "d"}, SomeStream());
     const size_t lengths = 4 + 2 + 2;
     auto withR = [&](DWORD r) {
         std::vector<BYTE> b = good;

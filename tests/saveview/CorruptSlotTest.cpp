@@ -14,7 +14,7 @@
 namespace tessel::test {
 namespace {
 
-std::vector<BYTE> Packed(const std::vector<BYTE>& stream) { return *PackSlotFile(SlotHeader{"new title", "d"}, stream); }
+std::vector<BYTE> Packed(const std::vector<BYTE>& stream) { return *PackSlotFile(SlotSaveHeader{"new title", "d"}, stream); }
 
 TEST_F(SaveViewTest, RefusedSlotFilesChangeNothing) {
     Start();

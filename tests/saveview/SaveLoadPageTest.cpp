@@ -23,7 +23,7 @@ class SavePageTest : public SaveViewTest {
 protected:
     // A slot file of the given header over a small valid stream.
     void WriteSlot(int n, const CString& title, const CString& date) {
-        const std::vector<BYTE> file = *PackSlotFile(SlotHeader{title, date}, std::vector<BYTE>(100, 1));
+        const std::vector<BYTE> file = *PackSlotFile(SlotSaveHeader{title, date}, std::vector<BYTE>(100, 1));
         dir.write("save/" + std::to_string(n) + ".sav", std::vector<unsigned char>(file.begin(), file.end()));
     }
     void WriteSystemSave(const std::vector<CString>& seen) {

@@ -246,7 +246,7 @@ TEST_F(SaveViewTest, UnknownScriptRestoresTheRestAtLineZero) {
     v->m_script.m_vars.SetVal("$5", 55);
     s.vars = v->m_script.m_vars.MakeRecord();
     const std::vector<BYTE> stream = EncodeSaveState(s, v->m_script.m_vars);
-    ASSERT_TRUE(WriteSlotFile(Slot(6).c_str(), SlotHeader{"t", "d"}, stream));
+    ASSERT_TRUE(WriteSlotFile(Slot(6).c_str(), SlotSaveHeader{"t", "d"}, stream));
     v->m_script.m_vars.SetVal("$5", 1);
 
     // A message box lets timer ticks through: the animations are stopped before it shows.

@@ -83,8 +83,13 @@ TEST_F(TextViewTest, ButtonChoicesByKeys) {
     Press(VK_RETURN);
     EXPECT_EQ(Var("V"), 4);
     EXPECT_EQ(DrawnItems(*v), (std::vector<Drawn>{{260, 1, 1}}));
-    // The selection was made on the longer list: Up stays within the one sub-item.
+    // The selection was made on the longer list: Up moves on from it, 3 to 2, where no sub-item
+    // stands, and then to the one sub-item.
     Press(VK_UP);
+    EXPECT_EQ(v->m_text.m_nChoiceKeySel, 2);
+    EXPECT_EQ(v->m_text.m_nSubChoiceHover, 0);
+    Press(VK_UP);
+    EXPECT_EQ(v->m_text.m_nChoiceKeySel, 1);
     EXPECT_EQ(v->m_text.m_nSubChoiceHover, 1);
     // Left goes back with the opened item hovered and V cleared.
     Press(VK_LEFT);
@@ -117,13 +122,9 @@ TEST_F(TextViewTest, TextLineChoicesContinueBelowTheNovelText) {
     Press(VK_DOWN);
     Press(VK_RETURN);  // item 3 opens its sub-list in place of the list
     EXPECT_EQ(DrawnItems(*v), (std::vector<Drawn>{{152, 1, 1}, {174, 1, 2}, {196, 1, 3}}));
-    // The pointer moving off the items does not take the keys out of the sub-list; the key
-    // selection carries on from the list before.
-    Move(5, 5);
-    EXPECT_FALSE(v->m_text.m_bInSubChoice);
+    // The key selection carries on from the list before: 2 to 1.
     Press(VK_UP);
     EXPECT_EQ(v->m_text.m_nSubChoiceHover, 1);
-    EXPECT_EQ(v->m_text.m_nChoiceHover, 0);
     // The sub-list is drawn whole on its cleared surface at each change: the third item stays.
     Press(VK_DOWN);
     EXPECT_EQ(v->m_text.m_nSubChoiceHover, 2);
@@ -165,6 +166,35 @@ TEST_F(TextViewTest, CommandPanelChoicesAndTheirSubListColumn) {
     Click(100, 110);
     EXPECT_EQ(Var("N"), 2);
     EXPECT_EQ(g_nGameState, GS_WAIT_CLICK);
+}
+
+// Opening a sub-list leaves the opened item lit. The keys take the list of the hovered item: once
+// the pointer has left the sub-items, Up and Down move the top-level hover and Left does nothing;
+// back on a sub-item, Left leaves the sub-list.
+TEST_F(TextViewTest, TheOpenedItemStaysLitAndTheKeysFollowTheHoveredList) {
+    const COLORREF kPanelHovered = RGB(255, 235, 150);
+    StartText(kPanel);
+    Input().SetCursorPos(POINT{600, 470});
+    RunFor(1);
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    ASSERT_EQ(Var("V"), 1);
+    EXPECT_TRUE(v->m_text.m_bInSubChoice);
+    EXPECT_EQ(Screen(75, 84), kPanelHovered);
+    Move(300, 300);
+    EXPECT_FALSE(v->m_text.m_bInSubChoice);
+    Press(VK_LEFT);
+    EXPECT_EQ(Var("V"), 1);
+    EXPECT_EQ(DrawnItems(*v).front().level, 1);
+    Press(VK_DOWN);
+    EXPECT_EQ(v->m_text.m_nChoiceHover, 2);
+    EXPECT_EQ(v->m_text.m_nSubChoiceHover, 0);
+    Move(100, 80);
+    EXPECT_TRUE(v->m_text.m_bInSubChoice);
+    Press(VK_LEFT);
+    EXPECT_EQ(Var("V"), 0);
+    EXPECT_EQ(v->m_text.m_nChoiceHover, 1);
+    EXPECT_EQ(DrawnItems(*v).front().level, 0);
 }
 
 TEST_F(TextViewTest, ACommandPanelSubListWithNothingShownEndsTheChoice) {

@@ -120,7 +120,10 @@ void ConfirmChoice(CVornithView& v) {
         EndChoice(v);
         return;
     }
-    ResetHovers(t);
+    // The opened item keeps its hover: it stays lit beside (or under) its sub-list.
+    t.m_nPrevChoiceHover = 0;
+    t.m_nPrevSubChoiceHover = 0;
+    t.m_nSubChoiceHover = 0;
     t.m_bInSubChoice = TRUE;
     const ChoiceDrawResult drawn = DrawChoicesInStyle(v);
     PresentScreen(v);
@@ -187,7 +190,8 @@ void ChoiceKeyDown(CVornithView& v, UINT vk) {
     CTextPart& t = v.m_text;
     // Keys act on what is drawn: nothing while the menu is hidden or shows no item.
     if (v.m_host.m_bWindowHidden || t.m_choiceRects.empty()) return;
-    const bool inSubList = ShowsSubList(t);
+    // The keys take the hovered item's list: the sub-list while a sub-item is the hovered one.
+    const bool inSubList = t.m_bInSubChoice != FALSE;
     switch (vk) {
         case VK_RETURN:
             ConfirmChoice(v);
@@ -201,11 +205,12 @@ void ChoiceKeyDown(CVornithView& v, UINT vk) {
             return;
         case VK_UP:
         case VK_DOWN: {
-            // A selection made on a longer list (before a sub-list opened) is taken as its last item.
+            // A selection made on a longer list (before a sub-list opened) moves on from where it
+            // stands; a position past the drawn items hovers none.
             const int count = static_cast<int>(t.m_choiceRects.size());
-            const int from = t.m_nChoiceKeySel > count ? count : t.m_nChoiceKeySel;
-            t.m_nChoiceKeySel = MoveChoiceKeySelection(from, count, vk == VK_DOWN);
-            const int item = t.m_choiceRects[static_cast<size_t>(t.m_nChoiceKeySel - 1)].nItem;
+            t.m_nChoiceKeySel = MoveChoiceKeySelection(t.m_nChoiceKeySel, count, vk == VK_DOWN);
+            const size_t at = static_cast<size_t>(t.m_nChoiceKeySel - 1);
+            const int item = at < t.m_choiceRects.size() ? t.m_choiceRects[at].nItem : 0;
             if (inSubList) {
                 t.m_nPrevSubChoiceHover = t.m_nSubChoiceHover;
                 t.m_nSubChoiceHover = item;

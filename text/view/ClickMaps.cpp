@@ -14,7 +14,7 @@
 #include "sound/view/SystemSounds.h"
 #include "text/view/Text.h"
 
-int CmdLoadClickMap(CVornithView& v, const CScriptLine& line) {
+int LoadClickMap(CVornithView& v, const CScriptLine& line) {
     CTextPart& t = v.m_text;
     t.m_clickMap.Free();
     t.m_strClickMapName = line.m_astrArg[0];

@@ -9,7 +9,7 @@ class CVornithView;
 
 // Opcode 102: loads string argument 0 + ".cmp" from archive "04"; a missing or malformed entry is
 // a fatal script error.
-int CmdLoadClickMap(CVornithView& v, const CScriptLine& line);
+int LoadClickMap(CVornithView& v, const CScriptLine& line);
 // Opcode 103.
 int CmdFreeClickMap(CVornithView& v, const CScriptLine& line);
 // Opcode 12: waits in GS_REGION_SELECT for the choosing click or Enter.

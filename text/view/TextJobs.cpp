@@ -34,7 +34,7 @@ void RegisterText(CEngineRegistry& registry) {
         {OP_MES, CmdMessage},           {OP_TEXT, CmdTextBlock},         {OP_FONT, CmdFont},
         {OP_FONT_SIZE, CmdFontSize},    {OP_NOVEL_GRID, CmdNovelGrid},   {OP_SELECT, CmdSelect},
         {OP_NOVEL_SELECT, CmdSelect},   {OP_CMD_SELECT, CmdSelect},      {OP_CLICK_SELECT, CmdClickMapSelect},
-        {OP_CMP_LOAD, CmdLoadClickMap}, {OP_CMP_FREE, CmdFreeClickMap},
+        {OP_CMP_LOAD, LoadClickMap}, {OP_CMP_FREE, CmdFreeClickMap},
     };
     for (const auto& c : kCommands) registry.commands.Set(c.nOpcode, c.fn);
     registry.jobs.Set(TMR_TEXT_WAIT, TextPauseJob);
