@@ -17,6 +17,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/msg/MessageBox.h"
+#include "platform/msg/Window.h"
 #include "save/view/Save.h"
 #include "scene/view/SceneLifetime.h"
 #include "sound/view/Movie.h"
@@ -43,6 +44,11 @@ void OpenDataArchives() {
     open(g_arcClickMap, "04");
     open(g_arcAnim, "05");
     SetImageArchive(&g_arcImage);
+}
+
+// The waits that only the player's input ends: a message's click wait, a choice, a click map.
+bool WaitsForInputOnly() {
+    return !g_bShutdown && (g_nGameState == GS_WAIT_CLICK || g_nGameState == GS_CHOICE || g_nGameState == GS_REGION_SELECT);
 }
 
 }  // namespace
@@ -99,6 +105,7 @@ void CVornithView::OnInitialUpdate() {
     if (CFrameWnd* frame = GetParentFrame()) frame->SetWindowText(kAppTitle);
     m_host.m_bDisplayReady = TRUE;
     Invalidate();
+    SetInputWaitQuery(WaitsForInputOnly);
     TraceStep("StartTimer40");
     StartTimer(*this, TMR_STARTUP, 1);
 }
@@ -115,6 +122,7 @@ void CVornithView::OnDestroy() {
 CVornithView::~CVornithView() {
     if (!m_host.m_bConfigured) return;
     TraceStep("ViewDestruct");
+    SetInputWaitQuery({});
     StopAllTimers(*this);
     if (m_host.m_bTimerPeriodHeld && timeEndPeriod(kTimerPeriodMs) != TIMERR_NOERROR)
         AfxMessageBox(kMsgTimerPeriodReleaseFailed, MB_OK);

@@ -40,9 +40,16 @@ CFile::CFile(const char* path, UINT flags) {
 CFile::~CFile() { CFile::Abort(); }
 
 BOOL CFile::Open(const char* path, UINT flags, CFileException* error) {
+    return OpenAs(ToNativePath(path), path, flags, error);
+}
+
+BOOL CFile::OpenNative(const std::string& nativePath, UINT flags, CFileException* error) {
+    return OpenAs(nativePath, FromNativePath(nativePath), flags, error);
+}
+
+BOOL CFile::OpenAs(const std::string& native, const CString& path, UINT flags, CFileException* error) {
     Abort();
     m_strFileName = path;
-    std::string native = ToNativePath(path);
     UINT access = flags & 0x3;
     int oflags = O_CLOEXEC | (access == modeRead ? O_RDONLY : access == modeWrite ? O_WRONLY : O_RDWR);
     if (flags & modeCreate) oflags |= (flags & modeNoTruncate) ? O_CREAT : (O_CREAT | O_TRUNC);

@@ -2,6 +2,7 @@
 // Files as the engine uses them: the framework's CFile (binary, explicit open modes, exceptions on
 // I/O errors) and CMemFile over a growable or caller-given byte array.
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/core/CString.h"
@@ -52,6 +53,8 @@ public:
     // at once, without waiting for a writer or reader. FALSE on failure, with the cause in
     // *error when given.
     virtual BOOL Open(const char* path, UINT flags, CFileException* error = nullptr);
+    // The same for a path of the file system (UTF-8, "/" separators), taken as it is.
+    BOOL OpenNative(const std::string& nativePath, UINT flags, CFileException* error = nullptr);
     // Reads up to count bytes; returns the number read (0 at the end). Throws on I/O errors.
     virtual UINT Read(void* buffer, UINT count);
     // Writes all bytes or throws CFileException; writes are not buffered.
@@ -92,6 +95,8 @@ protected:
     CString m_strFileName;
 
 private:
+    BOOL OpenAs(const std::string& native, const CString& path, UINT flags, CFileException* error);
+
     // The C library needs a seek between a read and a following write, and the other way round.
     enum class LastOp { none, read, write };
     void SwitchTo(LastOp op);

@@ -2,12 +2,12 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/File.h"
 
 namespace {
 
@@ -83,21 +83,27 @@ void setEntry(SettingValues& entries, std::string_view name, DWORD value) {
 }
 
 // The readable entries of a file; a file that cannot be read or is far too large for a settings
-// file holds none.
-SettingValues readEntries(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
+// file holds none. Nothing when something else than a file is in its place (a FIFO, a device):
+// that is not read, and not replaced either.
+std::optional<SettingValues> readEntries(const std::string& path) {
+    CFile file;
+    CFileException error(CFileException::none, CString());
+    if (!file.OpenNative(path, CFile::modeRead | CFile::shareDenyNone, &error)) {
+        if (error.m_cause == CFileException::invalidFile) return std::nullopt;
+        return SettingValues{};
+    }
     std::string text;
     char buf[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        text.append(buf, static_cast<size_t>(n));
-        if (text.size() > kMaxFileSize) break;
+    try {
+        while (text.size() <= kMaxFileSize) {
+            const UINT n = file.Read(buf, sizeof buf);
+            if (n == 0) break;
+            text.append(buf, n);
+        }
+    } catch (const CFileException&) {
+        return SettingValues{};
     }
-    ::close(fd);
-    if (text.size() > kMaxFileSize) return {};
+    if (text.size() > kMaxFileSize) return SettingValues{};
     return ParseSettingsText(text);
 }
 
@@ -173,7 +179,7 @@ std::string SettingsFilePath(const char* keyPath) {
 std::optional<DWORD> ReadSetting(const char* keyPath, const char* name) {
     std::string path = SettingsFilePath(keyPath);
     if (path.empty() || !name) return std::nullopt;
-    for (const auto& [n, v] : readEntries(path))
+    for (const auto& [n, v] : readEntries(path).value_or(SettingValues{}))
         if (sameName(n.str(), name)) return v;
     return std::nullopt;
 }
@@ -188,9 +194,10 @@ bool WriteSettings(const char* keyPath, const SettingValues& values) {
     for (const auto& [name, value] : values)
         if (!validName(name.str())) return false;
     if (!makeFolders(SettingsFolder())) return false;
-    SettingValues entries = readEntries(path);
-    for (const auto& [name, value] : values) setEntry(entries, name.str(), value);
-    std::string text = FormatSettingsText(entries);
+    std::optional<SettingValues> entries = readEntries(path);
+    if (!entries) return false;
+    for (const auto& [name, value] : values) setEntry(*entries, name.str(), value);
+    std::string text = FormatSettingsText(*entries);
     try {
         WriteNativeFileAtomic(path, text.data(), text.size());
     } catch (const CFileException&) {

@@ -5,7 +5,9 @@
 // path becomes a file name of its own (letters, digits, "-", "_", escapes, never a folder) and
 // key paths and value names compare without regard to ASCII case, as registry names do. A file
 // is replaced whole through a temporary file. A value that is missing, or that a damaged file
-// does not hold in readable form, reads as missing, never as 0.
+// does not hold in readable form, reads as missing, never as 0. Something else than a file in a
+// key's place (a FIFO, a device) is neither read nor written through nor replaced: the key reads
+// as absent and writes to it fail.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +22,8 @@ using SettingValues = std::vector<std::pair<CString, DWORD>>;
 // The value, or nothing when the key or the value is missing or unreadable.
 std::optional<DWORD> ReadSetting(const char* keyPath, const char* name);
 // Sets one value, creating the key when needed. False when it cannot be stored (no settings
-// folder, an unusable key path or name, a write error); nothing is reported.
+// folder, an unusable key path or name, something else than a file in the key's place, a write
+// error); nothing is reported.
 bool WriteSetting(const char* keyPath, const char* name, DWORD value);
 // Sets several values with one replacement of the file.
 bool WriteSettings(const char* keyPath, const SettingValues& values);

@@ -27,6 +27,7 @@ struct Queue {
     LoopEnd lastEnd = LoopEnd::Quit;
     EventSource eventSource;
     IdleSource idleSource;
+    InputWaitQuery inputWait;
     EventWait eventWait;
     bool idleWaiting = false;  // GetMessage is in the backend's wait
 
@@ -46,6 +47,9 @@ Queue& Q() {
 }
 
 thread_local bool t_polling = false;
+
+// The longest real wait of a virtual-clock input wait between two looks at the backend's input.
+constexpr DWORD kRealPaceSliceMs = 50;
 
 void PollEventSource() {
     if (t_polling) return;
@@ -203,6 +207,7 @@ BOOL GetMessage(MSG* msg) {
         }
         const auto deadline = q.deadline;
         const IdleSource idle = q.idleSource;
+        const InputWaitQuery inputWait = q.inputWait;
         lock.unlock();
 
         auto end = [&](LoopEnd why) {
@@ -216,12 +221,24 @@ BOOL GetMessage(MSG* msg) {
         if (idle && idle()) continue;
         DWORD due = 0;
         const bool timerDue = NextVirtualTimerDue(&due);
-        if (!timerDue && !nextDelayed) return end(LoopEnd::Stalled);
-        DWORD step = timerDue ? due - static_cast<DWORD>(now) : 0;
+        DWORD step = timerDue ? due - static_cast<DWORD>(now) : kRealPaceSliceMs;
         if (nextDelayed) {
             const std::uint64_t delayedIn = *nextDelayed > now ? *nextDelayed - now : 0;
             if (!timerDue || delayedIn < step) step = static_cast<DWORD>(delayedIn);
         }
+        if (!deadline && !idle && inputWait && inputWait()) {
+            // Only input can end the engine's wait and nothing drives the run: time follows the
+            // real clock, so the wait costs no processor time, timers still fire at their pace
+            // and a message posted from any thread is taken at once.
+            const DWORD slice = std::min(step, kRealPaceSliceMs);
+            std::unique_lock relock(q.mutex);
+            const bool posted = q.cv.wait_for(relock, std::chrono::milliseconds(slice),
+                                              [&] { return !q.posted.empty() || q.quit || !q.invalid.empty(); });
+            relock.unlock();
+            if (!posted) AdvanceVirtualClock(slice);
+            continue;
+        }
+        if (!timerDue && !nextDelayed) return end(LoopEnd::Stalled);
         if (deadline && now + step > *deadline) {
             AdvanceVirtualClock(static_cast<DWORD>(*deadline - now));
             return end(LoopEnd::RunLimit);
@@ -304,6 +321,12 @@ IdleSource SetIdleSource(IdleSource source) {
     std::lock_guard lock(Q().mutex);
     std::swap(Q().idleSource, source);
     return source;
+}
+
+InputWaitQuery SetInputWaitQuery(InputWaitQuery query) {
+    std::lock_guard lock(Q().mutex);
+    std::swap(Q().inputWait, query);
+    return query;
 }
 
 void SetVirtualRunLimit(DWORD limitMs) {

@@ -193,6 +193,15 @@ void SetEventWait(EventWait wait);
 using IdleSource = std::function<bool()>;
 IdleSource SetIdleSource(IdleSource source);
 
+// Virtual clock: whether the program waits for input alone (a click, a choice), so that no timer
+// of its own can end the wait. While it does and nothing drives the run (no run limit, no idle
+// source), an idle GetMessage lets time pass at the real clock's pace instead of jumping from
+// tick to tick: the wait costs no processor time, timers still fire and a message posted from
+// any thread is taken at once. Such a wait never ends the loop as stalled. Returns the query it
+// replaces.
+using InputWaitQuery = std::function<bool()>;
+InputWaitQuery SetInputWaitQuery(InputWaitQuery query);
+
 // Virtual clock: once time has moved limitMs past the call, GetMessage returns FALSE as for
 // WM_QUIT (0 removes the limit). Also FALSE when nothing can ever arrive: an empty queue, no
 // timer and an idle source that posted nothing.

@@ -1,4 +1,6 @@
 #pragma once
-// A save file that could not be written is reported as the run loop reports an exception, and
-// the script goes on.
-void ReportFailedWrite();
+// A save file that could not be written is reported with the file and the cause, and the script
+// goes on.
+#include "platform/core/Exceptions.h"
+
+void ReportFailedWrite(const CException& error);

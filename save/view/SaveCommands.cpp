@@ -38,8 +38,8 @@ bool CopySlotFile(const std::vector<BYTE>& bytes, int nSource, int nTarget) {
             status.m_attribute = CFileStatus::normal;
             CFile::SetStatus(SlotPath(nTarget), status);
         }
-    } catch (const CException&) {
-        ReportFailedWrite();
+    } catch (const CException& e) {
+        ReportFailedWrite(e);
         return false;
     }
     return true;

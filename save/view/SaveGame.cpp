@@ -21,7 +21,7 @@ void SaveGame(CVornithView& v, const CString& strSlot) {
     const SlotSaveHeader header{MakeSaveTitle(GetVar(v, "$0"), GetVar(v, "$1")), SaveDateAt(std::time(nullptr))};
     try {
         if (!WriteSlotFile(SlotFilePath(g_strSaveDir, *slot), header, stream)) AfxMessageBox(kMsgCompressFailed, MB_OK);
-    } catch (const CException&) {
-        ReportFailedWrite();
+    } catch (const CException& e) {
+        ReportFailedWrite(e);
     }
 }

@@ -35,8 +35,8 @@ void StoreSystemSave(CVornithView& v) {
     }
     try {
         WriteFileAtomic(SystemSavePath(), record->data(), record->size());
-    } catch (const CException&) {
-        ReportFailedWrite();
+    } catch (const CException& e) {
+        ReportFailedWrite(e);
     }
 }
 

@@ -2,11 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <thread>
 
 #include "host/DeviceProbes.h"
 #include "host/HostMessages.h"
 #include "host/TesselMain.h"
 #include "platform/core/Paths.h"
+#include "script/view/CommandMessages.h"
 #include "tests/host/HostFixture.h"
 
 namespace tessel::test {
@@ -256,6 +262,64 @@ TEST_F(EngineRun, QuitTakenByANestedPumpStillEndsTheProgramInOrder) {
     EXPECT_LT(at("OnDestroy"), at("ViewDestruct"));
     EXPECT_EQ(RunningTimerCount(), 0);
     EXPECT_FALSE(platform.headless->HasMainWindow());
+}
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// With nothing driving the run (no run limit, no idle source), a click wait that only input can
+// end waits at the real clock's pace: its icon keeps its timer, yet the process burns no processor
+// time and virtual time runs no faster than real time; a click posted from another thread ends
+// the wait, and the script goes on to its end. The bounds are loose so that a loaded machine
+// passes; a wait that spins uses the whole second measured.
+TEST_F(EngineRun, AClickWaitThatOnlyInputEndsWaitsWithoutSpinning) {
+    const char* binary = std::getenv("TESSEL_BINARY_DIR");
+    ASSERT_TRUE(binary);
+    std::filesystem::copy(std::filesystem::path(binary) / "sample" / "game", dir.path(),
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(dir.path() / "save");
+    const std::vector<BYTE> scripts = BuildScriptArchive({AcdSource{"autorun.acd", "mes \"click\\c\"\nquit\n"}});
+    dir.write("script/01", std::vector<unsigned char>(scripts.begin(), scripts.end()));
+
+    std::atomic<HWND> view{0};
+    std::atomic<bool> waiting{false};
+    TesselRunOptions options;
+    options.onStarted = [&](CVornithApp& app) {
+        view = app.GetEngineView()->GetSafeHwnd();
+        // Notes when the engine first says it waits for input alone.
+        InputWaitQuery engine = SetInputWaitQuery({});
+        SetInputWaitQuery([&waiting, engine] { return engine && engine() && (waiting = true); });
+    };
+    double cpuSeconds = 0, realMs = 0;
+    DWORD virtualMs = 0;
+    int timersRunning = -1;
+    std::thread clicker([&] {
+        using Clock = std::chrono::steady_clock;
+        const auto giveUp = Clock::now() + std::chrono::seconds(3);
+        while (!waiting && Clock::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const auto start = Clock::now();
+        const double cpuStart = ProcessCpuSeconds();
+        const DWORD tickStart = GetTickCount();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        cpuSeconds = ProcessCpuSeconds() - cpuStart;
+        virtualMs = GetTickCount() - tickStart;
+        realMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        timersRunning = RunningTimerCount();
+        PostMessage(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(320, 240));
+        PostMessage(view, WM_LBUTTONUP, 0, MAKELPARAM(320, 240));
+    });
+    const int code = Run(options);
+    clicker.join();
+
+    EXPECT_TRUE(waiting);
+    EXPECT_LT(cpuSeconds, 0.5) << "the wait spun";
+    EXPECT_LE(virtualMs, realMs + 100) << "virtual time raced ahead";
+    EXPECT_GE(timersRunning, 1);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(BoxTexts(), std::vector<CString>{kMsgQuitConfirm});
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 
+#include "save/SaveMessages.h"
 #include "save/SaveTitle.h"
 #include "save/SlotFile.h"
 #include "save/SystemSaveFile.h"
@@ -21,28 +24,55 @@ CString TitleOf(const std::vector<unsigned char>& file) {
     return head.status == SlotHeaderStatus::ok ? head.header.strTitle : CString("(unreadable)");
 }
 
-TEST(SampleGame, SavesAreaWritesLoadsCopiesAndDeletesItsSlots) {
-    const char* binary = std::getenv("TESSEL_BINARY_DIR");
-    ASSERT_TRUE(binary);
+// The saves area started over a copy of the sample game; prepare changes the save folder first.
+struct SavesArea {
+    explicit SavesArea(const std::function<void(const fs::path& save)>& prepare = {}) {
+        const char* binary = std::getenv("TESSEL_BINARY_DIR");
+        EXPECT_TRUE(binary);
+        fs::copy(fs::path(binary ? binary : ".") / "sample" / "game", dir.path(), fs::copy_options::recursive);
+        fs::remove_all(save);
+        if (prepare) prepare(save);
+        StartSampleAt(dir, TESSEL_SAMPLE_SCRIPTS, "saves");
+        platform = std::make_unique<PlatformForTest>(dir);
+        g_strExeDir = CString((dir.path().string() + "/").c_str());
+        g_nGameState = GS_RUN;
+        g_bShutdown = FALSE;
+        g_bFullScreen = FALSE;
+        app = std::make_unique<CVornithApp>(false);
+        app->m_strExeName = "test_e2e";
+        started = app->InitInstance();
+    }
+    ~SavesArea() {
+        if (started) app->ExitInstance();
+    }
+    std::vector<CString> Boxes() const {
+        std::vector<CString> boxes;
+        for (const auto& b : platform->headless->Boxes) boxes.push_back(b.text);
+        return boxes;
+    }
+    // The area ended on the start script's closing choice.
+    bool EndedOnTheClosingChoice() const {
+        const CScript* script = CurrentScript(*app->GetEngineView());
+        return script && script->m_strName == CString("autorun") && g_nGameState == GS_CHOICE;
+    }
+
     TempDir dir;
-    fs::copy(fs::path(binary) / "sample" / "game", dir.path(), fs::copy_options::recursive);
-    fs::remove_all(dir.path() / "save");
-    StartSampleAt(dir, TESSEL_SAMPLE_SCRIPTS, "saves");
-    PlatformForTest platform(dir);
-    g_strExeDir = CString((dir.path().string() + "/").c_str());
-    g_nGameState = GS_RUN;
-    g_bShutdown = FALSE;
-    g_bFullScreen = FALSE;
-    auto app = std::make_unique<CVornithApp>(false);
-    app->m_strExeName = "test_e2e";
-    ASSERT_TRUE(app->InitInstance());
-    CVornithView* v = app->GetEngineView();
+    fs::path save = dir.path() / "save";
+    std::unique_ptr<PlatformForTest> platform;
+    std::unique_ptr<CVornithApp> app;
+    bool started = false;
+};
+
+TEST(SampleGame, SavesAreaWritesLoadsCopiesAndDeletesItsSlots) {
+    SavesArea area;
+    ASSERT_TRUE(area.started);
+    CVornithView* v = area.app->GetEngineView();
+    const fs::path& save = area.save;
+    auto& platform = *area.platform;
     RunFor(200000);
 
-    std::vector<CString> boxes;
-    for (const auto& b : platform.headless->Boxes) boxes.push_back(b.text);
+    const std::vector<CString> boxes = area.Boxes();
     EXPECT_TRUE(boxes.empty()) << boxes[0].c_str();
-    const fs::path save = dir.path() / "save";
     // Slot 1 holds slot 4's game since the copy; slot 5 was a copy of the first slot 1 and is gone.
     EXPECT_EQ(TitleOf(readFileBytes((save / "1.sav").string())), MakeSaveTitle(3, 4));
     EXPECT_EQ(TitleOf(readFileBytes((save / "2.sav").string())), MakeSaveTitle(1, 2));
@@ -61,11 +91,25 @@ TEST(SampleGame, SavesAreaWritesLoadsCopiesAndDeletesItsSlots) {
     EXPECT_TRUE(fs::exists(save / "6.sav"));
     EXPECT_EQ(v->m_script.m_vars.GetVal("T"), 5);
     EXPECT_EQ(v->m_save.m_nLastSlot, 6);
-    const CScript* script = CurrentScript(*v);
-    ASSERT_TRUE(script);
-    EXPECT_EQ(script->m_strName, CString("autorun"));
-    EXPECT_EQ(g_nGameState, GS_CHOICE);
-    app->ExitInstance();
+    EXPECT_TRUE(area.EndedOnTheClosingChoice());
+}
+
+// A folder in the system file's place: every write of it says which file and why, the slots are
+// still written, and the area gives up its loads (which would bring back no T) instead of
+// saving and loading again without end.
+TEST(SampleGame, SavesAreaWithoutASystemFileEndsWithoutLooping) {
+    SavesArea area([](const fs::path& save) { fs::create_directories(save / "0.sav" / "inside"); });
+    ASSERT_TRUE(area.started);
+    RunFor(200000);
+
+    const std::vector<CString> boxes = area.Boxes();
+    ASSERT_FALSE(boxes.empty());
+    const CString expected = CString(kMsgWriteFailed) + (area.save / "0.sav").string().c_str() + "\n\n" + kMsgWriteFailedFolder;
+    for (const CString& box : boxes) EXPECT_EQ(box, expected);
+    EXPECT_LE(boxes.size(), 4u);
+    EXPECT_TRUE(area.EndedOnTheClosingChoice());
+    for (int slot : {1, 2, 3, 4}) EXPECT_TRUE(fs::is_regular_file(area.save / (std::to_string(slot) + ".sav"))) << slot;
+    EXPECT_TRUE(fs::is_directory(area.save / "0.sav"));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "tests/saveview/SaveViewFixture.h"
 
 #include "save/SaveMessages.h"
-#include "script/view/CommandMessages.h"
+#include "platform/core/Paths.h"
 
 // zlib's compress, failing while g_bFailCompress is set (the test links with --wrap=compress).
 namespace {
@@ -47,8 +47,8 @@ TEST_F(SaveViewTest, AStreamThatDoesNotPackKeepsThePreviousFiles) {
     EXPECT_EQ(FilesIn(dir.path() / "save"), (std::vector<std::string>{"0.sav", "1.sav"}));
 }
 
-// A file-size limit stands for a full disk: the write fails half way, the message is the run
-// loop's, and the old file, the folder and the script's advance are as if nothing had happened.
+// A file-size limit stands for a full disk: the write fails half way, the message names the file
+// and the cause, and the old file, the folder and the script's advance are as if nothing had happened.
 TEST_F(SaveViewTest, AWriteThatFailsHalfWayKeepsThePreviousFile) {
     Start();
     Exec("let \"X\" 1\nsave 1");
@@ -70,7 +70,8 @@ TEST_F(SaveViewTest, AWriteThatFailsHalfWayKeepsThePreviousFile) {
     setrlimit(RLIMIT_FSIZE, &saved);
     sigaction(SIGXFSZ, &old, nullptr);
 
-    EXPECT_EQ(Boxes(), std::vector<CString>{kMsgException});
+    const CString file = FromNativePath(Slot(1));
+    EXPECT_EQ(Boxes(), std::vector<CString>{CString(kMsgWriteFailed) + file + "\n\n" + kMsgWriteFailedDiskFull});
     EXPECT_EQ(v->m_script.m_nPC, pc + 1);
     EXPECT_EQ(Bytes(Slot(1)), slot);
     EXPECT_EQ(FilesIn(dir.path() / "save"), (std::vector<std::string>{"0.sav", "1.sav"}));

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/core/Settings.h"
 #include "tests/support/TempDir.h"
@@ -109,6 +114,41 @@ TEST_F(SettingsStore, UnusableNamesAndFoldersFail) {
     setenv("XDG_CONFIG_HOME", (blocker + "/sub").c_str(), 1);
     EXPECT_FALSE(WriteSetting(kKey, "wait_novel", 1));
     EXPECT_FALSE(ReadSetting(kKey, "wait_novel").has_value());
+}
+
+// A FIFO or a device in the settings file's place (made by mistake, or a link to /dev/null to keep
+// nothing) reads as no settings and is never written through or replaced. Each case runs in a
+// child process that an alarm ends, so that a blocking open fails the test instead of hanging it.
+TEST_F(SettingsStore, SomethingElseThanAFileIsLeftAlone) {
+    std::filesystem::create_directories(m_dir.path() / "tessel");
+    const std::string path = SettingsFilePath(kKey);
+    struct Case { const char* name; std::function<void()> make; };
+    const Case cases[] = {
+        {"fifo", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"link to /dev/null", [&] { std::filesystem::create_symlink("/dev/null", path); }},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(path);
+        c.make();
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            alarm(10);
+            int failed = 0;
+            if (ReadSetting(kKey, "wait_novel").has_value()) failed |= 1;
+            if (WriteSetting(kKey, "wait_novel", 1)) failed |= 2;
+            _exit(failed);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_FALSE(WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) << c.name << ": the store blocked";
+        ASSERT_TRUE(WIFEXITED(status)) << c.name;
+        EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << c.name << ": a value was read";
+        EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << c.name << ": the write succeeded";
+        const auto kind = std::filesystem::symlink_status(path).type();
+        EXPECT_NE(kind, std::filesystem::file_type::regular) << c.name << ": replaced by a file";
+        EXPECT_TRUE(allFiles().empty()) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "tests/platform/msg/MsgTestSupport.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 namespace tessel::test {
 namespace {
 
@@ -69,6 +73,40 @@ TEST_F(QueueTest, GetMessageEndsWhenNothingCanArriveOrTheRunLimitIsReached) {
     EXPECT_EQ(RunFor(250), LoopEnd::RunLimit);
     EXPECT_EQ(GetTickCount() - start, 250u);
     timeKillEvent(id);
+}
+
+// While the program waits for input alone and nothing drives the run, time follows the real
+// clock: nothing ends the loop as stalled, a post from another thread is taken at once, and a
+// timer still fires, at its real pace. With a run limit the clock jumps from tick to tick again.
+TEST_F(QueueTest, AnInputWaitThatNothingDrivesFollowsTheRealClock) {
+    SetInputWaitQuery([] { return true; });
+    const HWND h = wnd.GetSafeHwnd();
+    auto ticks = [&] { return std::count_if(wnd.log.begin(), wnd.log.end(), [](auto& r) { return r.message == WM_TICK; }); };
+    for (const bool withTimer : {false, true}) {
+        wnd.log.clear();
+        const UINT id = withTimer ? StartTicks(100) : 0;
+        std::thread poster([h] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            PostMessage(h, WM_USER, 7);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            PostQuitMessage(0);
+        });
+        const auto start = std::chrono::steady_clock::now();
+        const DWORD tickStart = GetTickCount();
+        EXPECT_EQ(RunMessageLoop(), 0);
+        const auto realMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        poster.join();
+        EXPECT_EQ(LastLoopEnd(), LoopEnd::Quit) << withTimer;
+        EXPECT_TRUE(std::any_of(wnd.log.begin(), wnd.log.end(), [](auto& r) { return r.message == WM_USER && r.wParam == 7; }));
+        EXPECT_LE(static_cast<long long>(GetTickCount() - tickStart), realMs) << withTimer;
+        if (!withTimer) continue;
+        EXPECT_GE(ticks(), 1) << "the timer stopped";
+        EXPECT_LE(ticks(), realMs / 100 + 1);
+        const auto before = ticks();
+        EXPECT_EQ(RunFor(1000), LoopEnd::RunLimit);
+        EXPECT_EQ(ticks() - before, 10);
+        timeKillEvent(id);
+    }
 }
 
 TEST_F(QueueTest, SameRunGivesTheSameMessagesEveryTime) {

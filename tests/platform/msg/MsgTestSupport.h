@@ -44,9 +44,11 @@ protected:
         UseClock(ClockKind::Virtual);
         ResetMessageQueue();
         SetIdleSource({});
+        SetInputWaitQuery({});
     }
     void TearDown() override {
         SetIdleSource({});
+        SetInputWaitQuery({});
         ResetMessageQueue();
         UseClock(ClockKind::Real);
     }
