@@ -15,6 +15,8 @@ struct PlayCase {
     std::string script;  // saves to slot 1 on its way to the idle loop
 };
 
+void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
+
 std::string Repeated(const std::string& line, int n) {
     std::string out;
     for (int i = 0; i < n; ++i) out += line;
