@@ -1,5 +1,7 @@
 #include "display/Transitions.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "script/Opcodes.h"
@@ -39,7 +41,10 @@ int WipeStepCount(int nType, float fFrames) {
 }
 
 int PercentTintLevel(int nPercent) {
-    return static_cast<int>(static_cast<double>(nPercent) * static_cast<double>(0.01f) * 255.0);
+    // Beyond about 842 million percent either way the level leaves the range of an int: it stops
+    // at the range's end.
+    const double level = std::trunc(static_cast<double>(nPercent) * static_cast<double>(0.01f) * 255.0);
+    return static_cast<int>(std::clamp(level, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
 BOOL IsFadeInOpcode(BYTE nOpcode) {

@@ -44,7 +44,8 @@ long long FramesToMilliseconds(double dFrames);
 // The wipe runner's steps: fixed for the stripe, slide, push, opening and tile types, else ten per
 // 60 frames (truncated; none for a negative count).
 int WipeStepCount(int nType, float fFrames);
-// A tint level from a percentage: percent x 0.01f x 255, truncated (100 % gives 254, 50 % 127).
+// A tint level from a percentage: percent x 0.01f x 255, truncated (100 % gives 254, 50 % 127,
+// 150 % 382), limited to the range of an int.
 int PercentTintLevel(int nPercent);
 
 // True for the opcodes that run an effect backwards: clear, the tint "in" commands, the mosaic

@@ -9,7 +9,6 @@ namespace {
 
 constexpr int kCursorCount = 16;
 constexpr int kLastPresentMode = PM_BLEND_COLOR;
-constexpr int kMaxPresentParam = 255;
 // More hit rectangles than any choice list draws.
 constexpr size_t kMaxChoiceRects = 65536;
 
@@ -31,9 +30,10 @@ void ReadList(CArchive& ar, std::vector<T>& out, size_t nMax, const char* why, R
     for (DWORD i = 0; i < n; ++i) out.push_back(readOne());
 }
 
+// The present parameter is any level the tint commands computed from a percentage (blends
+// limit it as they draw); only the mode picks a way of presenting.
 void CheckScene(const SceneRecord& r) {
     Check(r.nPresentMode >= PM_NORMAL && r.nPresentMode <= kLastPresentMode, "present mode");
-    Check(r.nPresentParam >= 0 && r.nPresentParam <= kMaxPresentParam, "present parameter");
 }
 
 int FindScript(const std::vector<LoadedScript>& scripts, const CString& name) {
@@ -95,6 +95,7 @@ void ReadStream(CArchive& ar, const SaveStateLimits& limits, SaveState& s, int& 
     // The typewriter counts the piece in two-byte units; its end is a valid place.
     Check(s.nTextCharIndex >= 0 && s.nTextCharIndex <= (static_cast<long long>(s.strCurPiece.GetLength()) + 1) / 2,
           "text index");
+    // The font and grid commands never leave less than 1.
     Check(s.nFontSize >= 1, "font size");
     Check(s.nNovelCols >= 1 && s.nNovelRows >= 1, "novel grid");
 

@@ -104,9 +104,10 @@ void WriteSaveState(CArchive& ar, const SaveState& state, const CValiableList& s
 std::vector<BYTE> EncodeSaveState(const SaveState& state, const CValiableList& store);
 
 // Reads the whole stream and checks every count and index before anything may be applied: the
-// store's table, overlay and character counts, present modes 0-7 with parameters 0-255, scene
-// numbers below the scene count, the cursor below 16, novel columns and rows and the font size
-// at least 1, finite levels, the typewriter's index inside its piece, game state and pause 0,
-// call-frame kinds 1-4 with their scripts and lines (a line may equal the line count), block
-// kinds 5-9, no text pieces, and the stream ending exactly at its last byte.
+// store's table, overlay and character counts, present modes 0-7 (their parameters are any
+// level), scene numbers below the scene count, the cursor below 16, novel columns and rows and
+// the font size at least 1, finite levels, the typewriter's index inside its piece, game state
+// and pause 0, call-frame kinds 1-4 with their scripts and lines (a line may equal the line
+// count), block kinds 5-9, no text pieces, and the stream ending exactly at its last byte. Every
+// value the commands leave is accepted.
 SaveStateParse ParseSaveState(const BYTE* data, size_t size, const SaveStateLimits& limits);

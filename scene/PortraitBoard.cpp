@@ -88,11 +88,11 @@ void DrawPortraitBoard(const SurfacePtr& pBackground, CArcFile* pImages) {
         const PortraitBoardRow& row = g_portraitBoard[static_cast<size_t>(i)];
         const SurfacePtr image = LoadGpsSurface(row.m_strImage.c_str(), nullptr, pImages);
         const POINT at = PortraitBoardPos(n, i);
-        if (image) {
+        // A frame other than 0 or 1 asks for a half outside the image: nothing is drawn for it.
+        if (image && (row.m_nFrame == 0 || row.m_nFrame == 1)) {
             const int w = image->Width(), h2 = image->Height() / 2;
             const RECT src{0, row.m_nFrame * h2, w, (row.m_nFrame + 1) * h2};
             const RECT dst{at.x, at.y, at.x + w, at.y + h2};
-            // A half outside the image (a frame other than 0 or 1) draws nothing.
             pBackground->Blt(&dst, image, &src, DDBLT_WAIT, nullptr);
         }
         HDC dc = nullptr;

@@ -13,7 +13,7 @@ class CArcFile;
 
 struct PortraitBoardRow {
     CString m_strImage;  // empty: the board ends here
-    int m_nFrame = 0;    // 0 the top half of the image, 1 the bottom half
+    int m_nFrame = 0;    // 0 the top half of the image, 1 the bottom half; any other shows none
     CString m_strCaption;
 };
 

@@ -146,12 +146,9 @@ void DrawChoiceBox(CVornithView& v) {
 }
 
 void CreateMessageFont(CVornithView& v) {
-    // A size of 0 or below (the font command and a loaded save take any value) keeps the font
-    // there is; with none yet, the start size.
-    const int size = v.m_text.m_nFontSize;
-    if (size <= 0 && v.m_display.m_fontMessage.GetSafeHandle()) return;
+    // The size is at least 1: the size command takes less as 1 and a load refuses it.
     LOGFONT lf{};
-    lf.lfHeight = -(size > 0 ? size : TextStartValues{}.m_nFontSize);
+    lf.lfHeight = -v.m_text.m_nFontSize;
     lf.lfWeight = FW_NORMAL;
     lf.lfCharSet = SHIFTJIS_CHARSET;
     std::snprintf(lf.lfFaceName, sizeof(lf.lfFaceName), "%s", v.m_text.m_strFontFace.c_str());

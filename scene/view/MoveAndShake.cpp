@@ -24,7 +24,8 @@ constexpr int kScrollTotal = 400;
 
 UINT EffectDuration(UINT ms) { return ms == 0 ? 100 : ms; }
 
-// The window's top-left corner kept inside the picture.
+// The window's top-left corner kept inside the picture: what is drawn. The scene keeps the
+// corner the script asked for.
 POINT InsidePicture(const SurfacePtr& picture, int x, int y) {
     return POINT{std::clamp(x, 0, picture->Width() - kScreen.right), std::clamp(y, 0, picture->Height() - kScreen.bottom)};
 }
@@ -64,8 +65,8 @@ int CmdMoveScroll(CVornithView& v, const CScriptLine& line) {
     }
     MoveBlit(work, picture, from.x, from.y, to.x, to.y, 1.0f, 1);
     PresentBackBuffer(v, work, kScreen);
-    scene.m_nMoveX = to.x;
-    scene.m_nMoveY = to.y;
+    scene.m_nMoveX = x;
+    scene.m_nMoveY = y;
     if (scene.m_pPresentSurface) CopySurface(scene.m_pPresentSurface, work);
     PresentScreen(v);
     NextLine(v);

@@ -23,9 +23,9 @@ int CmdMugSet(CVornithView& v, const CScriptLine& line) {
     CString caption;
     if (const CScript* script = CurrentScript(v); script && v.m_script.m_nPC + 1 < static_cast<int>(script->m_pLines.size()))
         caption = script->m_pLines[static_cast<size_t>(v.m_script.m_nPC + 1)].m_astrArg[0];
-    // A row outside the table or a frame that is not one of the two halves is refused; both
-    // lines are passed over all the same.
-    if (row >= 0 && row < kPortraitBoardRows && (frame == 0 || frame == 1)) {
+    // A row outside the table is refused; both lines are passed over all the same. Any frame is
+    // kept: one that is neither half draws the caption without its portrait.
+    if (row >= 0 && row < kPortraitBoardRows) {
         PortraitBoardRow& r = g_portraitBoard[static_cast<size_t>(row)];
         r.m_strImage = line.m_astrArg[0];
         r.m_nFrame = frame;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 
 #include "display/Transitions.h"
@@ -37,6 +38,11 @@ TEST(Transitions, PercentLevelsUseTheSinglePrecisionHundredth) {
     EXPECT_EQ(PercentTintLevel(60), 152);
     EXPECT_EQ(PercentTintLevel(1), 2);
     EXPECT_EQ(PercentTintLevel(0), 0);
+    // Past the full level and below none, as the script gives them; the ends of an int stop them.
+    EXPECT_EQ(PercentTintLevel(150), 382);
+    EXPECT_EQ(PercentTintLevel(-40), -101);
+    EXPECT_EQ(PercentTintLevel(INT_MAX), INT_MAX);
+    EXPECT_EQ(PercentTintLevel(INT_MIN), INT_MIN);
 }
 
 TEST(Transitions, FadeInOpcodesAreExactlyTheTen) {

@@ -2,6 +2,7 @@
 // refuses.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -157,7 +158,6 @@ TEST(SaveStateStream, RefusesEveryCountAndIndexOutOfItsRange) {
         {"11 characters", [](SaveState& s) { s.scenes[1].chars.assign(11, {"girla", 0}); }},
         {"present mode 8", [](SaveState& s) { s.scenes[0].nPresentMode = 8; }},
         {"present mode -1", [](SaveState& s) { s.scenes[0].nPresentMode = -1; }},
-        {"present parameter 256", [](SaveState& s) { s.scenes[1].nPresentParam = 256; }},
         {"drawing scene 2 of 2", [](SaveState& s) { s.nDrawSceneNo = 2; }},
         {"display scene 25", [](SaveState& s) { s.nDisplaySceneNo = 25; }},
         {"display scene -1", [](SaveState& s) { s.nDisplaySceneNo = -1; }},
@@ -191,11 +191,14 @@ TEST(SaveStateStream, RefusesEveryCountAndIndexOutOfItsRange) {
         EXPECT_FALSE(parsed.state) << c.name;
         EXPECT_FALSE(parsed.strWhy.IsEmpty()) << c.name;
     }
-    // The edges that are fine: a line equal to the line count, the text index at the piece's end.
+    // The edges that are fine: a line equal to the line count, the text index at the piece's end,
+    // the present parameters of tints at any percentage.
     SaveState edges = RichState(store);
     edges.callStack[1].nPC = 20;
     edges.nPC = 30;
     edges.nTextCharIndex = 3;
+    edges.scenes[0].nPresentParam = INT_MIN;
+    edges.scenes[1].nPresentParam = 382;
     const std::vector<BYTE> b = EncodeSaveState(edges, store);
     EXPECT_TRUE(ParseSaveState(b.data(), b.size(), LimitsFor(store, 2)).state);
 }

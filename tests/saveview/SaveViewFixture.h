@@ -16,12 +16,17 @@ inline constexpr COLORREF kSaveScreen = RGB(120, 140, 160);
 class SaveViewTest : public ViewTest {
 protected:
     // The start script (the idle loop when empty) runs to its first wait; a script of its own is
-    // taken whole, without the idle tail.
-    void Start(const std::string& script = "", DWORD ms = 5) {
-        std::vector<ArcWriteEntry> screens;
-        for (const char* name : {"ssv1", "ssv2", "ssv3", "ssv4", "ssvx", "sld1", "SSV1"})
-            screens.push_back({CString(name) + ".gps", SolidGps(640, 480, kSaveScreen)});
-        ViewTest::Start(script, ms, std::move(screens), {}, false);
+    // taken whole, without the idle tail. images: pictures besides the save screens.
+    void Start(const std::string& script = "", DWORD ms = 5, std::vector<ArcWriteEntry> images = {}) {
+        // Encoded once per run: packing the pictures is most of an engine start's time.
+        static const std::vector<ArcWriteEntry> screens = [] {
+            std::vector<ArcWriteEntry> out;
+            for (const char* name : {"ssv1", "ssv2", "ssv3", "ssv4", "ssvx", "sld1", "SSV1"})
+                out.push_back({CString(name) + ".gps", SolidGps(640, 480, kSaveScreen)});
+            return out;
+        }();
+        images.insert(images.end(), screens.begin(), screens.end());
+        ViewTest::Start(script, ms, std::move(images), {}, false);
     }
 
     // The start script's wait is ended without resuming it: the test runs the lines from here,

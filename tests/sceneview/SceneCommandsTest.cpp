@@ -128,11 +128,17 @@ TEST_F(ViewTest, MoveToScrollsTheWindowToItsTargetAndLeavesItOnTheScene) {
     EXPECT_EQ(Screen(639, 479), Stored(MoveColor(959, 679)));
 }
 
-TEST_F(ViewTest, MoveToATargetOutsideThePictureStopsAtItsEdge) {
+// The scene keeps the target as the script gave it; the window drawn stops at the picture's edge,
+// and the next scroll starts from there.
+TEST_F(ViewTest, MoveToATargetOutsideThePictureIsKeptAndDrawnAtItsEdge) {
     Start("move \"move\" 0 0\nmove_to 5000 -30 0");
-    EXPECT_EQ(DrawScene().m_nMoveX, 640);
-    EXPECT_EQ(DrawScene().m_nMoveY, 0);
+    EXPECT_EQ(DrawScene().m_nMoveX, 5000);
+    EXPECT_EQ(DrawScene().m_nMoveY, -30);
+    EXPECT_EQ(Screen(0, 0), Stored(MoveColor(640, 0)));
     EXPECT_EQ(Screen(639, 479), Stored(MoveColor(1279, 479)));
+    Exec("move_to 600 100 0");
+    EXPECT_EQ(DrawScene().m_nMoveX, 600);
+    EXPECT_EQ(Screen(0, 0), Stored(MoveColor(600, 100)));
 }
 
 // After a load the Move picture's name and window are back but not its image: it is loaded again.
@@ -264,9 +270,15 @@ TEST_F(ViewTest, MugSetFillsARowWithTheNextLinesCaption) {
     EXPECT_EQ(ScriptVar(*v, "X"), 1);
 }
 
-TEST_F(ViewTest, MugSetRefusesRowsAndFramesOutsideTheBoardButSkipsBothLines) {
-    Start("mug_clear\nmug_set \"a\" 8 0\nlet \"Y\" 1\nmug_set \"b\" -1 0\nlet \"Y\" 1\nmug_set \"c\" 0 2\nlet \"Y\" 1\nlet \"X\" 1");
-    for (const PortraitBoardRow& row : g_portraitBoard) EXPECT_TRUE(row.m_strImage.IsEmpty());
+// Rows outside the table are refused; a frame that is neither half is kept.
+TEST_F(ViewTest, MugSetRefusesRowsOutsideTheBoardButKeepsAnyFrameAndSkipsBothLines) {
+    Start("mug_clear\nmug_set \"a\" 8 0\nlet \"Y\" 1\nmug_set \"b\" -1 0\nlet \"Y\" 1\nmug_set \"c\" 0 2\nlet \"Y\" 1\n"
+          "mug_set \"d\" 1 -1\nlet \"Y\" 1\nlet \"X\" 1");
+    EXPECT_EQ(g_portraitBoard[0].m_strImage, CString("c"));
+    EXPECT_EQ(g_portraitBoard[0].m_nFrame, 2);
+    EXPECT_EQ(g_portraitBoard[1].m_strImage, CString("d"));
+    EXPECT_EQ(g_portraitBoard[1].m_nFrame, -1);
+    for (size_t i = 2; i < g_portraitBoard.size(); ++i) EXPECT_TRUE(g_portraitBoard[i].m_strImage.IsEmpty());
     EXPECT_EQ(ScriptVar(*v, "Y"), 0);
     EXPECT_EQ(ScriptVar(*v, "X"), 1);
 }
@@ -277,17 +289,43 @@ TEST_F(ViewTest, MugSetOnTheLastLineTakesAnEmptyCaption) {
     EXPECT_TRUE(g_portraitBoard[0].m_strCaption.IsEmpty());
 }
 
+constexpr COLORREF kHall = RGB(20, 20, 20), kFaceTop = RGB(200, 0, 0), kFaceBottom = RGB(0, 0, 200);
+
+// A board background and a portrait whose halves have colours of their own.
+std::vector<ArcWriteEntry> BoardImages() {
+    return {{"hallmugbg.gps", SolidGps(640, 480, kHall)},
+            {"face.gps", GpsOf(80, 160, [](int, int y) { return y < 80 ? kFaceTop : kFaceBottom; })}};
+}
+
+// Three rows of that portrait in these frames, captioned "A", "WWW" and "C", drawn into a board.
+std::string BoardOfThree(int f0, int f1, int f2) {
+    return "mug_clear\nmug_set \"face\" 0 " + std::to_string(f0) + "\nnop10 \"A\"\nmug_set \"face\" 1 " +
+           std::to_string(f1) + "\nnop10 \"WWW\"\nmug_set \"face\" 2 " + std::to_string(f2) +
+           "\nnop10 \"C\"\nbg \"hallmugbg\"\nmove_clear\ndisp_vram 0";
+}
+
 TEST_F(ViewTest, MugbgBackgroundsDrawTheBoardFromItsRows) {
-    Start("mug_clear\nmug_set \"face\" 0 1\nnop10 \"A\"\nmug_set \"face\" 1 0\nnop10 \"B\"\nmug_set \"face\" 2 0\nnop10 \"C\"\n"
-          "bg \"hallmugbg\"\nmove_clear\ndisp_vram 0",
-          5,
-          {{"hallmugbg.gps", SolidGps(640, 480, RGB(20, 20, 20))},
-           {"face.gps", GpsOf(80, 160, [](int, int y) { return y < 80 ? RGB(200, 0, 0) : RGB(0, 0, 200); })}});
+    Start(BoardOfThree(1, 0, 0), 5, BoardImages());
     // Three portraits in one row at y 136: the first shows its bottom half.
-    EXPECT_EQ(Screen(103 + 40, 136 + 40), Stored(RGB(0, 0, 200)));
-    EXPECT_EQ(Screen(280 + 40, 136 + 40), Stored(RGB(200, 0, 0)));
-    EXPECT_EQ(Screen(457 + 40, 136 + 40), Stored(RGB(200, 0, 0)));
-    EXPECT_EQ(Screen(320, 400), Stored(RGB(20, 20, 20)));
+    EXPECT_EQ(Screen(103 + 40, 136 + 40), Stored(kFaceBottom));
+    EXPECT_EQ(Screen(280 + 40, 136 + 40), Stored(kFaceTop));
+    EXPECT_EQ(Screen(457 + 40, 136 + 40), Stored(kFaceTop));
+    EXPECT_EQ(Screen(320, 400), Stored(kHall));
+}
+
+// A frame that is neither half keeps its row: its caption is drawn without a portrait, and the
+// others sit where a board of three puts them.
+TEST_F(ViewTest, AFrameOutsideThePortraitDrawsOnlyItsCaption) {
+    Start(BoardOfThree(0, 2, 1), 5, BoardImages());
+    EXPECT_EQ(Screen(103 + 40, 136 + 40), Stored(kFaceTop));
+    EXPECT_EQ(Screen(457 + 40, 136 + 40), Stored(kFaceBottom));
+    int portrait = 0, caption = 0;
+    for (int y = 136; y < 136 + 80; ++y)
+        for (int x = 280; x < 280 + 80; ++x) portrait += Screen(x, y) != Stored(kHall);
+    for (int y = 136 + 83; y < 136 + 128; ++y)
+        for (int x = 280 - 20; x < 280 + 90; ++x) caption += Screen(x, y) != Stored(kHall);
+    EXPECT_EQ(portrait, 0);
+    EXPECT_GT(caption, 0);
 }
 
 TEST(PortraitBoard, PositionsByCountAndPortraitNumbers) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "host/EngineGlobals.h"
+#include "platform/gfx/Gdi.h"
 #include "host/TimerTable.h"
 #include "scene/AsqPlayer.h"
 #include "tests/textview/TextViewFixture.h"
@@ -255,8 +256,8 @@ TEST_F(TextViewTest, ATextCommandWithoutItsBlockIsAFatalError) {
               "復帰できないエラーのためプログラムは強制終了されます");
 }
 
-// The font commands pick the face and size of the novel font; a size of 0 keeps the font, and the
-// grid sets the cells the next character is typed in (a grid of 0 counts as 1).
+// The font commands pick the face and size of the novel font, and the grid sets the cells the next
+// character is typed in; a size, column or row count below 1 is stored as 1.
 TEST_F(TextViewTest, FontAndGridCommandsSetTheNovelText) {
     StartText("");
     Exec("font 1");
@@ -267,8 +268,6 @@ TEST_F(TextViewTest, FontAndGridCommandsSetTheNovelText) {
     EXPECT_EQ(v->m_text.m_nFontSize, 24);
     const HFONT font = v->m_display.m_fontMessage.GetSafeHandle();
     ASSERT_TRUE(font);
-    Exec("font_size 0");
-    EXPECT_EQ(v->m_display.m_fontMessage.GetSafeHandle(), font);
     Exec("novel_grid 20 10");
     EXPECT_EQ(v->m_display.m_fontMessage.GetSafeHandle(), font);  // the grid leaves the font alone
     v->m_text.m_bNovelMode = TRUE;
@@ -278,10 +277,17 @@ TEST_F(TextViewTest, FontAndGridCommandsSetTheNovelText) {
     Exec("mes \"字\"");
     EXPECT_EQ(v->m_display.m_rcDirty, (RECT{40 + 2 * 28, 40 + 40, 40 + 3 * 28, 40 + 2 * 40}));
     Exec("novel_grid 0 -3");
+    EXPECT_EQ(v->m_text.m_nNovelCols, 1);
+    EXPECT_EQ(v->m_text.m_nNovelRows, 1);
     v->m_text.m_nTextColumn = 0;
     v->m_text.m_nTextLine = 0;
     Exec("mes \"字\"");
     EXPECT_EQ(v->m_display.m_rcDirty, (RECT{40, 40, 40 + 560, 40 + 400}));
+    Exec("font_size 0");
+    EXPECT_EQ(v->m_text.m_nFontSize, 1);
+    LOGFONT lf{};
+    ASSERT_GT(GetObject(v->m_display.m_fontMessage.GetSafeHandle(), sizeof lf, &lf), 0);
+    EXPECT_EQ(lf.lfHeight, -1);
 }
 
 // A failed variable access ends the process at once: the backlog file goes first.

@@ -1,6 +1,8 @@
 // Text blocks and the novel font and grid.
 #include "text/view/TextBlocks.h"
 
+#include <algorithm>
+
 #include "display/view/Display.h"
 #include "display/view/MessageWindow.h"
 #include "host/EngineGlobals.h"
@@ -23,6 +25,11 @@ constexpr int kDarkenStep = 12;
 constexpr int kDarkenSteps = 10;
 constexpr int kBlockDarkness = 128;
 constexpr DWORD kDarkenStepSleepMs = 80;
+
+// A size, column or row count below 1 is taken as 1: the font is then always made from the
+// stored size, the typewriter's cells divide by counts of at least 1, and a save holds only what
+// its load accepts.
+int AtLeastOne(int n) { return std::max(n, 1); }
 
 // Effects run while Ctrl is up, or whenever auto_effect is 1.
 bool RunsEffectSteps(CVornithView& v) { return !IsSkipKeyHeld(v) || v.m_host.m_nAutoEffect == 1; }
@@ -99,15 +106,15 @@ int CmdFont(CVornithView& v, const CScriptLine& line) {
 }
 
 int CmdFontSize(CVornithView& v, const CScriptLine& line) {
-    v.m_text.m_nFontSize = EvalValue(v, line.m_astrExpr[0]);
+    v.m_text.m_nFontSize = AtLeastOne(EvalValue(v, line.m_astrExpr[0]));
     CreateMessageFont(v);
     NextLine(v);
     return 0;
 }
 
 int CmdNovelGrid(CVornithView& v, const CScriptLine& line) {
-    v.m_text.m_nNovelCols = EvalValue(v, line.m_astrExpr[0]);
-    v.m_text.m_nNovelRows = EvalValue(v, line.m_astrExpr[1]);
+    v.m_text.m_nNovelCols = AtLeastOne(EvalValue(v, line.m_astrExpr[0]));
+    v.m_text.m_nNovelRows = AtLeastOne(EvalValue(v, line.m_astrExpr[1]));
     NextLine(v);
     return 0;
 }
