@@ -1,7 +1,8 @@
 // The sample game played through as a player plays it, headless on the virtual clock: the whole
-// tour from its first scene, a fixed answer to every wait (a click for a message, the first item
-// of a choice, the tour's closing choice leading to the town, the town walked by keys and by the
-// arrow pad), and the screen compared at the places where a stale or misdrawn picture would show.
+// tour from its first scene, twice (the second time with the saves of the first in their slots),
+// a fixed answer to every wait (a click for a message, the first item of a choice, the closing
+// choice's "again" and then the town, the town walked by keys and by the arrow pad), and the
+// screen compared at the places where a stale or misdrawn picture would show.
 // TESSEL_TOUR_FRAMES=<folder> writes the compared frames there as PPM files.
 #include <gtest/gtest.h>
 
@@ -167,8 +168,8 @@ protected:
         RunFor(5);
         platform.headless->InjectClick(x, y);
     }
-    // The screen left and right of the choice buttons, from their top to their bottom.
-    std::vector<RECT> BandsBesideTheButtons() const {
+    // The rectangle round every choice item on the screen (empty when none).
+    RECT ChoicesBounds() const {
         RECT all{kW, kH, 0, 0};
         for (const ChoiceHitRect& c : v->m_text.m_choiceRects) {
             all.left = std::min(all.left, c.rc.left);
@@ -176,8 +177,54 @@ protected:
             all.right = std::max(all.right, c.rc.right);
             all.bottom = std::max(all.bottom, c.rc.bottom);
         }
+        return all;
+    }
+    // The screen left and right of the choice buttons and above them.
+    std::vector<RECT> BandsBesideTheButtons() const {
+        const RECT all = ChoicesBounds();
         if (all.right <= all.left) return {};
         return {RECT{0, 0, all.left, kH}, RECT{all.right, 0, kW, kH}, RECT{all.left, 0, all.right, all.top}};
+    }
+
+    bool SlotOneSaved() const { return fs::exists(dir.path() / "save" / "1.sav"); }
+    // The screen beside the choices, above the message window, is the scene as it stands
+    // (darkened in novel mode).
+    void ExpectNothingBesideTheChoices(const char* where) {
+        const Frame scene = PixelsOf(v->m_scene.m_pDisplayScene->m_pPresentSurface);
+        const RECT all = ChoicesBounds();
+        ASSERT_LT(all.left, all.right) << where;
+        const LONG top = std::max<LONG>(all.top, 0), bottom = std::min<LONG>(all.bottom, kMsgWndTop);
+        // In novel mode the page's text begins 40 pixels in from each edge: the strips at the
+        // edges stay the scene.
+        const bool novel = v->m_text.m_bNovelMode;
+        const RECT left{0, top, novel ? 30 : std::max<LONG>(all.left, 0), bottom};
+        const RECT right{novel ? kW - 30 : std::min<LONG>(all.right, kW), top, kW, bottom};
+        int differing = 0;
+        for (RECT r : {left, right})
+            if (r.left < r.right && r.top < r.bottom) differing += Differing(Screen(), scene, r);
+        EXPECT_LT(differing, 50) << where;
+        EXPECT_GE(all.left, 0) << where;
+        EXPECT_LE(all.right, kW) << where;
+    }
+    // Each button's label stands clear of its ends: the columns just inside them look as they
+    // do on the other buttons.
+    void ExpectLabelsInsideTheButtons() {
+        const std::vector<ChoiceHitRect>& rects = v->m_text.m_choiceRects;
+        ASSERT_GE(rects.size(), 2u);
+        auto ends = [this](const RECT& r) {
+            Frame out;
+            for (LONG y = r.top + 4; y < r.bottom - 4; ++y)
+                for (LONG x : {r.left + 6, r.left + 12, r.right - 12, r.right - 6})
+                    out.push_back(Screen()[static_cast<size_t>(y) * kW + static_cast<size_t>(x)]);
+            return out;
+        };
+        const Frame first = ends(rects.front().rc);
+        for (const ChoiceHitRect& c : rects) {
+            const Frame mine = ends(c.rc);
+            int differing = 0;
+            for (size_t i = 0; i < std::min(mine.size(), first.size()); ++i) differing += Distance(mine[i], first[i]) > 40 ? 1 : 0;
+            EXPECT_LT(differing, 4) << "the button at " << c.rc.left << ", " << c.rc.top;
+        }
     }
 
     void Key(UINT vk, DWORD ms = 600) {
@@ -337,7 +384,24 @@ TEST_F(SampleTour, EveryScreenOfTheTourShowsWhatItMeans) {
                 for (RECT r : BandsBesideTheButtons()) differing += Differing(Screen(), room, r);
                 EXPECT_LT(differing, 300) << "the room around the buttons";
             }
-            ClickChoice(idle ? 1 : 0);  // the closing choice: to the town
+            // Once slot 1 holds a save (the second tour), its caption could stand in a choice:
+            // nothing of an item may lie outside its button, its panel or the screen.
+            if (place("text: a button choice with a save", script == "text" && SlotOneSaved() && v->m_text.m_nChoiceStyle == 29)) {
+                Dump("buttons", Screen());
+                ExpectNothingBesideTheChoices("the buttons");
+                ExpectLabelsInsideTheButtons();
+            }
+            if (place("text: the command panel with a save", script == "text" && SlotOneSaved() && v->m_text.m_nChoiceStyle == 66)) {
+                Dump("command_panel", Screen());
+                ExpectNothingBesideTheChoices("the command panel");
+            }
+            if (place("text: a novel choice with a save", script == "text" && SlotOneSaved() && v->m_text.m_bNovelMode)) {
+                Dump("novel_choice", Screen());
+                ExpectNothingBesideTheChoices("the novel page");
+            }
+            // The closing choice: the tour once more, then the town.
+            ClickChoice(idle ? (seen.count("autorun: the second closing choice") ? 1 : 0) : 0);
+            if (idle && seen.count("autorun: the closing choice")) seen.insert("autorun: the second closing choice");
         } else if (g_nGameState == GS_REGION_SELECT) {
             seen.insert("text: the click map");
             platform.headless->InjectMouse(WM_MOUSEMOVE, 100, 100);
@@ -350,12 +414,16 @@ TEST_F(SampleTour, EveryScreenOfTheTourShowsWhatItMeans) {
     }
     for (const char* name : {"scenes: the street in VRAM 1", "scenes: the sky in VRAM 1", "saves: the street in VRAM 1",
                              "movies: after the movies", "text: the variable and the save title", "text: the click map's prompt", "text: the click map",
-                             "autorun: the closing choice", "town: walked", "town: the square"})
+                             "autorun: the closing choice", "text: a button choice with a save",
+                             "text: the command panel with a save", "text: a novel choice with a save",
+                             "town: walked", "town: the square"})
         EXPECT_TRUE(seen.count(name)) << "the tour never stood at: " << name;
-    // The boxes of the tour: the effect that is missing on purpose and the town's "Mode adv".
+    // The boxes of the tour: the effect that is missing on purpose (once a tour) and the town's
+    // "Mode adv".
     std::vector<std::string> boxes;
     for (const auto& b : platform.headless->Boxes) boxes.emplace_back(b.text.c_str());
-    EXPECT_EQ(boxes, (std::vector<std::string>{Sjis("SEファイルの読み込みに失敗"), "Mode adv"}));
+    const std::string missing = Sjis("SEファイルの読み込みに失敗");
+    EXPECT_EQ(boxes, (std::vector<std::string>{missing, missing, "Mode adv"}));
 }
 
 }  // namespace
