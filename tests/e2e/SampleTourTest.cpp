@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <set>
 #include <string>
 
@@ -17,7 +16,6 @@
 #include "display/Surfaces.h"
 #include "display/view/Display.h"
 #include "display/view/MessageWindow.h"
-#include "host/InputRouting.h"
 #include "script/AcdText.h"
 #include "script/Script.h"
 #include "tests/host/HostFixture.h"
@@ -36,6 +34,8 @@ constexpr RECT kScreen{0, 0, kW, kH};
 constexpr RECT kLeftOfFigure{0, 0, 200, kH}, kRightOfFigure{440, 0, kW, kH};
 // The message window with its frame.
 constexpr RECT kMessageWindow{kMsgWndSampleX, kMsgWndTop, kMsgWndSampleX + 584, kH};
+// The choice styles of buttons and of the command panel.
+constexpr int kButtons = 29, kCommandPanel = 66;
 // The middles of the arrow pad's drawn arrows.
 constexpr POINT kPadUp{552, 390}, kPadRight{592, 430};
 
@@ -53,7 +53,8 @@ Frame PixelsOf(const SurfacePtr& s) {
     Frame out(static_cast<size_t>(s->Width()) * static_cast<size_t>(s->Height()));
     for (int y = 0; y < s->Height(); ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(s->Bits() + static_cast<ptrdiff_t>(y) * s->Pitch());
-        for (int x = 0; x < s->Width(); ++x) out[static_cast<size_t>(y) * static_cast<size_t>(s->Width()) + static_cast<size_t>(x)] = Rgb(row[x]);
+        for (int x = 0; x < s->Width(); ++x)
+            out[static_cast<size_t>(y) * static_cast<size_t>(s->Width()) + static_cast<size_t>(x)] = Rgb(row[x]);
     }
     return out;
 }
@@ -222,7 +223,8 @@ protected:
         for (const ChoiceHitRect& c : rects) {
             const Frame mine = ends(c.rc);
             int differing = 0;
-            for (size_t i = 0; i < std::min(mine.size(), first.size()); ++i) differing += Distance(mine[i], first[i]) > 40 ? 1 : 0;
+            for (size_t i = 0; i < std::min(mine.size(), first.size()); ++i)
+                differing += Distance(mine[i], first[i]) > 40 ? 1 : 0;
             EXPECT_LT(differing, 4) << "the button at " << c.rc.left << ", " << c.rc.top;
         }
     }
@@ -245,10 +247,11 @@ protected:
         int missing = 0;
         for (int y = part.top; y < part.bottom; ++y)
             for (int x = part.left; x < part.right; ++x) {
-                const std::uint32_t px = pixels[static_cast<size_t>(y) * static_cast<size_t>(picture->Width()) + static_cast<size_t>(x)];
+                const std::uint32_t px =
+                    pixels[static_cast<size_t>(y) * static_cast<size_t>(picture->Width()) + static_cast<size_t>(x)];
                 if (px == key) continue;
-                const size_t i = static_cast<size_t>(at.y + y - part.top) * kW + static_cast<size_t>(at.x + x - part.left);
-                const std::uint32_t on = Screen()[i];
+                const std::uint32_t on = Screen()[static_cast<size_t>(at.y + y - part.top) * kW +
+                                                  static_cast<size_t>(at.x + x - part.left)];
                 missing += Distance(px, on) > 24 ? 1 : 0;
             }
         return missing;
@@ -320,6 +323,7 @@ TEST_F(SampleTour, EveryScreenOfTheTourShowsWhatItMeans) {
     const Frame room = Picture("room");
     const Frame sky = Picture("sky");
     bool town = false;
+    int closingChoices = 0;
     for (int step = 0; step < 8000 && !town; ++step) {
         RunFor(50);
         const CString script = ScriptName();
@@ -328,19 +332,21 @@ TEST_F(SampleTour, EveryScreenOfTheTourShowsWhatItMeans) {
 
         // The second virtual VRAM, drawn while the first is shown and then shown itself: the
         // street behind the figure (and the sparkles over it in the saves), then the sky.
-        if (place("scenes: the street in VRAM 1", script == "scenes" && secondVram && shown->m_strBGName == "street")) {
+        const CString bg = shown->m_strBGName;
+        if (place("scenes: the street in VRAM 1", script == "scenes" && secondVram && bg == "street")) {
             Dump("vram1_street", Screen());
             EXPECT_LT(Differing(Screen(), street, kLeftOfFigure) + Differing(Screen(), street, kRightOfFigure), 200)
                 << "the street behind the figure";
         }
-        if (place("scenes: the sky in VRAM 1", script == "scenes" && secondVram && shown->m_strBGName == "sky" &&
-                                                    shown->m_nCharCount == 0)) {
+        const bool skyAlone = bg == "sky" && shown->m_nCharCount == 0;
+        if (place("scenes: the sky in VRAM 1", script == "scenes" && secondVram && skyAlone)) {
             RunFor(50);
             Dump("vram1_sky", Screen());
             EXPECT_LT(Differing(Screen(), sky, kScreen, 40), 2000) << "the sky over the whole screen";
         }
-        if (place("saves: the street in VRAM 1", script == "saves" && secondVram && shown->m_strBGName == "street")) {
-            // The sparkles pass over the place of the sky's sun while the wait lasts (500 ms).
+        if (place("saves: the street in VRAM 1", script == "saves" && secondVram && bg == "street")) {
+            // While the wait lasts (500 ms) the sparkles step: each step shows the rectangle it
+            // changed, which must be the street's and not a picture the VRAM held before.
             for (int i = 0; i < 8 && v->m_scene.m_pDisplayScene == shown; ++i) {
                 RunFor(50);
                 EXPECT_LT(Differing(Screen(), street, kLeftOfFigure) + Differing(Screen(), street, kRightOfFigure), 300)
@@ -386,22 +392,23 @@ TEST_F(SampleTour, EveryScreenOfTheTourShowsWhatItMeans) {
             }
             // Once slot 1 holds a save (the second tour), its caption could stand in a choice:
             // nothing of an item may lie outside its button, its panel or the screen.
-            if (place("text: a button choice with a save", script == "text" && SlotOneSaved() && v->m_text.m_nChoiceStyle == 29)) {
+            const bool saved = script == "text" && SlotOneSaved();
+            if (place("text: a button choice with a save", saved && v->m_text.m_nChoiceStyle == kButtons)) {
                 Dump("buttons", Screen());
                 ExpectNothingBesideTheChoices("the buttons");
                 ExpectLabelsInsideTheButtons();
             }
-            if (place("text: the command panel with a save", script == "text" && SlotOneSaved() && v->m_text.m_nChoiceStyle == 66)) {
+            if (place("text: the command panel with a save", saved && v->m_text.m_nChoiceStyle == kCommandPanel)) {
                 Dump("command_panel", Screen());
                 ExpectNothingBesideTheChoices("the command panel");
             }
-            if (place("text: a novel choice with a save", script == "text" && SlotOneSaved() && v->m_text.m_bNovelMode)) {
+            if (place("text: a novel choice with a save", saved && v->m_text.m_bNovelMode)) {
                 Dump("novel_choice", Screen());
                 ExpectNothingBesideTheChoices("the novel page");
             }
             // The closing choice: the tour once more, then the town.
-            ClickChoice(idle ? (seen.count("autorun: the second closing choice") ? 1 : 0) : 0);
-            if (idle && seen.count("autorun: the closing choice")) seen.insert("autorun: the second closing choice");
+            closingChoices += idle ? 1 : 0;
+            ClickChoice(idle && closingChoices > 1 ? 1 : 0);
         } else if (g_nGameState == GS_REGION_SELECT) {
             seen.insert("text: the click map");
             platform.headless->InjectMouse(WM_MOUSEMOVE, 100, 100);
@@ -412,11 +419,11 @@ TEST_F(SampleTour, EveryScreenOfTheTourShowsWhatItMeans) {
             WalkTheTown();
         }
     }
-    for (const char* name : {"scenes: the street in VRAM 1", "scenes: the sky in VRAM 1", "saves: the street in VRAM 1",
-                             "movies: after the movies", "text: the variable and the save title", "text: the click map's prompt", "text: the click map",
-                             "autorun: the closing choice", "text: a button choice with a save",
-                             "text: the command panel with a save", "text: a novel choice with a save",
-                             "town: walked", "town: the square"})
+    for (const char* name :
+         {"scenes: the street in VRAM 1", "scenes: the sky in VRAM 1", "saves: the street in VRAM 1",
+          "movies: after the movies", "text: the variable and the save title", "text: the click map's prompt",
+          "text: the click map", "autorun: the closing choice", "text: a button choice with a save",
+          "text: the command panel with a save", "text: a novel choice with a save", "town: walked", "town: the square"})
         EXPECT_TRUE(seen.count(name)) << "the tour never stood at: " << name;
     // The boxes of the tour: the effect that is missing on purpose (once a tour) and the town's
     // "Mode adv".
