@@ -317,6 +317,55 @@ std::vector<BYTE> AssembleAcdOrThrow(std::string_view utf8) {
     return image;
 }
 
+namespace {
+
+// The byte length of the message escape at text[i] (a backslash), 0 when none begins there.
+size_t MessageEscapeLength(std::string_view text, size_t i) {
+    if (i + 1 >= text.size()) return 0;
+    switch (text[i + 1]) {
+        case 'c': case 'e': case 'n': case 's': case 'u': return 2;
+        case 'b': case 'w': case '$': {
+            const size_t close = text.find('>', i + 2);
+            return close == std::string_view::npos ? text.size() - i : close + 1 - i;
+        }
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+std::vector<AcdMessageWarning> FindSingleByteInMessages(const std::vector<CScriptLine>& lines) {
+    std::vector<AcdMessageWarning> warnings;
+    for (const CScriptLine& line : lines) {
+        if (line.m_nOpcode != OP_MES || line.m_nArgCount < 1) continue;
+        const std::string_view text = line.m_astrArg[0].str();
+        for (size_t i = 0; i < text.size();) {
+            const BYTE b = static_cast<BYTE>(text[i]);
+            if (IsDBCSLeadByte(b) && i + 1 < text.size()) {
+                i += 2;
+                continue;
+            }
+            const size_t escape = b == '\\' ? MessageEscapeLength(text, i) : 0;
+            if (escape) {
+                i += escape;
+                continue;
+            }
+            if (b == '\'') {
+                ++i;
+                continue;
+            }
+            std::string shown;
+            if (!ConvertsBack(text.substr(i, 1), shown)) {
+                shown.clear();
+                AppendHexEscapes(shown, text.substr(i, 1));
+            }
+            warnings.push_back(AcdMessageWarning{line.m_nSrcLine, shown});
+            break;
+        }
+    }
+    return warnings;
+}
+
 std::string DisassembleAcdLines(const std::vector<CScriptLine>& lines) {
     // A small gap in the source line numbers comes back as blank lines, a larger one or a step
     // back as "@<n>".

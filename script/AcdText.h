@@ -52,6 +52,15 @@ bool AssembleAcdText(std::string_view utf8, std::vector<CScriptLine>& lines, Acd
 bool AssembleAcd(std::string_view utf8, std::vector<BYTE>& image, AcdTextError& error);
 std::vector<BYTE> AssembleAcdOrThrow(std::string_view utf8);
 
+// A message text whose characters the engine would not take as it means: the typewriter takes
+// every character as a pair of bytes, so one single-byte character outside the escapes (and the
+// apostrophes of ruby) shifts the rest of the message.
+struct AcdMessageWarning {
+    int nSrcLine = 0;  // the line's source line
+    std::string strCharacter;  // the first such character, UTF-8 where it has a form
+};
+std::vector<AcdMessageWarning> FindSingleByteInMessages(const std::vector<CScriptLine>& lines);
+
 // Lines -> text form; assembling the result gives the same lines.
 std::string DisassembleAcdLines(const std::vector<CScriptLine>& lines);
 // .acd file image -> text form. False (with a reason) for a wrong magic field or a malformed body.

@@ -57,6 +57,10 @@ void EndMovie(CVornithView& v) {
     g_nGameState = GS_RUN;
     RebuildAfterLostPrimary(v);
     if (!v.m_sound.m_device.Create(v.GetSafeHwnd(), kSoundDeviceRate)) AfxMessageBox(kMsgDirectSoundRecreateFailed, MB_OK);
+    // The movie drew over the view: the scene goes back up at once, not at the next change (an
+    // animation frame would otherwise land on the movie's last picture).
+    v.m_display.m_nDirtyMode = 0;
+    PresentScreen(v);
 }
 
 void EndMovieAndResume(CVornithView& v) {

@@ -94,24 +94,25 @@ TEST_F(MapInput, KeysRefuseEveryWallKindAheadWithoutLeavingTheSubScreen) {
     }
 }
 
-TEST_F(MapInput, PadZonesLieRightOfAndBelowThePadAndExcludeTheirFarEdges) {
-    // The pad is drawn at (492, 370); its zones start at (515, 395).
+TEST_F(MapInput, PadZonesLieOverTheDrawnPadAndExcludeTheirFarEdges) {
+    // The pad is drawn at (492, 370); its zones start there.
     struct Case {
         POINT pt;
         Place after;  // from (3, 3) facing north
     };
     const Case cases[] = {
-        {{555, 395}, {3, 2, 0}},  // up: top-left corner of the zone, one step and no corridor walk
-        {{594, 434}, {3, 2, 0}},  // up: its last pixel
-        {{595, 434}, {3, 3, 0}},  // right of up, above right: no zone
-        {{555, 435}, {3, 3, 2}},  // down: about face
-        {{554, 435}, {3, 3, 3}},  // left
-        {{515, 474}, {3, 3, 3}},  // left: its bottom-left pixel
-        {{515, 475}, {3, 3, 0}},  // below it
-        {{514, 435}, {3, 3, 0}},  // left of it
-        {{634, 435}, {3, 3, 1}},  // right: its last column
-        {{635, 435}, {3, 3, 0}},  // past it
-        {{552, 390}, {3, 3, 0}},  // the middle of the drawn up arrow is in no zone
+        {{532, 370}, {3, 2, 0}},  // up: top-left corner of the zone, one step and no corridor walk
+        {{571, 409}, {3, 2, 0}},  // up: its last pixel
+        {{552, 390}, {3, 2, 0}},  // up: the middle of the drawn up arrow
+        {{572, 409}, {3, 3, 0}},  // right of up, above right: no zone
+        {{532, 410}, {3, 3, 2}},  // down: about face
+        {{531, 410}, {3, 3, 3}},  // left
+        {{492, 449}, {3, 3, 3}},  // left: its bottom-left pixel
+        {{492, 450}, {3, 3, 0}},  // below it
+        {{491, 410}, {3, 3, 0}},  // left of it
+        {{611, 410}, {3, 3, 1}},  // right: its last column
+        {{612, 410}, {3, 3, 0}},  // past it
+        {{620, 460}, {3, 3, 0}},  // below and right of the drawn pad: no zone
     };
     StartAt({3, 3, 0});
     for (const Case& c : cases) {

@@ -70,7 +70,7 @@ TEST_F(SampleTown, WalksTheMainRoad) {
     Key(VK_DOWN);
     Key(VK_UP);
     ASSERT_EQ(Map().m_nX, 3);
-    const POINT padUp{560, 400}, padRight{630, 440};
+    const POINT padUp{552, 390}, padRight{592, 430};  // the middles of the drawn arrows
     MapLButtonDown(*v, padUp);
     MapLButtonDown(*v, padUp);
     ASSERT_EQ(Map().m_nX, 5);

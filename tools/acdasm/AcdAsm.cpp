@@ -30,6 +30,17 @@ void WriteFile(const std::string& path, const void* data, size_t size) {
     if (!out) throw std::runtime_error(path + ": cannot be written");
 }
 
+// The messages the engine would type shifted: a warning each, the script is still written.
+void WarnSingleByteMessages(const std::string& name, std::string_view text) {
+    std::vector<CScriptLine> lines;
+    AcdTextError error;
+    if (!AssembleAcdText(text, lines, error)) return;
+    for (const AcdMessageWarning& w : FindSingleByteInMessages(lines))
+        std::cerr << name << ":" << w.nSrcLine << ": warning: the message holds the single-byte character \""
+                  << w.strCharacter << "\"; the engine types a message in pairs of bytes, so the rest is shifted "
+                                       "(write it in full width)\n";
+}
+
 int Usage() {
     std::cerr << "usage: tessel-acdasm asm <in.txt> <out.acd>\n"
                  "       tessel-acdasm dis <in.acd> [<out.txt>]\n"
@@ -41,10 +52,12 @@ int Run(const std::vector<std::string>& args) {
     if (args.size() == 3 && args[0] == "asm") {
         std::vector<BYTE> image;
         AcdTextError error;
-        if (!AssembleAcd(ReadFile(args[1]), image, error)) {
+        const std::string source = ReadFile(args[1]);
+        if (!AssembleAcd(source, image, error)) {
             std::cerr << args[1] << ":" << error.nLine << ": " << error.strMessage << "\n";
             return 1;
         }
+        WarnSingleByteMessages(args[1], source);
         WriteFile(args[2], image.data(), image.size());
         return 0;
     }
@@ -60,7 +73,12 @@ int Run(const std::vector<std::string>& args) {
         return 0;
     }
     if (args.size() == 3 && args[0] == "build") {
-        const std::vector<BYTE> archive = BuildScriptArchive(ReadScriptSources(args[1]));
+        const std::vector<AcdSource> sources = ReadScriptSources(args[1]);
+        const std::vector<BYTE> archive = BuildScriptArchive(sources);
+        for (const AcdSource& source : sources) {
+            const std::string entry = source.strEntryName.c_str();
+            WarnSingleByteMessages(args[1] + "/" + entry.substr(0, entry.size() - 4) + ".txt", source.strText);
+        }
         WriteFile(args[2], archive.data(), archive.size());
         return 0;
     }

@@ -6,6 +6,7 @@
 #include "host/VornithView.h"
 #include "platform/msg/Messages.h"
 #include "script/view/RunLoop.h"
+#include "townmap/MapGeometry.h"
 #include "townmap/view/MapEvents.h"
 #include "townmap/view/MapMoves.h"
 #include "townmap/view/TownMap.h"
@@ -17,13 +18,14 @@ constexpr int kHere = 0, kAhead = 1, kRight = 3, kLeft = 4;
 
 enum PadZone { PAD_NONE, PAD_UP, PAD_DOWN, PAD_LEFT, PAD_RIGHT };
 
-// The pad's zones lie 5 pixels in from the screen's right and bottom edges less the pad's size,
-// while the pad itself is drawn 28 and 30 pixels in: the zones are 23 pixels right of and 25
-// below the arrows they stand for.
+// The pad's zones, in the pad's own coordinates, over the pad where it is drawn (28 and 30
+// pixels in from the right and bottom edges less its size).
 PadZone HitPadZone(const CTownMapPart& map, POINT pt) {
     if (!map.m_pArrowPad) return PAD_NONE;
-    const LONG x = pt.x - (g_nScreenWidth - map.m_pArrowPad->Width() - 5);
-    const LONG y = pt.y - (g_nScreenHeight - map.m_pArrowPad->Height() - 5);
+    const SIZE size{map.m_pArrowPad->Width(), map.m_pArrowPad->Height()};
+    const RECT pad = ArrowPadRect(SIZE{g_nScreenWidth, g_nScreenHeight}, size);
+    const LONG x = pt.x - pad.left;
+    const LONG y = pt.y - pad.top;
     auto in = [x, y](LONG l, LONG t, LONG r, LONG b) { return x >= l && x < r && y >= t && y < b; };
     if (in(40, 0, 80, 40)) return PAD_UP;
     if (in(40, 40, 80, 80)) return PAD_DOWN;

@@ -177,6 +177,38 @@ TEST(AcdText, DisassemblyRefusesWhatIsNotAScript) {
     EXPECT_FALSE(DisassembleAcd(truncated, text, error));
 }
 
+TEST(AcdText, MessagesWithASingleByteCharacterOutsideTheEscapesAreFound) {
+    struct Case {
+        const char* source;
+        const char* found;  // the character reported, "" for none
+    };
+    const Case cases[] = {
+        {"mes \"全角だけです。\\c\"", ""},
+        {"mes \"矢印キーとEnterで\\s\"", "E"},
+        {"mes \"\\b<1>黄色\\b<0>\\w<40>間\\n行\\e\\s\\c\"", ""},
+        {"mes \"値は\\$<3>、題は\\u。\"", ""},
+        {"mes \"'漢字'かんじ'です\"", ""},
+        {"mes \"１２3\"", "3"},
+        {"mes \"文字\\\\qです\"", "\\"},
+        {"mes \"半角カナ\\xb1\"", "ｱ"},
+        {"mes \"終わりの\\b<1\"", ""},
+        {"select \"(0)隠れた\" \"\\d1\"", ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<CScriptLine> lines;
+        AcdTextError error;
+        ASSERT_TRUE(AssembleAcdText(std::string("\n") + c.source + "\n", lines, error)) << c.source;
+        const std::vector<AcdMessageWarning> found = FindSingleByteInMessages(lines);
+        if (!*c.found) {
+            EXPECT_TRUE(found.empty()) << c.source;
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u) << c.source;
+        EXPECT_EQ(found[0].strCharacter, c.found) << c.source;
+        EXPECT_EQ(found[0].nSrcLine, 2) << c.source;
+    }
+}
+
 TEST(Opcodes, NamesAreTheConstantsLowerCasedAndLookedUpBack) {
     EXPECT_STREQ(OpcodeName(OP_LABEL), "label");
     EXPECT_STREQ(OpcodeName(OP_BGM_FADEOUT_WAIT), "bgm_fadeout_wait");

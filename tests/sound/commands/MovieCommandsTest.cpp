@@ -97,14 +97,25 @@ TEST_F(MovieCommands, WithoutFfmpegAMovieIsHeldForAboutASecondAsAMissingOne) {
 
 TEST_F(MovieCommands, AClickEndsTheMovieAtOnce) {
     RunMovie("movie \"opening\"\n", 300);
-    const int presents = platform->headless->PresentCount();
+    EXPECT_TRUE(IsRed());
     EndMovieAndResume(*view);
+    EXPECT_EQ(Pixel(320, 240), 0u) << "the empty scene is shown again";
+    const int presents = platform->headless->PresentCount();
     EXPECT_TRUE(Halted());
     EXPECT_FALSE(IsTimerRunning(TMR_MOVIE_POLL));
     EXPECT_TRUE(Sound().m_device.m_pDS);
     RunFor(3000);
     EXPECT_EQ(platform->headless->PresentCount(), presents) << "nothing more is drawn";
     EXPECT_EQ(view->m_script.m_nPC, 1);
+}
+
+TEST_F(MovieCommands, TheSceneIsBackOnTheScreenAsTheMovieEnds) {
+    RunMovie("movie \"opening\"\n", 300);
+    ASSERT_TRUE(IsRed());
+    RunFor(3000);
+    ASSERT_TRUE(Halted());
+    // The empty scene is black; the movie's last picture is gone.
+    for (POINT p : {POINT{320, 240}, POINT{10, 10}, POINT{630, 470}}) EXPECT_EQ(Pixel(p.x, p.y), 0u);
 }
 
 TEST_F(MovieCommands, OnlyTheMoviesOwnDeviceEndsIt) {
