@@ -10,6 +10,10 @@ probe=("$build/bench/startup/startup_probe" "$runs" "$build/bench/startup/libfir
        -- "$build/host/tessel" "$build/sample/game" -- "$build/bench/startup/bare_sdl_window"
        -- "$build/bench/startup/bare_sdl_window" --surface)
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# A lock folder of its own, so that a copy of the game running elsewhere does not make the measured
+# one the second copy.
+export XDG_RUNTIME_DIR=$(mktemp -d)
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 echo "targets: first frame ratio <= 1.5, engine peak RSS < 40 MB"
 if [[ -n ${DISPLAY:-} ]]; then
   "${probe[@]}"

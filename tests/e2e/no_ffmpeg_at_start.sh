@@ -16,6 +16,10 @@ cleanup() {
 trap cleanup EXIT
 # A copy of the sample game, so that its save folder is written outside the build tree.
 cp -r "$sample"/. "$game"/
+# Its own lock and settings folders, so that a copy of the game running elsewhere on the machine
+# does not make this one the second copy.
+export XDG_RUNTIME_DIR=$game/run XDG_CONFIG_HOME=$game/config
+mkdir -p "$XDG_RUNTIME_DIR"
 TESSEL_BACKEND=headless "$exe" "$game" &
 pid=$!
 sleep 1.5
