@@ -1,5 +1,6 @@
 #include "archive/ArcFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -143,7 +144,12 @@ int CArcFile::ReadAlloc(const CString& strName, std::vector<BYTE>& out, int nCou
     out.clear();
     DWORD offset, size;
     if (!m_pFile || Find(strName, offset, size) != 1) return -1;
-    const size_t count = nCount > 0 ? static_cast<size_t>(nCount) : size;
-    out.assign(count, 0);
-    return ReadAt(offset, out.data(), count);
+    const size_t wanted = nCount > 0 ? static_cast<size_t>(nCount) : size;
+    // A size or count running past the end of the file (a damaged archive may claim 2 GB) gets
+    // only the bytes the file holds.
+    const long long left = m_pFile->GetLength() - (static_cast<long long>(m_dwDataBase) + offset);
+    const size_t count = left <= 0 ? 0 : std::min(wanted, static_cast<size_t>(left));
+    out.resize(count);
+    out.resize(static_cast<size_t>(ReadAt(offset, out.data(), count)));
+    return static_cast<int>(out.size());
 }

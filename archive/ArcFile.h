@@ -43,9 +43,10 @@ public:
     // Reads the entry into a buffer of nBufferSize bytes (at most that many); bytes read, 0 when
     // not found.
     int Read(const CString& strName, BYTE* pBuffer, size_t nBufferSize);
-    // Allocates the entry's size, or nCount bytes when nCount > 0, and reads that many bytes from
-    // the entry's start (also past its end); the rest of the array stays zero. Returns the bytes
-    // the file delivered, or -1 when the entry is not found (out is left empty then).
+    // Reads the entry's size, or nCount bytes when nCount > 0, from the entry's start (also past
+    // its end) into out, which holds just the bytes the file delivered: what lies past the end of
+    // the file is neither read nor allocated. Returns their number, or -1 when the entry is not
+    // found (out is left empty then).
     int ReadAlloc(const CString& strName, std::vector<BYTE>& out, int nCount = 0);
 
     // The directory in file order.

@@ -14,13 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<BYTE> bytes;
         DWORD offset, entrySize;
         if (arc.Find(e.strName, offset, entrySize) != 1) std::abort();
-        // An entry larger than the whole input reads short anyway; its stated size is not allocated.
-        if (entrySize <= size) {
-            int n = arc.ReadAlloc(e.strName, bytes);
-            if (n < 0 || n > static_cast<int>(entrySize) || bytes.size() != entrySize) std::abort();
-        }
-        int n = arc.ReadAlloc(e.strName, bytes, 64);
-        if (n < 0 || n > 64 || bytes.size() != 64) std::abort();
+        // Whatever an entry claims, a read holds no more than the file: what it delivered.
+        const auto delivered = [&](int n, size_t limit) {
+            const size_t got = static_cast<size_t>(n);
+            return n >= 0 && got <= limit && got <= size && bytes.size() == got;
+        };
+        if (!delivered(arc.ReadAlloc(e.strName, bytes), entrySize)) std::abort();
+        if (!delivered(arc.ReadAlloc(e.strName, bytes, 64), 64)) std::abort();
     }
     return 0;
 }

@@ -2,8 +2,13 @@
 // The engine a fuzzed stream is checked against: a fresh store and two scripts.
 #include "save/SaveStateStream.h"
 
-inline SaveStateLimits FuzzLimits(int nScenes) {
+// A fresh store with the engine's whole table of fixed variables.
+inline const CValiableList& FreshStore() {
     static const CValiableList store;
+    return store;
+}
+
+inline SaveStateLimits FuzzLimits(int nScenes, const CValiableList& store = FreshStore()) {
     SaveStateLimits limits;
     limits.nSceneCount = nScenes;
     limits.pStore = &store;

@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "fuzz/video/FuzzFile.h"
+#include "fuzz/InputFile.h"
 #include "platform/audio/CdTrackFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     static const char* const kExtensions[] = {".wav", ".ogg", ".flac"};
-    const std::string path = WriteFuzzFile(data + 1, size - 1, kExtensions[data[0] % 3]);
+    const std::string& path = fuzz::WriteInput(data + 1, size - 1, kExtensions[data[0] % 3]);
     CCdTrackFile track;
     if (track.Open(path)) {
         std::vector<std::int16_t> out;
@@ -20,6 +20,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             out.clear();
         }
     }
-    std::remove(path.c_str());
     return 0;
 }

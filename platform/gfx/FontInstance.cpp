@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <tuple>
 
@@ -21,6 +22,8 @@ constexpr std::uint32_t kSubstitute = 0x3013;
 constexpr std::uint32_t kHardEdgedKey = 0x80000000u;
 constexpr int kDefaultEm = 12;
 constexpr int kMaxEm = 1024;
+// Instances kept open after their last font is deleted, the most recently asked for first.
+constexpr size_t kKeptInstances = 16;
 
 // One FreeType library for the process; faces keep it alive until the last is closed.
 struct Library {
@@ -67,10 +70,19 @@ FontInstance::~FontInstance() = default;
 std::shared_ptr<FontInstance> FontInstance::Get(const std::string& file, LONG lfHeight, bool bold) {
     static std::mutex mutex;
     static std::map<std::tuple<std::string, LONG, bool>, std::weak_ptr<FontInstance>> instances;
+    // The choice box and the save page make and delete their fonts on every draw: without these
+    // each draw would open the face again and render its glyphs afresh.
+    static std::deque<std::shared_ptr<FontInstance>> kept;
+    auto keep = [](const std::shared_ptr<FontInstance>& fi) {
+        if (auto it = std::find(kept.begin(), kept.end(), fi); it != kept.end()) kept.erase(it);
+        kept.push_front(fi);
+        if (kept.size() > kKeptInstances) kept.pop_back();
+        return fi;
+    };
     std::lock_guard lock(mutex);
     auto key = std::make_tuple(file, lfHeight, bold);
     if (auto it = instances.find(key); it != instances.end())
-        if (auto live = it->second.lock()) return live;
+        if (auto live = it->second.lock()) return keep(live);
 
     std::shared_ptr<FontInstance> fi(new FontInstance());
     fi->m_impl = std::make_unique<Impl>();
@@ -106,7 +118,7 @@ std::shared_ptr<FontInstance> FontInstance::Get(const std::string& file, LONG lf
     m.maxCharWidth = std::max(1, RoundDiv(static_cast<long long>(face->max_advance_width) * em, upem));
     m.aveCharWidth = std::max(1, fi->GlyphFor('x').advance);
     instances[key] = fi;
-    return fi;
+    return keep(fi);
 }
 
 Glyph FontInstance::Render(std::uint32_t unicode, bool* pFound) {

@@ -205,24 +205,37 @@ TEST_F(ArcFileTest, MalformedArchivesAreRejected) {
 }
 
 // A truncated archive opens: only the entries past its end read short, with the bytes the file
-// delivered and the rest of the array zero.
+// delivered, and only those are allocated however large the entry or the count claims to be.
 TEST_F(ArcFileTest, EntriesPastTheEndOfTheFileReadShort) {
     RawArchive a;
-    a.entries = {{"a.gps", 0, 8}, {"b.gps", 8, 9}, {"c.gps", 0xFFFFFFF0u, 0x20}};
+    a.entries = {{"a.gps", 0, 8}, {"b.gps", 8, 9}, {"c.gps", 0xFFFFFFF0u, 0x20}, {"huge.gps", 4, 0x7FFFFFF0}};
     a.data = Iota(16);
     CArcFile arc;
     ASSERT_TRUE(arc.Open(Write(a.build()).c_str()));
     EXPECT_TRUE(boxes.boxes.empty());
-    ASSERT_EQ(arc.GetEntryCount(), 3);
-    std::vector<BYTE> out;
-    EXPECT_EQ(arc.ReadAlloc("a.gps", out), 8);
-    EXPECT_EQ(out, Iota(8));
-    EXPECT_EQ(arc.ReadAlloc("b.gps", out), 8);
-    Bytes expected = Iota(8, 8);
-    expected.push_back(0);
-    EXPECT_EQ(out, expected);
-    EXPECT_EQ(arc.ReadAlloc("c.gps", out), 0);
-    EXPECT_EQ(out, Bytes(0x20, 0));
+    ASSERT_EQ(arc.GetEntryCount(), 4);
+    struct Case {
+        const char* name;
+        int count;
+        int read;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"a.gps", 0, 8, Iota(8)},
+        {"b.gps", 0, 8, Iota(8, 8)},
+        {"c.gps", 0, 0, {}},
+        {"huge.gps", 0, 12, Iota(12, 4)},
+        {"a.gps", 0x7FFFFFF0, 16, Iota(16)},
+        {"c.gps", 0x7FFFFFF0, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " count " + std::to_string(c.count));
+        std::vector<BYTE> out;
+        AllocationWatch watch;
+        EXPECT_EQ(arc.ReadAlloc(c.name, out, c.count), c.read);
+        EXPECT_EQ(out, c.bytes);
+        EXPECT_LT(watch.largest(), size_t{1} << 16);
+    }
 }
 
 TEST_F(ArcFileTest, MissingFileFailsSilently) {
@@ -258,10 +271,9 @@ TEST_F(ArcFileTest, Reads) {
     Bytes tail = Iota(10, 100);
     expected.insert(expected.end(), tail.begin(), tail.end());
     EXPECT_EQ(out, expected);
-    // Past the end of the file: the bytes the file delivered, the rest of the array zero.
+    // Past the end of the file: the bytes the file delivered.
     EXPECT_EQ(arc.ReadAlloc("second.bin", out, 40), 30);
-    ASSERT_EQ(out.size(), 40u);
-    EXPECT_EQ(out[39], 0);
+    EXPECT_EQ(out, Iota(30, 100));
     EXPECT_EQ(arc.ReadAlloc("empty.bin", out), 0);
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(arc.ReadAlloc("missing", out), -1);

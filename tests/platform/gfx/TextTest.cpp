@@ -4,9 +4,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "platform/core/Encoding.h"
+#include "platform/gfx/FontFile.h"
+#include "platform/gfx/FontInstance.h"
 #include "platform/gfx/FontSmoothing.h"
 #include "tests/platform/gfx/GfxTestSupport.h"
 
@@ -127,6 +130,18 @@ TEST(Text, MonospacedAndProportionalFacesMapToDifferentFonts) {
     TextOut(a.hdc, 0, 0, ka.c_str(), 2);
     TextOut(b.hdc, 0, 0, ka.c_str(), 2);
     EXPECT_NE(a.s.Pixels(), b.s.Pixels());
+}
+
+// Fonts made and deleted for every draw (the choice box, the save page) find their face still
+// open, with the glyphs drawn so far; only the most recently asked-for faces stay.
+TEST(Text, AFaceStaysOpenAfterItsLastFontIsDeleted) {
+    const std::string file = FontFileForFace(kGothic.c_str());
+    const std::weak_ptr<FontInstance> face = FontInstance::Get(file, -31, false);
+    ASSERT_FALSE(face.expired());
+    EXPECT_EQ(FontInstance::Get(file, -31, false), face.lock());
+    // Sixteen other sizes push it out.
+    for (int height = -32; height > -48; --height) ASSERT_TRUE(FontInstance::Get(file, height, false));
+    EXPECT_TRUE(face.expired());
 }
 
 TEST(Text, PositiveHeightIsTheCellAndMetricsAgreeWithExtents) {
