@@ -6,28 +6,26 @@
 //   tessel-acdasm build <folder> <archive>     every <name>.txt becomes the entry <name>.acd
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "script/AcdArchive.h"
 #include "script/AcdText.h"
+#include "tools/support/ToolFiles.h"
 
 namespace {
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(path + ": cannot be opened");
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<BYTE> bytes;
+    if (!ReadInputFile(path, bytes)) throw std::runtime_error(path + ": cannot be read (not a readable regular file)");
+    return std::string(bytes.begin(), bytes.end());
 }
 
 void WriteFile(const std::string& path, const void* data, size_t size) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    out.close();
-    if (!out) throw std::runtime_error(path + ": cannot be written");
+    const BYTE* p = static_cast<const BYTE*>(data);
+    if (const int error = WriteOutputFile(path, std::vector<BYTE>(p, p + size)))
+        throw std::runtime_error(path + ": cannot be written: " + FileErrorReason(error));
 }
 
 // The messages the engine would type shifted: a warning each, the script is still written.

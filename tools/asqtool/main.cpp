@@ -2,12 +2,11 @@
 //   tessel-asqtool build SHEET DESCRIPTION.txt OUTPUT.asq
 //   tessel-asqtool dump INPUT.asq
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/core/Encoding.h"
 #include "tools/asqtool/AsqWriter.h"
+#include "tools/support/ToolFiles.h"
 
 namespace {
 
@@ -19,9 +18,9 @@ int Usage() {
 }
 
 bool ReadFile(const char* path, std::string* pOut) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    pOut->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::vector<BYTE> bytes;
+    if (!ReadInputFile(path, bytes)) return false;
+    pOut->assign(bytes.begin(), bytes.end());
     return true;
 }
 
@@ -50,9 +49,8 @@ int main(int argc, char** argv) {
     if (!ParseAsqDescription(text, &layout, &error)) return Fail(std::string(argv[3]) + ": " + error);
     layout.strSheet = Utf8ToCp932(argv[2]);  // image names are Shift-JIS inside the engine
     const std::vector<BYTE> bytes = BuildAsq(layout);
-    std::ofstream out(argv[4], std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) return Fail(std::string("cannot write ") + argv[4]);
+    if (const int error = WriteOutputFile(argv[4], bytes))
+        return Fail(std::string("cannot write ") + argv[4] + ": " + FileErrorReason(error));
     std::printf("%s: %zu frames\n", argv[4], layout.frames.size());
     return 0;
 }
