@@ -55,7 +55,7 @@ phase "thread sanitizer build"
 tsan_programs=(test_platform_msg test_platform_audio test_platform_video test_host)
 scripts/build.sh build/tsan -DTESSEL_TSAN=ON -DTESSEL_BENCH=OFF --target "${tsan_programs[@]}"
 phase "thread sanitizer tests"
-tsan_only="^($(IFS='|'; echo "${tsan_programs[*]}"))\\."
+tsan_only="^($(IFS='|'; echo "${tsan_programs[*]}"))(\\.|\$)"
 TSAN_OPTIONS=second_deadlock_stack=1 \
   xvfb-run -a -s "-screen 0 1024x768x24" bash -c "cd build/tsan && ctest $ctest_args -j$jobs -R '$tsan_only'"
 
