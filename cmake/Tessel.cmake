@@ -82,8 +82,8 @@ endfunction()
 # limit of 0 keeps the case to the plain build. A test that runs no case fails, so a renamed slow
 # case is not lost.
 find_package(GTest REQUIRED)
-# A shard's limit: a shard takes at most about 10 s in the plain build and 90 s in the sanitizer
-# build on a machine loaded twice over; the limits leave room for a smaller, busier one.
+# A shard's limit: the longest shard took 11 s in the plain build and 127 s in the sanitizer build
+# on a machine loaded twice over; the limits leave room for a smaller, busier one.
 if(TESSEL_SANITIZE OR TESSEL_TSAN)
   set(TESSEL_SHARD_TIMEOUT 600)
 else()
