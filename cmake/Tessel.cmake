@@ -14,6 +14,13 @@ if(TESSEL_SANITIZE)
     -fno-sanitize-recover=undefined,float-cast-overflow)
   target_link_options(tessel_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(TESSEL_TSAN)
+  if(TESSEL_SANITIZE OR TESSEL_FUZZ)
+    message(FATAL_ERROR "TESSEL_TSAN cannot be combined with TESSEL_SANITIZE or TESSEL_FUZZ")
+  endif()
+  target_compile_options(tessel_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(tessel_options INTERFACE -fsanitize=thread)
+endif()
 if(TESSEL_FUZZ)
   # Undefined behaviour stops the run like a crash, so the fuzzer keeps the input and reports it.
   target_compile_options(tessel_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
@@ -66,20 +73,77 @@ function(tessel_engine_sources)
   set_property(GLOBAL APPEND PROPERTY TESSEL_ENGINE_SOURCES ${sources})
 endfunction()
 
-# tessel_test(NAME SOURCES ... [LIBS ...] [LABELS ...])
-# One GoogleTest executable, registered with CTest as one test.
+# tessel_test(NAME SOURCES ... [LIBS ...] [LABELS ...] [ENVIRONMENT VAR=value ...] [SHARDS N]
+#             [SLOW Suite.Case plain-seconds sanitizer-seconds ...])
+# One GoogleTest executable, registered with CTest as N shards (GoogleTest's own: every Nth case),
+# NAME.shard-I-of-N (NAME alone when N is 1), so a program spreads over the cores while each shard
+# pays the program's start-up (the sample data it makes) once. Each SLOW case is a test of its own, NAME.Suite.Case,
+# with its own limits in the plain and in the sanitizer builds, and no shard runs it; a sanitizer
+# limit of 0 keeps the case to the plain build. A test that runs no case fails, so a renamed slow
+# case is not lost.
 find_package(GTest REQUIRED)
+# A shard's limit: the longest shard took 11 s in the plain build and 127 s in the sanitizer build
+# on a machine loaded twice over; the limits leave room for a smaller, busier one.
+if(TESSEL_SANITIZE OR TESSEL_TSAN)
+  set(TESSEL_SHARD_TIMEOUT 600)
+else()
+  set(TESSEL_SHARD_TIMEOUT 120)
+endif()
 function(tessel_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "SHARDS" "SOURCES;LIBS;LABELS;ENVIRONMENT;SLOW" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE tessel_options tessel_test_support ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "TESSEL_BINARY_DIR=${CMAKE_BINARY_DIR};SDL_AUDIODRIVER=dummy"
-    TIMEOUT 600)
-  if(T_LABELS)
-    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+  if(NOT T_SHARDS)
+    set(T_SHARDS 1)
   endif()
+  list(PREPEND T_ENVIRONMENT TESSEL_BINARY_DIR=${CMAKE_BINARY_DIR} SDL_AUDIODRIVER=dummy)
+  set(slow_cases)
+  set(tests)
+  while(T_SLOW)
+    list(POP_FRONT T_SLOW case plain sanitizer)
+    list(APPEND slow_cases ${case})
+    set(limit ${plain})
+    if(TESSEL_SANITIZE OR TESSEL_TSAN)
+      set(limit ${sanitizer})
+    endif()
+    if(limit EQUAL 0)
+      continue()
+    endif()
+    add_test(NAME ${name}.${case} COMMAND ${name} --gtest_brief=1 --gtest_filter=${case})
+    set_tests_properties(${name}.${case} PROPERTIES TIMEOUT ${limit} ENVIRONMENT "${T_ENVIRONMENT}")
+    list(APPEND tests ${name}.${case})
+  endwhile()
+  set(filter)
+  if(slow_cases)
+    list(JOIN slow_cases ":" slow_filter)
+    set(filter --gtest_filter=-${slow_filter})
+  endif()
+  foreach(index RANGE 1 ${T_SHARDS})
+    set(shard ${name}.shard-${index}-of-${T_SHARDS})
+    if(T_SHARDS EQUAL 1)
+      set(shard ${name})
+    endif()
+    math(EXPR gtest_index "${index} - 1")
+    add_test(NAME ${shard} COMMAND ${name} --gtest_brief=1 ${filter})
+    set_tests_properties(${shard} PROPERTIES TIMEOUT ${TESSEL_SHARD_TIMEOUT}
+      ENVIRONMENT "${T_ENVIRONMENT};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${gtest_index}")
+    list(APPEND tests ${shard})
+  endforeach()
+  set_tests_properties(${tests} PROPERTIES FAIL_REGULAR_EXPRESSION "\\[==========\\] 0 tests from")
+  if(T_LABELS)
+    set_tests_properties(${tests} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+endfunction()
+
+# tessel_tree_tmpdir(TEST ...)
+# The programs take their single-instance locks in the temp folder: tests that run them get this
+# build tree's own, so a copy run at the same time by another tree's tests, or by a player, does not
+# make theirs a second copy; within the tree they run one at a time, for the same reason.
+function(tessel_tree_tmpdir)
+  set(tmp ${CMAKE_BINARY_DIR}/tmp)
+  file(MAKE_DIRECTORY ${tmp})
+  set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT TMPDIR=${tmp})
+  set_property(TEST ${ARGN} APPEND PROPERTY RESOURCE_LOCK program_instance)
 endfunction()
 
 # tessel_bench(NAME SOURCES ... [LIBS ...])

@@ -60,7 +60,16 @@ void Row16Scalar(WORD* d, const WORD* a, const WORD* b, int n, const Channel16* 
 
 // The truncating byte row (the plain form at 24 bits) is a plain loop that the compiler turns into
 // vector code, with an AVX2 clone picked at load time where the processor has it.
-#if defined(__x86_64__) && defined(__clang__)
+// Not under ThreadSanitizer: the clones' resolver runs at load time, instrumented, before the
+// sanitizer's runtime is up, and crashes the loader.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TESSEL_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__) || defined(TESSEL_THREAD_SANITIZER)
+#define TESSEL_FAST_ROW
+#elif defined(__x86_64__) && defined(__clang__)
 #define TESSEL_FAST_ROW __attribute__((target_clones("avx2", "default")))
 #elif defined(__x86_64__) && defined(__GNUC__)
 #define TESSEL_FAST_ROW __attribute__((target_clones("avx2", "default"), optimize("tree-vectorize")))

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the engine and the sample game, and plays it.
+# Sets up the machine, builds the engine and the sample game (not the tests or benchmarks), and plays it.
 # Without a display it runs under Xvfb and saves a screenshot to out/screenshot.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh build/release -DTESSEL_BENCH=OFF
+scripts/build.sh build/release --target play
 game=build/release/sample/game
 exe=build/release/host/tessel
 if [[ ! -x $exe ]]; then

@@ -1,10 +1,29 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test: the plain build, the build
-# with AddressSanitizer and UndefinedBehaviorSanitizer, the SDL smoke tests under Xvfb,
-# short fuzzing runs and a quick pass of every benchmark.
+# with AddressSanitizer and UndefinedBehaviorSanitizer, the threaded tests under ThreadSanitizer,
+# the SDL smoke tests under Xvfb, short fuzzing runs and a quick pass of every benchmark.
+# At its end (passed or not) it prints how long each phase took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
+
+# phase NAME: the steps from here on are timed as NAME, until the next phase.
+phase_times="" phase_name="" phase_start=$SECONDS
+phase() {
+  if [[ -n $phase_name ]]; then
+    phase_times+=$(printf '%6ss  %s' $((SECONDS - phase_start)) "$phase_name")$'\n'
+  fi
+  phase_name=$1 phase_start=$SECONDS
+}
+print_phase_times() {
+  local status=$?
+  phase ""
+  printf '== time per phase\n%s%6ss  in all\n' "$phase_times" "$SECONDS"
+  return $status
+}
+trap print_phase_times EXIT
+
+phase "setup"
 scripts/setup.sh
 
 jobs=$(nproc)
@@ -14,15 +33,33 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 ctest_args="--output-on-failure --no-tests=error"
 
 echo "== plain build"
+phase "plain build"
 scripts/build.sh build/release -DTESSEL_WERROR=ON -DTESSEL_TESTS=ON -DTESSEL_BENCH=ON
 # Smoke tests look for their windows on one X display, so they run one after another.
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c "cd build/release && ctest $ctest_args -j$jobs -LE smoke && ctest $ctest_args -L smoke"
+phase "plain tests"
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c "cd build/release && ctest $ctest_args -j$jobs -LE smoke"
+phase "plain smoke tests"
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c "cd build/release && ctest $ctest_args -L smoke"
 
 echo "== sanitizer build"
+phase "sanitizer build"
 scripts/build.sh build/asan -DTESSEL_SANITIZE=ON -DTESSEL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+phase "sanitizer tests"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   xvfb-run -a -s "-screen 0 1024x768x24" bash -c "cd build/asan && ctest $ctest_args -j$jobs -LE smoke"
 
+# ThreadSanitizer on the programs that run threads: timers and events, audio, movies, and the
+# engine's own (the event-wait thread among them).
+echo "== thread sanitizer build (the threaded tests)"
+phase "thread sanitizer build"
+tsan_programs=(test_platform_msg test_platform_audio test_platform_video test_host)
+scripts/build.sh build/tsan -DTESSEL_TSAN=ON -DTESSEL_BENCH=OFF --target "${tsan_programs[@]}"
+phase "thread sanitizer tests"
+tsan_only="^($(IFS='|'; echo "${tsan_programs[*]}"))(\\.|\$)"
+TSAN_OPTIONS=second_deadlock_stack=1 \
+  xvfb-run -a -s "-screen 0 1024x768x24" bash -c "cd build/tsan && ctest $ctest_args -j$jobs -R '$tsan_only'"
+
+phase "fuzzing"
 echo "== fuzzing"
 scripts/build.sh build/fuzz -DTESSEL_FUZZ=ON -DTESSEL_BENCH=OFF -DTESSEL_TESTS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 fuzzers=$(executables build/fuzz/fuzz 'fuzz_*')
@@ -37,6 +74,7 @@ for f in $fuzzers; do
   rm -rf "$work" "$work.log"
 done
 
+phase "benchmarks"
 echo "== benchmarks (one quick pass; scripts/bench.sh gives the real figures)"
 benches=$(executables build/release/bench 'bench_*')
 for b in $benches; do

@@ -46,7 +46,9 @@ public:
     void* Open(const LibavLibrary& lib) {
         // A library a test names as missing is looked for under a name no system has.
         const std::string name = lib.SharedObject() + (m_missing == lib.baseName ? ".missing" : "");
-        void* h = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // Never unmapped: the libraries allocate as they load, and a closed one would leave that
+        // memory behind, out of reach, at every failed load.
+        void* h = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         if (h) m_handles.push_back(h);
         return h;
     }

@@ -264,10 +264,10 @@ TEST_F(ViewTest, CooperativeLevelResultsRebuildGiveUpOrEndTheRebuildLoop) {
     PresentScreen(*v);
     EXPECT_EQ(Presents(), before);
 
-    g_pDD->SimulateCooperativeLevel(DDERR_WRONGMODE, 1);
-    CDirectDraw* old = g_pDD.get();
+    // The old display object would answer "wrong mode" for good; the rebuilt one answers anew.
+    g_pDD->SimulateCooperativeLevel(DDERR_WRONGMODE, 1 << 30);
     PresentScreen(*v);
-    EXPECT_NE(g_pDD.get(), old);  // rebuilt on a new display object
+    EXPECT_EQ(g_pDD->TestCooperativeLevel(), DD_OK);
     EXPECT_GT(Presents(), before);
 }
 
