@@ -2,7 +2,7 @@
 
 #include "platform/audio/AudioOutput.h"
 
-FormatPtr OpenLocalMedia(const std::string& nativePath, const char* formatName) {
+FormatPtr OpenLocalMedia(const std::string& nativePath, const char* formatName, StreamInfo info) {
     const LibavMediaApi* av = LoadLibavMedia();
     if (!av) return nullptr;
     const AVInputFormat* format = av->av_find_input_format(formatName);
@@ -16,7 +16,7 @@ FormatPtr OpenLocalMedia(const std::string& nativePath, const char* formatName) 
     av->av_dict_free(&options);
     if (rc < 0) return nullptr;
     FormatPtr ctx(raw);
-    if (av->avformat_find_stream_info(ctx.get(), nullptr) < 0) return nullptr;
+    if (info == StreamInfo::Probe && av->avformat_find_stream_info(ctx.get(), nullptr) < 0) return nullptr;
     return ctx;
 }
 

@@ -28,10 +28,14 @@ using CodecPtr = std::unique_ptr<AVCodecContext, AVCodecContextDeleter>;
 using FramePtr = std::unique_ptr<AVFrame, AVFrameDeleter>;
 using PacketPtr = std::unique_ptr<AVPacket, AVPacketDeleter>;
 
+// How the parameters of the streams are found: by decoding the start of each (for containers
+// whose headers may leave them out), or from the container's header alone.
+enum class StreamInfo { Probe, Header };
+
 // Opens the file in the container format named (e.g. "avi", "wav"); no other format is probed,
 // no protocol but "file" is allowed (also for anything the file refers to), and the streams are
-// read. Null when it cannot be opened as that format.
-FormatPtr OpenLocalMedia(const std::string& nativePath, const char* formatName);
+// read as info says. Null when it cannot be opened as that format.
+FormatPtr OpenLocalMedia(const std::string& nativePath, const char* formatName, StreamInfo info = StreamInfo::Probe);
 
 // The opened decoder of a stream (single-threaded, which keeps the output the same every run
 // and leaves the threads to the caller); null when there is none.

@@ -2,11 +2,32 @@
 
 #include <algorithm>
 
+namespace {
+
+// Whether the header gave every picture and sound stream its codec and its size or sound form.
+bool HeaderStatesStreams(const AVFormatContext* format) {
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVCodecParameters* p = format->streams[i]->codecpar;
+        if (p->codec_type != AVMEDIA_TYPE_VIDEO && p->codec_type != AVMEDIA_TYPE_AUDIO) continue;
+        if (p->codec_id == AV_CODEC_ID_NONE || p->codec_id == AV_CODEC_ID_PROBE) return false;
+        if (p->codec_type == AVMEDIA_TYPE_VIDEO && (p->width <= 0 || p->height <= 0)) return false;
+        if (p->codec_type == AVMEDIA_TYPE_AUDIO && (p->sample_rate <= 0 || p->ch_layout.nb_channels <= 0)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool CMovieSource::Open(const std::string& nativePath) {
-    m_pFormat = OpenLocalMedia(nativePath, "avi");
+    // An AVI header states its streams; the start of the streams is decoded for what it leaves out.
+    m_pFormat = OpenLocalMedia(nativePath, "avi", StreamInfo::Header);
     m_nVideo = m_nAudio = -1;
     if (!m_pFormat) return false;
     const LibavMediaApi& av = LibavMedia();
+    if (!HeaderStatesStreams(m_pFormat.get()) && av.avformat_find_stream_info(m_pFormat.get(), nullptr) < 0) {
+        m_pFormat.reset();
+        return false;
+    }
     m_nVideo = av.av_find_best_stream(m_pFormat.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (m_nVideo < 0 || !av.avcodec_find_decoder(m_pFormat->streams[m_nVideo]->codecpar->codec_id)) {
         m_pFormat.reset();
@@ -23,10 +44,14 @@ double CMovieSource::DurationMs() const {
     if (!m_pFormat) return 0;
     if (m_pFormat->duration != AV_NOPTS_VALUE && m_pFormat->duration > 0)
         return static_cast<double>(m_pFormat->duration) / (AV_TIME_BASE / 1000);
-    const AVStream* v = VideoStream();
-    if (v && v->duration != AV_NOPTS_VALUE && v->duration > 0)
-        return static_cast<double>(v->duration) * av_q2d(v->time_base) * 1000.0;
-    return 0;
+    // Read from the header alone: the longest stream it states.
+    double ms = 0;
+    for (unsigned i = 0; i < m_pFormat->nb_streams; ++i) {
+        const AVStream* s = m_pFormat->streams[i];
+        if (s->duration != AV_NOPTS_VALUE && s->duration > 0)
+            ms = std::max(ms, static_cast<double>(s->duration) * av_q2d(s->time_base) * 1000.0);
+    }
+    return ms;
 }
 
 int CMovieSource::Read(AVPacket* packet) {

@@ -161,6 +161,36 @@ TEST_F(VideoTest, AStopLeavesNothingRunningAndNoEndToCome) {
     EXPECT_EQ(ends, 1);
 }
 
+// A second of pictures with three seconds of MPEG sound (which states its length in the file).
+std::string LongSoundMovie(const TempDir& dir) {
+    const std::string path = dir.file("long sound.amd");
+    EXPECT_TRUE(RunQuietly("ffmpeg -v error -y -f lavfi -i color=c=red:s=64x48:r=10:d=1 -f lavfi -i "
+                           "sine=f=440:r=22050:d=3 -c:v mjpeg -c:a mp2 -f avi '" + path + "'"));
+    return path;
+}
+
+TEST_F(VideoTest, TheLengthIsThatOfTheLongestStream) {
+    if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
+    CMoviePlayer player;
+    ASSERT_TRUE(player.Open(LongSoundMovie(dir)));
+    EXPECT_NEAR(player.DurationMs(), 3000, 100);
+}
+
+TEST_F(VideoTest, SoundWhoseChannelsTheHeaderLeavesOutIsFoundInTheStream) {
+    if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
+    const std::string path = LongSoundMovie(dir);
+    // The channel count of the sound's format (after its tag in the second stream format chunk) cleared.
+    std::vector<unsigned char> bytes = readFileBytes(path);
+    const std::string text(bytes.begin(), bytes.end());
+    const size_t format = text.find("strf", text.find("strf") + 4);
+    ASSERT_NE(format, std::string::npos);
+    bytes[format + 10] = bytes[format + 11] = 0;
+    MovieDecodeCount n;
+    ASSERT_TRUE(DecodeMovieFile(dir.write("no channels.amd", bytes), 64, 48, &n));
+    EXPECT_EQ(n.frames, 10);
+    EXPECT_NEAR(static_cast<double>(n.soundFrames), 3.0 * kAudioOutputRate, 1500);
+}
+
 TEST_F(VideoTest, TheDecodeOfAWholeFileCountsEveryPictureAndSound) {
     const std::string path = Movie("movie.amd");
     if (path.empty()) GTEST_SKIP() << "ffmpeg is not installed";
