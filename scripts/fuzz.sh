@@ -76,4 +76,11 @@ for f in $fuzzers; do
   printf '%-24s %10s %12s  %s\n' "$name" "${rate:-?}" "${runs:-?}" "$result"
 done
 echo "load average after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
+for f in $fuzzers; do
+  work=out/fuzz/$(basename "$f")
+  if [[ $(cat "$work/status" 2>/dev/null || echo 1) != 0 ]]; then
+    echo "== $work/log (end)"
+    tail -n 60 "$work/log"
+  fi
+done
 exit $failed

@@ -61,18 +61,8 @@ TSAN_OPTIONS=second_deadlock_stack=1 \
 
 phase "fuzzing"
 echo "== fuzzing"
-scripts/build.sh build/fuzz -DTESSEL_FUZZ=ON -DTESSEL_BENCH=OFF -DTESSEL_TESTS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-fuzzers=$(executables build/fuzz/fuzz 'fuzz_*')
-for f in $fuzzers; do
-  name=$(basename "$f")
-  corpus=fuzz/corpus/$name
-  work=$(mktemp -d)
-  [[ -d $corpus ]] && cp -r "$corpus"/. "$work"/ 2>/dev/null || true
-  echo "fuzzing $name"
-  "$f" -max_total_time="${TESSEL_FUZZ_SECONDS:-10}" -rss_limit_mb=2048 -print_final_stats=0 "$work" >"$work.log" 2>&1 \
-    || { cat "$work.log"; exit 1; }
-  rm -rf "$work" "$work.log"
-done
+# Every target for a few seconds from its seed corpus, several at a time (scripts/fuzz.sh).
+scripts/fuzz.sh "${TESSEL_FUZZ_SECONDS:-10}"
 
 phase "benchmarks"
 echo "== benchmarks (one quick pass; scripts/bench.sh gives the real figures)"
