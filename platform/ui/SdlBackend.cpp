@@ -1,6 +1,7 @@
 #include "platform/ui/SdlBackend.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/Encoding.h"
@@ -70,7 +71,11 @@ CSdlBackend::~CSdlBackend() {
 
 bool CSdlBackend::VideoAvailable() {
     const bool wasInit = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-    if (!wasInit && !InitSdlVideo()) return false;
+    if (!wasInit && !InitSdlVideo()) {
+        // The engine's box says only that the display failed; SDL's reason goes to the log.
+        std::fprintf(stderr, "tessel: the display cannot be opened: %s\n", SDL_GetError());
+        return false;
+    }
     // With a display server that does not answer SDL falls back to drivers that open no visible
     // window: nobody could see the game or answer its boxes.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -78,7 +83,11 @@ bool CSdlBackend::VideoAvailable() {
                          std::strcmp(driver, "evdev") != 0;
     // A display that shows windows stays open for the window that follows: connecting to it is
     // most of the start-up's time. The backend's destructor closes it.
-    if (!wasInit && !visible) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!wasInit && !visible) {
+        std::fprintf(stderr, "tessel: the display cannot be opened: only SDL's \"%s\" video driver answers\n",
+                     driver ? driver : "");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
     return visible;
 }
 
