@@ -17,7 +17,6 @@ void PutU32(BYTE* p, DWORD v) {
 }  // namespace
 
 std::vector<BYTE> BuildArchive(const std::vector<ArcWriteEntry>& entries) {
-    constexpr unsigned long long kLimit = 0xFFFFFFFFull;
     if (entries.size() * CArcFile::kRecordSize > 0x7FFFFFFF)
         throw std::invalid_argument("too many archive entries");
 
@@ -30,7 +29,7 @@ std::vector<BYTE> BuildArchive(const std::vector<ArcWriteEntry>& entries) {
         BYTE* record = directory.data() + i * CArcFile::kRecordSize;
         std::memcpy(record, name.c_str(), static_cast<size_t>(name.GetLength()));
         const unsigned long long size = entries[i].data.size();
-        if (offset + size > kLimit) throw std::invalid_argument("archive entries exceed 4 GiB");
+        if (offset + size > kArchiveSizeLimit) throw std::invalid_argument("archive entries exceed 4 GiB");
         PutU32(record + CArcFile::kNameSize, static_cast<DWORD>(offset));
         PutU32(record + CArcFile::kNameSize + 4, static_cast<DWORD>(size));
         offset += size;

@@ -11,6 +11,9 @@ struct ArcWriteEntry {
     std::vector<BYTE> data;
 };
 
+// The most the entries' bytes can come to together: their offsets are 32-bit.
+constexpr unsigned long long kArchiveSizeLimit = 0xFFFFFFFFull;
+
 // The archive's bytes. Throws std::invalid_argument for a name that is empty, longer than 30
 // bytes or holds a NUL, or when the entries do not fit 32-bit offsets.
 std::vector<BYTE> BuildArchive(const std::vector<ArcWriteEntry>& entries);

@@ -219,8 +219,13 @@ BOOL CDibImage::LoadBmp(const char* pszFileName) {
     } catch (const CFileException&) {
         return FALSE;
     }
-    if (data.size() < 2 || data[0] != 'B' || data[1] != 'M') return FALSE;
-    return TakeBmpImage(data.data(), data.size(), true);
+    return LoadBmpImage(data.data(), data.size());
+}
+
+BOOL CDibImage::LoadBmpImage(const BYTE* pData, size_t nSize) {
+    Free();
+    if (nSize < 2 || pData[0] != 'B' || pData[1] != 'M') return FALSE;
+    return TakeBmpImage(pData, nSize, true);
 }
 
 std::vector<BYTE> CDibImage::BuildBmpImage() const {
@@ -308,9 +313,11 @@ std::vector<BYTE> CDibImage::BuildGpsImage(int* pCoding, const FILETIME& ftStamp
     return out;
 }
 
+std::vector<BYTE> CDibImage::BuildGpsFile(int* pCoding) const { return BuildGpsImage(pCoding, ExecutableStamp()); }
+
 int CDibImage::SaveGps(const char* pszFileName) const {
     int coding = -1;
-    std::vector<BYTE> gps = BuildGpsImage(&coding, ExecutableStamp());
+    std::vector<BYTE> gps = BuildGpsFile(&coding);
     if (gps.empty() || !WriteWholeFile(pszFileName, gps)) return -1;
     return coding;
 }

@@ -34,6 +34,8 @@ public:
     void LoadGpsFile(const char* pszFileName, BOOL bHeaderOnly = FALSE);
 
     BOOL LoadBmp(const char* pszFileName);
+    // The same for a BMP file's bytes in memory.
+    BOOL LoadBmpImage(const BYTE* pData, size_t nSize);
     BOOL SaveBmp(const char* pszFileName) const;
     // Reads a PNG file into a 24-bit picture (alpha dropped) or, with bRetainAlpha, a 32-bit one
     // with the alpha in each pixel's fourth byte. nSkip bytes (the 8-byte signature) are skipped
@@ -52,6 +54,8 @@ public:
     std::vector<BYTE> BuildBmpImage() const;
     // The complete GPS file as SaveGps writes it (empty on failure); *pCoding gets the coding.
     std::vector<BYTE> BuildGpsImage(int* pCoding, const FILETIME& ftStamp) const;
+    // The same, stamped as SaveGps stamps it (with the program's time).
+    std::vector<BYTE> BuildGpsFile(int* pCoding) const;
 
     // Copies the whole source to (0, 0); a rectangle copy; pixels of another depth are converted.
     // Both clip to the two pictures.

@@ -40,24 +40,32 @@ std::optional<CString> readName(const BYTE* p, size_t n) {
 
 }  // namespace
 
-std::optional<EngineConfig> DecodeEngineConfig(const BYTE* data, size_t size) {
-    if (!data || size < kEngineConfigSize) return std::nullopt;
+std::optional<EngineConfig> DecodeEngineConfig(const BYTE* data, size_t size, std::string* pWhy) {
+    auto refuse = [pWhy](std::string why) -> std::optional<EngineConfig> {
+        if (pWhy) *pWhy = std::move(why);
+        return std::nullopt;
+    };
+    if (!data || size < kEngineConfigSize)
+        return refuse(std::to_string(size) + " bytes, shorter than the " + std::to_string(kEngineConfigSize) + " of the settings");
     auto magic = readName(data, kMagicField);
-    if (!magic || *magic != "cfg") return std::nullopt;
+    if (!magic || *magic != "cfg") return refuse("it does not begin with \"cfg\"");
 
     EngineConfig cfg;
     cfg.nScreenWidth = readInt32(data + kWidthOffset);
     cfg.nScreenHeight = readInt32(data + kHeightOffset);
     CString* folders[] = {&cfg.strScriptDir, &cfg.strDataDir, &cfg.strSoundDir, &cfg.strSaveDir};
+    const char* kinds[] = {"script", "data", "sound", "save"};
     for (size_t i = 0; i < 4; ++i) {
         auto name = readName(data + kFolderOffset + i * kEngineConfigNameField, kEngineConfigNameField);
+        if (!name) return refuse(std::string("the ") + kinds[i] + " folder's name has no end within its 20 bytes");
         // Each folder lies inside the game folder: saves are written there.
-        if (!name || !StaysInsideFolder(*name)) return std::nullopt;
+        if (!StaysInsideFolder(*name)) return refuse(std::string("the ") + kinds[i] + " folder leaves the game folder");
         *folders[i] = *name;
     }
     cfg.bCdAudio = readInt32(data + kCdOffset);
     cfg.nSceneCount = readInt32(data + kSceneCountOffset);
-    if (cfg.nSceneCount < 1 || cfg.nSceneCount > kMaxSceneCount) return std::nullopt;
+    if (cfg.nSceneCount < 1 || cfg.nSceneCount > kMaxSceneCount)
+        return refuse(std::to_string(cfg.nSceneCount) + " virtual VRAMs, not 1 to " + std::to_string(kMaxSceneCount));
     return cfg;
 }
 

@@ -6,6 +6,7 @@
 //  56 20  sound folder name       76 20  save folder name   (each NUL-terminated)
 //  96  4  CD-audio flag          100  4  number of virtual VRAMs (1 to 20)
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/CString.h"
@@ -27,8 +28,9 @@ struct EngineConfig {
 
 // The settings in a file image, or nothing when the image is not a usable settings file: shorter
 // than 104 bytes, a wrong magic, a folder name without its NUL or one that leaves the game folder
-// (absolute, a drive, a ".." component), or a VRAM count outside 1 to 20.
-std::optional<EngineConfig> DecodeEngineConfig(const BYTE* data, size_t size);
+// (absolute, a drive, a ".." component), or a VRAM count outside 1 to 20; then *pWhy, when given,
+// says which (for the settings tool).
+std::optional<EngineConfig> DecodeEngineConfig(const BYTE* data, size_t size, std::string* pWhy = nullptr);
 // The 104-byte image of the settings (the writer of the game-folder tool and of test fixtures).
 // Folder names longer than 19 bytes are cut to fit.
 std::vector<BYTE> EncodeEngineConfig(const EngineConfig& cfg);

@@ -14,7 +14,3 @@ struct AcdSource {
 // ("<entry>: line <n>: <message>") for a source that does not assemble, std::invalid_argument
 // for a name the archive cannot hold.
 std::vector<BYTE> BuildScriptArchive(const std::vector<AcdSource>& sources);
-
-// Every "*.txt" file of a folder, sorted by file name, as a source named "<stem>.acd".
-// Throws std::runtime_error when the folder or a file cannot be read.
-std::vector<AcdSource> ReadScriptSources(const std::string& nativeFolder);

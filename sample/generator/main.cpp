@@ -3,23 +3,33 @@
 // cursors into the data folder, and the system sounds into the sound folder (the files of effect
 // archive "03").
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <string>
 
 #include "sample/generator/SampleData.h"
 #include "sample/generator/TownMapData.h"
+#include "tools/support/ToolFiles.h"
 
 namespace {
 
 bool WriteFile(const std::string& path, const std::vector<BYTE>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
+    std::string why;
+    if (WriteOutputFile(path, bytes, &why)) return true;
+    std::fprintf(stderr, "tessel-samplegen: %s\n", why.c_str());
+    return false;
 }
 
 bool WriteArchive(const std::string& path, std::vector<ArcWriteEntry> entries, const std::vector<ArcWriteEntry>& more = {}) {
     entries.insert(entries.end(), more.begin(), more.end());
     return WriteFile(path, BuildArchive(entries));
+}
+
+// Checked before anything is made: painting the data takes a while.
+bool IsFolder(const char* path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return true;
+    std::fprintf(stderr, "tessel-samplegen: %s is not a folder\n", path);
+    return false;
 }
 
 }  // namespace
@@ -29,6 +39,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: tessel-samplegen DATA_FOLDER [SOUND_FOLDER]\n");
         return 2;
     }
+    if (!IsFolder(argv[1]) || (argc == 3 && !IsFolder(argv[2]))) return 1;
     const std::string folder = argv[1];
     std::vector<ArcWriteEntry> images = SceneImageEntries(), town = TownMapImageEntries();
     images.insert(images.end(), town.begin(), town.end());
@@ -41,9 +52,5 @@ int main(int argc, char** argv) {
     for (const auto& [name, bytes] : CursorFiles()) written = written && WriteFile(folder + "/" + name, bytes);
     if (argc == 3)
         for (const auto& [name, bytes] : SystemSoundFiles()) written = written && WriteFile(std::string(argv[2]) + "/" + name, bytes);
-    if (!written) {
-        std::fprintf(stderr, "tessel-samplegen: cannot write the archives in %s\n", folder.c_str());
-        return 1;
-    }
-    return 0;
+    return written ? 0 : 1;
 }

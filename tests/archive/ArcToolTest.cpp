@@ -76,7 +76,7 @@ TEST(ArcTool, PackOntoAFolderFails) {
     EXPECT_EQ(arctool::Pack(dir.file("src"), dir.file("00"), err), 1);
     EXPECT_EQ(err.str(), "arctool: cannot write " + dir.file("00") + ": it is a folder\n");
     EXPECT_EQ(readFileBytes(dir.file("00/kept.txt")), (std::vector<unsigned char>{'k', 'e', 'p', 't'}));
-    EXPECT_FALSE(fs::exists(dir.file("00.tmp"))) << "the temporary file is removed";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2) << "no temporary file is left";
 }
 
 TEST(ArcTool, ExtractKeepsInsideTheFolder) {

@@ -26,6 +26,6 @@ TEST(GpsTool, PngToGpsAndBack) {
         EXPECT_EQ(back.GetPixel(0, 0), fill);
     }
     EXPECT_FALSE(DecodeGps(png, dir.file("x.png"), &error));
-    EXPECT_EQ(error, "not a GPS image");
+    EXPECT_EQ(error, png + ": not a GPS image");
     EXPECT_LT(EncodeGps(dir.file("missing.png"), dir.file("b.gps"), 24, 0, 0, &error), 0);
 }

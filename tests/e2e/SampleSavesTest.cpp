@@ -13,6 +13,7 @@
 #include "save/SystemSaveFile.h"
 #include "script/view/RunLoop.h"
 #include "tests/host/HostFixture.h"
+#include "tests/host/SampleScripts.h"
 
 namespace tessel::test {
 namespace {

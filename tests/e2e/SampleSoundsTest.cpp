@@ -7,6 +7,7 @@
 #include "platform/core/Encoding.h"
 #include "script/view/RunLoop.h"
 #include "tests/host/HostFixture.h"
+#include "tests/host/SampleScripts.h"
 
 namespace tessel::test {
 namespace {

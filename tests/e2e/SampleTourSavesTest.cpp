@@ -12,6 +12,7 @@
 #include "script/AcdText.h"
 #include "script/view/RunLoop.h"
 #include "tests/host/HostFixture.h"
+#include "tools/acdasm/ScriptSources.h"
 
 namespace tessel::test {
 namespace {

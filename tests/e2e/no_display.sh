@@ -6,7 +6,7 @@ set -uo pipefail
 exe=$1 cfgtool=$2
 game=$(mktemp -d)
 trap 'rm -rf "$game"' EXIT
-"$cfgtool" "$game/aecfg" || exit 1
+"$cfgtool" build "$game/aecfg" || exit 1
 for display in none :987; do
   if [[ $display == none ]]; then set_display=(-u DISPLAY); else set_display=(DISPLAY=$display); fi
   out=$(env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "${set_display[@]}" XDG_RUNTIME_DIR="$game" \

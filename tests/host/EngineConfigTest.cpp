@@ -54,7 +54,9 @@ class ConfigDecode : public ::testing::TestWithParam<DecodeCase> {};
 TEST_P(ConfigDecode, AcceptsOnlyUsableFiles) {
     auto img = validImage();
     GetParam().edit(img);
-    EXPECT_EQ(DecodeEngineConfig(img.data(), img.size()).has_value(), GetParam().accepted);
+    std::string why;
+    EXPECT_EQ(DecodeEngineConfig(img.data(), img.size(), &why).has_value(), GetParam().accepted);
+    EXPECT_EQ(why.empty(), GetParam().accepted) << why;
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, ConfigDecode, ::testing::ValuesIn(kDecodeCases),

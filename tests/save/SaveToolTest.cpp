@@ -62,17 +62,19 @@ TEST_F(SaveTool, SaysWhyTheEngineRefusesAFile) {
     overlays.scenes[0].sabun.assign(11, "ov1");
     const ToolRun refused = Dump({WriteSlot("3.sav", overlays), "--scenes", "2"});
     EXPECT_EQ(refused.code, 1);
-    EXPECT_NE(refused.out.find("refused: overlay or character count\n"), std::string::npos) << refused.out;
+    EXPECT_NE(refused.err.find(": refused: overlay or character count\n"), std::string::npos) << refused.err;
 
     const ToolRun wrongCount = Dump({WriteSlot("2.sav", state), "--scenes", "3"});
     EXPECT_EQ(wrongCount.code, 1);
-    EXPECT_NE(wrongCount.out.find("scene records 3\nrefused: "), std::string::npos) << wrongCount.out;
+    EXPECT_NE(wrongCount.out.find("scene records 3\n"), std::string::npos) << wrongCount.out;
+    EXPECT_EQ(wrongCount.err.rfind("savetool: " + dir.file("2.sav") + ": refused: ", 0), 0u) << wrongCount.err;
+    EXPECT_EQ(wrongCount.out.find("refused"), std::string::npos) << "the refusal goes to standard error";
     SaveState cursor = state;
     cursor.nCursorIndex = 16;
     const ToolRun noCount = Dump({WriteSlot("7.sav", cursor)});
     EXPECT_EQ(noCount.code, 1);
-    EXPECT_NE(noCount.out.find("refused: no count of scene records from 1 to 20 reads the stream"), std::string::npos)
-        << noCount.out;
+    EXPECT_NE(noCount.err.find(": refused: no count of scene records from 1 to 20 reads the stream"), std::string::npos)
+        << noCount.err;
 
     // Against the game's scripts: line 17 of a three-line script is no place to resume.
     const std::vector<BYTE> scripts = BuildScriptArchive(
@@ -82,13 +84,13 @@ TEST_F(SaveTool, SaysWhyTheEngineRefusesAFile) {
     noFrames.callStack.clear();
     const ToolRun checked = Dump({WriteSlot("4.sav", noFrames), "--scripts", dir.file("script")});
     EXPECT_EQ(checked.code, 1);
-    EXPECT_NE(checked.out.find("refused: program counter\n"), std::string::npos) << checked.out;
+    EXPECT_NE(checked.err.find(": refused: program counter\n"), std::string::npos) << checked.err;
 
     const char raw[] = "SAV\n\x01t\x01" "d\x10\x00\x00\x00\x04\x00\x00\x00xxxx";
     const std::string broken = dir.write("5.sav", std::string(raw, sizeof raw - 1));
     const ToolRun unpack = Dump({broken});
     EXPECT_EQ(unpack.code, 1);
-    EXPECT_NE(unpack.out.find("refused: uncompress failed\n"), std::string::npos) << unpack.out;
+    EXPECT_NE(unpack.err.find(": refused: uncompress failed\n"), std::string::npos) << unpack.err;
     EXPECT_EQ(Dump({dir.file("missing.sav")}).code, 1);
     EXPECT_EQ(Dump({WriteSlot("6.sav", state), "--scenes", "0"}).code, 2);
 }
@@ -101,7 +103,7 @@ TEST_F(SaveTool, DumpsTheSystemFile) {
     EXPECT_NE(run.out.find("T 1230\nlength 25000\nimages seen 2\n  \"bg01\"\n  \"キャラ\"\n"), std::string::npos) << run.out;
     const ToolRun broken = Dump({dir.write("bad", std::string(40, 'x'))});
     EXPECT_EQ(broken.code, 1);
-    EXPECT_NE(broken.out.find("refused: uncompress failed\n"), std::string::npos) << broken.out;
+    EXPECT_NE(broken.err.find(": refused: uncompress failed\n"), std::string::npos) << broken.err;
 }
 
 // A FIFO named as the file to dump is refused at once, not waited on.
@@ -111,7 +113,7 @@ TEST_F(SaveTool, AFifoIsNoFileToDump) {
     ToolRun run{};
     ASSERT_TRUE(ReturnsWithoutWaitingOnFifo(fifo, [&] { run = Dump({fifo}); }));
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.err, "savetool: cannot read " + fifo + "\n");
+    EXPECT_EQ(run.err, "savetool: cannot read " + fifo + ": not a regular file\n");
 }
 
 }  // namespace

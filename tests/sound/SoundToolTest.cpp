@@ -137,14 +137,16 @@ TEST(SoundTool, AnInputThatCannotBeReadFails) {
     TempDir dir;
     std::filesystem::create_directories(dir.file("folder"));
     ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
-    for (const char* name : {"folder", "fifo", "missing"}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"folder", "it is a folder"}, {"fifo", "not a regular file"}, {"missing", "No such file or directory"}};
+    for (const auto& [name, why] : cases) {
         SCOPED_TRACE(name);
         const std::string path = dir.file(name);
         int rc = 0;
         std::string err;
         ASSERT_TRUE(ReturnsWithoutWaitingOnFifo(path, [&] { rc = Tool({"info", path}, nullptr, &err); }));
         EXPECT_EQ(rc, 1);
-        EXPECT_EQ(err, "cannot read " + path + "\n");
+        EXPECT_EQ(err, "cannot read " + path + ": " + why + "\n");
     }
 }
 

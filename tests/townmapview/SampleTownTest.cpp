@@ -1,5 +1,6 @@
 // The sample game's town map: the game run headless with a start script that goes to the town at
 // once (in the game the closing choice leads there), then the town's main road by the walk's input.
+#include "tests/host/SampleScripts.h"
 #include "tests/townmapview/TownMapFixture.h"
 
 #include <filesystem>

@@ -1,6 +1,5 @@
 #include "tools/arctool/ArcTool.h"
 
-#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,12 +18,12 @@ namespace arctool {
 
 namespace {
 
-// Boxes the archive reader shows become lines on err.
+// Boxes the archive reader shows become lines on err, after the archive's name.
 class BoxesToStream {
 public:
-    explicit BoxesToStream(std::ostream& err) {
-        m_previous = SetMessageBoxHandler([this, &err](const MessageBoxRequest& r) -> int {
-            err << "arctool: " << Cp932ToUtf8(r.text.str()) << "\n";
+    BoxesToStream(std::ostream& err, const fs::path& archive) {
+        m_previous = SetMessageBoxHandler([this, &err, archive](const MessageBoxRequest& r) -> int {
+            err << "arctool: " << archive.string() << ": " << Cp932ToUtf8(r.text.str()) << "\n";
             ++m_nShown;
             return IDOK;
         });
@@ -41,7 +40,7 @@ private:
 };
 
 bool OpenArchive(CArcFile& arc, const fs::path& archive, std::ostream& err) {
-    BoxesToStream boxes(err);
+    BoxesToStream boxes(err, archive);
     try {
         if (arc.Open(FromNativePath(archive.string()))) return true;
         // The reader fails silently on a file it cannot open: ask the file layer why.
@@ -58,9 +57,6 @@ bool OpenArchive(CArcFile& arc, const fs::path& archive, std::ostream& err) {
     return false;
 }
 
-// Dot files (.gitkeep, editor state) are not game data.
-bool IsHidden(const fs::path& path) { return path.filename().string().starts_with('.'); }
-
 // A name extraction may use: one path component, converting back to the same Shift-JIS bytes.
 bool SafeEntryName(const CString& name, std::string& utf8) {
     utf8 = Cp932ToUtf8(name.str());
@@ -72,29 +68,22 @@ bool SafeEntryName(const CString& name, std::string& utf8) {
 }  // namespace
 
 int Pack(const fs::path& folder, const fs::path& archive, std::ostream& err, bool bHidden) {
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
-        err << "arctool: not a folder: " << folder.string() << "\n";
-        return 1;
-    }
     std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(folder, ec)) {
-        if (!bHidden && IsHidden(e.path())) continue;
-        if (e.is_directory()) {
-            err << "arctool: sub-folders cannot be packed: " << e.path().string() << "\n";
-            return 1;
-        }
-        if (e.is_regular_file()) files.push_back(e.path());
-    }
-    if (ec) {
-        err << "arctool: cannot read " << folder.string() << ": " << ec.message() << "\n";
+    std::string why;
+    if (!ListFolder(folder, bHidden, files, &why)) {
+        err << "arctool: " << why << "\n";
         return 1;
     }
-    std::sort(files.begin(), files.end());
-
     std::vector<ArcWriteEntry> entries;
     std::set<std::string> lowered;
+    // What the archive's 32-bit offsets leave for the files not read yet.
+    unsigned long long room = kArchiveSizeLimit;
     for (const auto& file : files) {
+        std::error_code ec;
+        if (fs::is_directory(file, ec)) {
+            err << "arctool: sub-folders cannot be packed: " << file.string() << "\n";
+            return 1;
+        }
         const std::string utf8 = file.filename().string();
         const std::string sjis = Utf8ToCp932(utf8);
         if (Cp932ToUtf8(sjis) != utf8) {
@@ -110,10 +99,11 @@ int Pack(const fs::path& folder, const fs::path& archive, std::ostream& err, boo
             return 1;
         }
         ArcWriteEntry entry{CString(sjis), {}};
-        if (!ReadInputFile(file, entry.data)) {
-            err << "arctool: cannot read " << file.string() << "\n";
+        if (!ReadInputFile(file, entry.data, &why, room)) {
+            err << "arctool: " << why << "\n";
             return 1;
         }
+        room -= entry.data.size();
         entries.push_back(std::move(entry));
     }
     std::vector<BYTE> bytes;
@@ -123,8 +113,8 @@ int Pack(const fs::path& folder, const fs::path& archive, std::ostream& err, boo
         err << "arctool: " << e.what() << "\n";
         return 1;
     }
-    if (const int error = ReplaceOutputFile(archive, bytes)) {
-        err << "arctool: cannot write " << archive.string() << ": " << FileErrorReason(error) << "\n";
+    if (!WriteOutputFile(archive, bytes, &why)) {
+        err << "arctool: " << why << "\n";
         return 1;
     }
     return 0;
@@ -172,8 +162,9 @@ int Extract(const fs::path& archive, const fs::path& folder, std::ostream& err) 
             err << "arctool: " << utf8 << ": " << ex.Describe().str() << "\n";
             return 1;
         }
-        if (const int error = WriteOutputFile(folder / fs::path(utf8), bytes)) {
-            err << "arctool: cannot write " << (folder / fs::path(utf8)).string() << ": " << FileErrorReason(error) << "\n";
+        std::string why;
+        if (!WriteOutputFile(folder / fs::path(utf8), bytes, &why)) {
+            err << "arctool: " << why << "\n";
             return 1;
         }
     }

@@ -7,17 +7,18 @@
 
 namespace arctool {
 
-// Packs the regular files directly inside folder, in name order; names beginning with a dot are
-// left out unless bHidden. Fails on a sub-folder, a name that has no Shift-JIS form or is longer
-// than 30 bytes in it, or names equal but for case.
+// Packs the files directly inside folder, in name order; names beginning with a dot are left out
+// unless bHidden. Fails on a sub-folder, anything else that is not a regular file (a FIFO, a
+// device, a link to one, a dangling link), files together larger than an archive holds, a name
+// that has no Shift-JIS form or is longer than 30 bytes in it, or names equal but for case.
 int Pack(const std::filesystem::path& folder, const std::filesystem::path& archive, std::ostream& err,
          bool bHidden = false);
 // One line per entry in directory order: name (UTF-8), size, offset.
 int List(const std::filesystem::path& archive, std::ostream& out, std::ostream& err);
 // Writes every entry into folder (created when missing). Names that would leave the folder, and
 // later entries that the engine cannot reach because an earlier name is equal but for case, are
-// skipped with a message and make the result 1. A file is created without following a symbolic
-// link in its place: such a link, or anything but a regular file there, stops the extraction.
+// skipped with a message and make the result 1. Each file is written as every tool writes its
+// output: a symbolic link, or anything but a regular file, in its place stops the extraction.
 int Extract(const std::filesystem::path& archive, const std::filesystem::path& folder, std::ostream& err);
 
 // The command line: pack <folder> <archive> | list <archive> | extract <archive> <folder>.

@@ -17,13 +17,6 @@ int Usage() {
     return 2;
 }
 
-bool ReadFile(const char* path, std::string* pOut) {
-    std::vector<BYTE> bytes;
-    if (!ReadInputFile(path, bytes)) return false;
-    pOut->assign(bytes.begin(), bytes.end());
-    return true;
-}
-
 int Fail(const std::string& message) {
     std::fprintf(stderr, "tessel-asqtool: %s\n", message.c_str());
     return 1;
@@ -34,23 +27,25 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
     const std::string command = argv[1];
-    std::string text;
+    std::vector<BYTE> input;
+    std::string error;
     if (command == "dump" && argc == 3) {
-        if (!ReadFile(argv[2], &text)) return Fail(std::string("cannot read ") + argv[2]);
+        if (!ReadInputFile(argv[2], input, &error)) return Fail(error);
         std::string out;
-        const bool ok = DumpAsq(std::vector<BYTE>(text.begin(), text.end()), &out);
-        std::fputs(out.c_str(), ok ? stdout : stderr);
-        return ok ? 0 : 1;
+        if (!DumpAsq(input, &out)) {
+            while (!out.empty() && out.back() == '\n') out.pop_back();
+            return Fail(std::string(argv[2]) + ": " + out);
+        }
+        std::fputs(out.c_str(), stdout);
+        return 0;
     }
     if (command != "build" || argc != 5) return Usage();
-    if (!ReadFile(argv[3], &text)) return Fail(std::string("cannot read ") + argv[3]);
+    if (!ReadInputFile(argv[3], input, &error)) return Fail(error);
     AsqLayout layout;
-    std::string error;
-    if (!ParseAsqDescription(text, &layout, &error)) return Fail(std::string(argv[3]) + ": " + error);
+    if (!ParseAsqDescription(std::string(input.begin(), input.end()), &layout, &error))
+        return Fail(std::string(argv[3]) + ": " + error);
     layout.strSheet = Utf8ToCp932(argv[2]);  // image names are Shift-JIS inside the engine
-    const std::vector<BYTE> bytes = BuildAsq(layout);
-    if (const int error = WriteOutputFile(argv[4], bytes))
-        return Fail(std::string("cannot write ") + argv[4] + ": " + FileErrorReason(error));
+    if (!WriteOutputFile(argv[4], BuildAsq(layout), &error)) return Fail(error);
     std::printf("%s: %zu frames\n", argv[4], layout.frames.size());
     return 0;
 }

@@ -1,80 +1,100 @@
-// tessel-cfgtool: writes the settings file "aecfg" of a game folder.
-//   tessel-cfgtool <out-file> [--script DIR] [--data DIR] [--sound DIR] [--save DIR]
-//                  [--width N] [--height N] [--cd 0|1] [--scenes N]
+// tessel-cfgtool: the settings file "aecfg" of a game folder.
+//   tessel-cfgtool build FILE [--script DIR] [--data DIR] [--sound DIR] [--save DIR]
+//                             [--width N] [--height N] [--cd 0|1] [--scenes N]
+//   tessel-cfgtool dump FILE
 // Folder names are UTF-8 on the command line and stored in Shift-JIS (at most 19 bytes).
+#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "host/EngineConfig.h"
 #include "platform/core/Encoding.h"
 #include "tools/support/ToolFiles.h"
+#include "tools/support/ToolNumbers.h"
 
 namespace {
 
-int usage() {
+int Usage() {
     std::fprintf(stderr,
-                 "usage: tessel-cfgtool <out-file> [--script DIR] [--data DIR] [--sound DIR] [--save DIR]\n"
-                 "                      [--width N] [--height N] [--cd 0|1] [--scenes N]\n");
+                 "usage: tessel-cfgtool build FILE [--script DIR] [--data DIR] [--sound DIR] [--save DIR]\n"
+                 "                                 [--width N] [--height N] [--cd 0|1] [--scenes N]\n"
+                 "       tessel-cfgtool dump FILE\n");
     return 2;
 }
 
-bool parseInt(const char* text, int* out) {
-    char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
-    if (!*text || *end || v < -2147483647L || v > 2147483647L) return false;
-    *out = static_cast<int>(v);
-    return true;
+int Fail(const std::string& message, int code) {
+    std::fprintf(stderr, "tessel-cfgtool: %s\n", message.c_str());
+    return code;
 }
 
-bool setFolder(CString* field, const char* utf8, const char* option) {
+bool SetFolder(CString* field, const char* utf8, std::string* pWhy) {
     CString name(Utf8ToCp932(utf8));
     if (name.GetLength() >= static_cast<int>(kEngineConfigNameField)) {
-        std::fprintf(stderr, "tessel-cfgtool: %s name is longer than 19 bytes in Shift-JIS\n", option);
+        *pWhy = "is longer than 19 bytes in Shift-JIS";
         return false;
     }
     *field = name;
     return true;
 }
 
-}  // namespace
+bool SetNumber(int* field, const char* text, int nMin, int nMax, std::string* pWhy) {
+    if (ParseToolInt(text, nMin, nMax, *field)) return true;
+    *pWhy = "takes a whole number from " + std::to_string(nMin) + " to " + std::to_string(nMax);
+    return false;
+}
 
-int main(int argc, char** argv) {
-    if (argc < 2 || argv[1][0] == '-') return usage();
+int Build(int argc, char** argv) {
     EngineConfig cfg;
     cfg.strScriptDir = "script";
     cfg.strDataDir = "data";
     cfg.strSoundDir = "sound";
     cfg.strSaveDir = "save";
-    for (int i = 2; i < argc; i += 2) {
-        if (i + 1 >= argc) return usage();
+    for (int i = 3; i < argc; i += 2) {
+        if (i + 1 >= argc) return Usage();
         const char* opt = argv[i];
         const char* val = argv[i + 1];
+        std::string why;
         bool ok = true;
-        if (!std::strcmp(opt, "--script")) ok = setFolder(&cfg.strScriptDir, val, opt);
-        else if (!std::strcmp(opt, "--data")) ok = setFolder(&cfg.strDataDir, val, opt);
-        else if (!std::strcmp(opt, "--sound")) ok = setFolder(&cfg.strSoundDir, val, opt);
-        else if (!std::strcmp(opt, "--save")) ok = setFolder(&cfg.strSaveDir, val, opt);
-        else if (!std::strcmp(opt, "--width")) ok = parseInt(val, &cfg.nScreenWidth);
-        else if (!std::strcmp(opt, "--height")) ok = parseInt(val, &cfg.nScreenHeight);
-        else if (!std::strcmp(opt, "--cd")) ok = parseInt(val, &cfg.bCdAudio);
-        else if (!std::strcmp(opt, "--scenes")) ok = parseInt(val, &cfg.nSceneCount);
-        else return usage();
-        if (!ok) {
-            std::fprintf(stderr, "tessel-cfgtool: bad value for %s: %s\n", opt, val);
-            return 2;
-        }
+        if (!std::strcmp(opt, "--script")) ok = SetFolder(&cfg.strScriptDir, val, &why);
+        else if (!std::strcmp(opt, "--data")) ok = SetFolder(&cfg.strDataDir, val, &why);
+        else if (!std::strcmp(opt, "--sound")) ok = SetFolder(&cfg.strSoundDir, val, &why);
+        else if (!std::strcmp(opt, "--save")) ok = SetFolder(&cfg.strSaveDir, val, &why);
+        else if (!std::strcmp(opt, "--width")) ok = SetNumber(&cfg.nScreenWidth, val, 1, INT_MAX, &why);
+        else if (!std::strcmp(opt, "--height")) ok = SetNumber(&cfg.nScreenHeight, val, 1, INT_MAX, &why);
+        else if (!std::strcmp(opt, "--cd")) ok = SetNumber(&cfg.bCdAudio, val, 0, 1, &why);
+        else if (!std::strcmp(opt, "--scenes")) ok = SetNumber(&cfg.nSceneCount, val, 1, kMaxSceneCount, &why);
+        else return Usage();
+        if (!ok) return Fail(std::string(opt) + " " + why + ": " + val, 2);
     }
     const auto image = EncodeEngineConfig(cfg);
     // The engine refuses what it cannot use; say so now rather than at start-up.
-    if (!DecodeEngineConfig(image.data(), image.size())) {
-        std::fprintf(stderr, "tessel-cfgtool: the engine would refuse these settings (1 to 20 scenes, folders inside the game folder)\n");
-        return 2;
-    }
-    if (const int error = WriteOutputFile(argv[1], image)) {
-        std::fprintf(stderr, "tessel-cfgtool: cannot write %s: %s\n", argv[1], FileErrorReason(error).c_str());
-        return 1;
-    }
+    std::string why;
+    if (!DecodeEngineConfig(image.data(), image.size(), &why)) return Fail("the engine would refuse these settings: " + why, 2);
+    if (!WriteOutputFile(argv[2], image, &why)) return Fail(why, 1);
     return 0;
+}
+
+int Dump(const char* path) {
+    std::vector<BYTE> image;
+    std::string why;
+    if (!ReadInputFile(path, image, &why)) return Fail(why, 1);
+    const auto cfg = DecodeEngineConfig(image.data(), image.size(), &why);
+    if (!cfg) return Fail(std::string(path) + ": the engine refuses it: " + why, 1);
+    auto name = [](const CString& s) { return "\"" + Cp932ToUtf8(s.str()) + "\""; };
+    std::printf("screen %d x %d\nscript folder %s\ndata folder %s\nsound folder %s\nsave folder %s\n"
+                "CD audio %d%s\nvirtual VRAMs %d\n",
+                cfg->nScreenWidth, cfg->nScreenHeight, name(cfg->strScriptDir).c_str(), name(cfg->strDataDir).c_str(),
+                name(cfg->strSoundDir).c_str(), name(cfg->strSaveDir).c_str(), cfg->bCdAudio,
+                cfg->bCdAudio == 1 ? " (on)" : " (off)", cfg->nSceneCount);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "build" && argc >= 3) return Build(argc, argv);
+    if (command == "dump" && argc == 3) return Dump(argv[2]);
+    return Usage();
 }

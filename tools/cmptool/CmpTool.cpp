@@ -1,7 +1,6 @@
 #include "tools/cmptool/CmpTool.h"
 
 #include <charconv>
-#include <fstream>
 #include <vector>
 
 #include "platform/core/ByteOrder.h"
@@ -58,33 +57,23 @@ bool BuildCmp(const std::string& picturePath, const std::string& tablePath, cons
     CDibImage picture;
     if (!ReadPicture(picturePath, 24, picture, pError)) return false;
     std::vector<BYTE> table;
-    if (!ReadInputFile(tablePath, table)) {
-        *pError = "cannot read " + tablePath;
+    if (!ReadInputFile(tablePath, table, pError)) return false;
+    std::array<INT32, kClickMapAreas> cursors{};
+    if (!ParseCursorTable(std::string_view(reinterpret_cast<const char*>(table.data()), table.size()), cursors, pError)) {
+        *pError = tablePath + ": " + *pError;
         return false;
     }
-    std::array<INT32, kClickMapAreas> cursors{};
-    if (!ParseCursorTable(std::string_view(reinterpret_cast<const char*>(table.data()), table.size()), cursors, pError))
-        return false;
     const std::vector<BYTE> cmp = BuildClickMapFile(picture, cursors);
     if (cmp.empty()) {
-        *pError = "the picture cannot be encoded";
+        *pError = picturePath + ": the picture cannot be encoded";
         return false;
     }
-    std::ofstream out(outputPath, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(cmp.data()), static_cast<std::streamsize>(cmp.size()));
-    if (!out.flush()) {
-        *pError = "cannot write " + outputPath;
-        return false;
-    }
-    return true;
+    return WriteOutputFile(outputPath, cmp, pError);
 }
 
 bool DumpCmp(const std::string& path, std::string& report, std::string* pError) {
     std::vector<BYTE> bytes;
-    if (!ReadInputFile(path, bytes)) {
-        *pError = "cannot read " + path;
-        return false;
-    }
+    if (!ReadInputFile(path, bytes, pError)) return false;
     CClickMap map;
     if (!map.Load(bytes.data(), bytes.size())) {
         *pError = "not a click map (short, or image offset past the end)";

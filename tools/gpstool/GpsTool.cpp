@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/core/Exceptions.h"
+#include "tools/support/ToolFiles.h"
 
 namespace {
 
@@ -17,11 +17,11 @@ bool EndsWithNoCase(const std::string& s, const char* suffix) {
     return true;
 }
 
-bool ReadPng(const std::string& path, CDibImage& out, std::string* pError) {
+bool ReadPng(const std::vector<BYTE>& file, CDibImage& out, std::string* pError) {
     png_image image;
     std::memset(&image, 0, sizeof(image));
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) {
         *pError = image.message;
         return false;
     }
@@ -43,13 +43,16 @@ bool ReadPng(const std::string& path, CDibImage& out, std::string* pError) {
 }  // namespace
 
 bool ReadPicture(const std::string& path, int nBits, CDibImage& out, std::string* pError) {
+    std::vector<BYTE> file;
+    if (!ReadInputFile(path, file, pError)) return false;
     CDibImage picture;
     if (EndsWithNoCase(path, ".bmp")) {
-        if (!picture.LoadBmp(path.c_str())) {
-            *pError = "not a 16, 24 or 32-bit BMP file";
+        if (!picture.LoadBmpImage(file.data(), file.size())) {
+            *pError = path + ": not a 16, 24 or 32-bit BMP file";
             return false;
         }
-    } else if (!ReadPng(path, picture, pError)) {
+    } else if (!ReadPng(file, picture, pError)) {
+        *pError = path + ": " + *pError;
         return false;
     }
     if (picture.GetBitCount() == nBits) {
@@ -77,11 +80,20 @@ bool WritePng(const CDibImage& image, const std::string& path, std::string* pErr
     png.width = static_cast<png_uint_32>(rgb.GetWidth());
     png.height = static_cast<png_uint_32>(rgb.GetHeight());
     png.format = PNG_FORMAT_BGR;
-    if (!png_image_write_to_file(&png, path.c_str(), 0, rgb.GetBits(), -rgb.GetStride(), nullptr)) {
-        *pError = png.message;
+    // Made in memory first: the file itself is written as every tool writes its output.
+    png_alloc_size_t size = 0;
+    std::vector<BYTE> file;
+    if (png_image_write_to_memory(&png, nullptr, &size, 0, rgb.GetBits(), -rgb.GetStride(), nullptr)) {
+        file.resize(size);
+        if (!png_image_write_to_memory(&png, file.data(), &size, 0, rgb.GetBits(), -rgb.GetStride(), nullptr))
+            file.clear();
+    }
+    if (file.empty()) {
+        *pError = std::string("cannot encode the PNG: ") + png.message;
         return false;
     }
-    return true;
+    file.resize(size);
+    return WriteOutputFile(path, file, pError);
 }
 
 int EncodeGps(const std::string& input, const std::string& output, int nBits, int nOriginX, int nOriginY,
@@ -90,21 +102,22 @@ int EncodeGps(const std::string& input, const std::string& output, int nBits, in
     if (!ReadPicture(input, nBits, picture, pError)) return -1;
     picture.m_nOriginX = nOriginX;
     picture.m_nOriginY = nOriginY;
-    const int coding = picture.SaveGps(output.c_str());
-    if (coding < 0) *pError = "cannot write " + output;
-    return coding;
+    int coding = -1;
+    const std::vector<BYTE> gps = picture.BuildGpsFile(&coding);
+    if (gps.empty()) {
+        *pError = input + ": the picture cannot be encoded";
+        return -1;
+    }
+    return WriteOutputFile(output, gps, pError) ? coding : -1;
 }
 
 bool DecodeGps(const std::string& input, const std::string& output, std::string* pError) {
+    std::vector<BYTE> file;
+    if (!ReadInputFile(input, file, pError)) return false;
     CDibImage picture;
-    try {
-        picture.LoadGpsFile(input.c_str());
-    } catch (const CFileException&) {
-        *pError = "cannot read " + input;
-        return false;
-    }
+    if (file.size() <= static_cast<size_t>(INT32_MAX)) picture.LoadGps(file.data(), static_cast<int>(file.size()));
     if (picture.IsEmpty()) {
-        *pError = "not a GPS image";
+        *pError = input + ": not a GPS image";
         return false;
     }
     return WritePng(picture, output, pError);

@@ -11,7 +11,7 @@
 bool ReadPicture(const std::string& path, int nBits, CDibImage& out, std::string* pError);
 // Writes any picture as an 8-bit RGB PNG.
 bool WritePng(const CDibImage& image, const std::string& path, std::string* pError);
-// The coding SaveGps chose, or -1.
+// The GPS coding chosen for the picture, or -1 (the reason in *pError).
 int EncodeGps(const std::string& input, const std::string& output, int nBits, int nOriginX, int nOriginY,
               std::string* pError);
 bool DecodeGps(const std::string& input, const std::string& output, std::string* pError);

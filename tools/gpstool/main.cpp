@@ -1,11 +1,13 @@
 // tessel-gpstool: PNG or BMP pictures to GPS images and back.
 //   tessel-gpstool encode [--bits 16|24|32] [--origin X,Y] INPUT.png|INPUT.bmp OUTPUT.gps
 //   tessel-gpstool decode INPUT.gps OUTPUT.png
+#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "tools/gpstool/GpsTool.h"
+#include "tools/support/ToolNumbers.h"
 
 namespace {
 
@@ -14,6 +16,17 @@ int Usage() {
                  "usage: tessel-gpstool encode [--bits 16|24|32] [--origin X,Y] INPUT.png|INPUT.bmp OUTPUT.gps\n"
                  "       tessel-gpstool decode INPUT.gps OUTPUT.png\n");
     return 2;
+}
+
+int Refuse(const char* why) {
+    std::fprintf(stderr, "tessel-gpstool: %s\n", why);
+    return 2;
+}
+
+bool ParseOrigin(std::string_view text, int& x, int& y) {
+    const size_t comma = text.find(',');
+    return comma != std::string_view::npos && ParseToolInt(text.substr(0, comma), INT_MIN, INT_MAX, x) &&
+           ParseToolInt(text.substr(comma + 1), INT_MIN, INT_MAX, y);
 }
 
 }  // namespace
@@ -36,10 +49,9 @@ int main(int argc, char** argv) {
         const std::string opt = argv[i];
         if (i + 1 >= argc) return Usage();
         if (opt == "--bits") {
-            bits = std::atoi(argv[++i]);
-            if (bits != 16 && bits != 24 && bits != 32) return Usage();
+            if (!ParseToolInt(argv[++i], 16, 32, bits) || bits % 8 != 0) return Refuse("--bits takes 16, 24 or 32");
         } else if (opt == "--origin") {
-            if (std::sscanf(argv[++i], "%d,%d", &ox, &oy) != 2) return Usage();
+            if (!ParseOrigin(argv[++i], ox, oy)) return Refuse("--origin takes X,Y, two whole numbers of 32 bits");
         } else {
             return Usage();
         }

@@ -1,7 +1,5 @@
 #include "tools/maptool/MapTool.h"
 
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <vector>
@@ -107,21 +105,18 @@ std::string FormatGrid(const MapFileData& map) {
 
 int Build(const std::string& gridPath, const std::string& mapPath, std::ostream& err) {
     std::vector<BYTE> bytes;
-    if (!ReadInputFile(gridPath, bytes)) {
-        err << "maptool: cannot read " << gridPath << "\n";
+    std::string why;
+    if (!ReadInputFile(gridPath, bytes, &why)) {
+        err << "maptool: " << why << "\n";
         return 1;
     }
     MapFileData map;
-    std::string why;
     if (!ParseGrid(std::string(bytes.begin(), bytes.end()), &map, &why)) {
         err << "maptool: " << gridPath << ": " << why << "\n";
         return 1;
     }
-    const std::vector<BYTE> file = BuildMapFile(map);
-    std::ofstream out(mapPath, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    if (!out.flush()) {
-        err << "maptool: cannot write " << mapPath << "\n";
+    if (!WriteOutputFile(mapPath, BuildMapFile(map), &why)) {
+        err << "maptool: " << why << "\n";
         return 1;
     }
     return 0;
@@ -129,8 +124,9 @@ int Build(const std::string& gridPath, const std::string& mapPath, std::ostream&
 
 int Dump(const std::string& mapPath, std::ostream& out, std::ostream& err) {
     std::vector<BYTE> bytes;
-    if (!ReadInputFile(mapPath, bytes)) {
-        err << "maptool: cannot read " << mapPath << "\n";
+    std::string why;
+    if (!ReadInputFile(mapPath, bytes, &why)) {
+        err << "maptool: " << why << "\n";
         return 1;
     }
     MapFileData map;

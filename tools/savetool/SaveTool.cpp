@@ -10,6 +10,7 @@
 #include "save/SystemSaveFile.h"
 #include "script/ScriptSet.h"
 #include "tools/support/ToolFiles.h"
+#include "tools/support/ToolNumbers.h"
 
 namespace savetool {
 
@@ -84,26 +85,41 @@ void DumpState(const SaveState& s, const CValiableList& table, std::ostream& out
         << "\nm_nSavedInt " << s.nSavedInt << "\nm_bFlagOp5 " << s.bFlagOp5 << "\n";
 }
 
-std::optional<std::vector<LoadedScript>> LoadScriptsOf(const std::string& folder, std::ostream& err) {
-    if (folder.empty()) return std::nullopt;
+// The scripts of the folder as the engine loads them; false after saying why they do not load (the
+// engine's own box goes to the error stream too).
+bool LoadScriptsOf(const std::string& folder, std::vector<LoadedScript>& scripts, std::ostream& err) {
     CScriptSet set;
+    BOOL loaded = FALSE;
     try {
-        set.LoadScripts(CString((folder + "/").c_str()));
+        loaded = set.LoadScripts(CString((folder + "/").c_str()));
     } catch (const CException& e) {
         err << "savetool: " << folder << ": " << e.Describe().str() << "\n";
     }
-    std::vector<LoadedScript> scripts;
+    if (!loaded) {
+        err << "savetool: " << folder << ": the engine cannot load these scripts\n";
+        return false;
+    }
     for (int i = 0; i < set.m_nScriptCount; ++i)
         scripts.push_back(LoadedScript{CString(MakeLowerDBCS(set[i].m_strName.str())), set[i].m_nLines});
-    return scripts;
+    return true;
 }
 
-int DumpSlot(const std::vector<BYTE>& file, const DumpOptions& options, std::ostream& out, std::ostream& err) {
+// The engine's refusal, on the error stream after what was read so far: status 1.
+struct Refusal {
+    const std::string& strPath;
+    std::ostream& err;
+    int operator()(const std::string& why) const {
+        err << "savetool: " << strPath << ": refused: " << why << "\n";
+        return 1;
+    }
+};
+
+int DumpSlot(const std::vector<BYTE>& file, const DumpOptions& options, std::ostream& out, const Refusal& refuse) {
+    std::ostream& err = refuse.err;
     out << "slot save\n";
     const SlotHeaderRead head = ReadSlotHeader(file.data(), file.size());
     if (head.status != SlotHeaderStatus::ok) {
-        out << "refused: the title or the date is cut short\n";
-        return 1;
+        return refuse("the title or the date is cut short");
     }
     out << "title " << Text(head.header.strTitle) << "\ndate " << Text(head.header.strDate) << "\n";
     if (file.size() - head.nEnd >= 8) {
@@ -114,13 +130,16 @@ int DumpSlot(const std::vector<BYTE>& file, const DumpOptions& options, std::ost
     const SlotUnpacked unpacked = UnpackSlotFile(file);
     switch (unpacked.status) {
         case SlotUnpackStatus::ok: break;
-        case SlotUnpackStatus::uncompressFailed: out << "refused: uncompress failed\n"; return 1;
-        default: out << "refused: the lengths or the packed data do not hold the stream\n"; return 1;
+        case SlotUnpackStatus::uncompressFailed: return refuse("uncompress failed");
+        default: return refuse("the lengths or the packed data do not hold the stream");
     }
     const CValiableList table;
     SaveStateLimits limits;
     limits.pStore = &table;
-    limits.scripts = LoadScriptsOf(options.strScriptDir, err);
+    if (!options.strScriptDir.empty()) {
+        limits.scripts.emplace();
+        if (!LoadScriptsOf(options.strScriptDir, *limits.scripts, err)) return 1;
+    }
     auto parse = [&](int nScenes, bool withScripts) {
         SaveStateLimits l = limits;
         l.nSceneCount = nScenes;
@@ -135,40 +154,29 @@ int DumpSlot(const std::vector<BYTE>& file, const DumpOptions& options, std::ost
         int found = 0;
         for (int n = 1; n <= kMaxSceneCount && !found; ++n)
             if (parse(n, false).state) found = n;
-        if (!found) {
-            out << "refused: no count of scene records from 1 to " << kMaxSceneCount
-                << " reads the stream (with one: " << parse(1, false).strWhy.str() << ")\n";
-            return 1;
-        }
+        if (!found)
+            return refuse("no count of scene records from 1 to " + std::to_string(kMaxSceneCount) +
+                          " reads the stream (with one: " + parse(1, false).strWhy.str() + ")");
         limits.nSceneCount = found;
         out << "scene records " << found << " (found)\n";
     }
     const SaveStateParse parsed = parse(limits.nSceneCount, true);
-    if (!parsed.state) {
-        out << "refused: " << parsed.strWhy.str() << "\n";
-        return 1;
-    }
+    if (!parsed.state) return refuse(parsed.strWhy.str());
     if (!limits.scripts) out << "call frames and program counter not checked against scripts\n";
     else if (parsed.nScript < 0) out << "no loaded script has the saved name: a load runs from line 0\n";
     DumpState(*parsed.state, table, out);
     return 0;
 }
 
-int DumpSystem(const std::vector<BYTE>& file, std::ostream& out) {
+int DumpSystem(const std::vector<BYTE>& file, std::ostream& out, const Refusal& refuse) {
     out << "system file\n";
-    if (file.size() < kSystemSaveHeadBytes) {
-        out << "refused: shorter than its head\n";
-        return 1;
-    }
+    if (file.size() < kSystemSaveHeadBytes) return refuse("shorter than its head");
     const BYTE* p = file.data();
     out << "P " << (p[0] | p[1] << 8 | p[2] << 16 | static_cast<DWORD>(p[3]) << 24) << "\nR "
         << (p[4] | p[5] << 8 | p[6] << 16 | static_cast<DWORD>(p[7]) << 24) << "\nT " << StoredSystemT(p, file.size())
         << "\nlength " << file.size() << "\n";
     const std::optional<std::vector<CString>> names = ReadSystemSaveList(p, file.size());
-    if (!names) {
-        out << "refused: uncompress failed\n";
-        return 1;
-    }
+    if (!names) return refuse("uncompress failed");
     out << "images seen " << names->size() << "\n";
     for (const CString& n : *names) out << "  " << Text(n) << "\n";
     return 0;
@@ -178,12 +186,15 @@ int DumpSystem(const std::vector<BYTE>& file, std::ostream& out) {
 
 int Dump(const std::string& path, const DumpOptions& options, std::ostream& out, std::ostream& err) {
     std::vector<BYTE> file;
-    if (!ReadInputFile(path, file)) {
-        err << "savetool: cannot read " << path << "\n";
+    std::string why;
+    if (!ReadInputFile(path, file, &why)) {
+        err << "savetool: " << why << "\n";
         return 1;
     }
-    if (ReadSlotHeader(file.data(), file.size()).status != SlotHeaderStatus::notSlot) return DumpSlot(file, options, out, err);
-    return DumpSystem(file, out);
+    const Refusal refuse{path, err};
+    if (ReadSlotHeader(file.data(), file.size()).status != SlotHeaderStatus::notSlot)
+        return DumpSlot(file, options, out, refuse);
+    return DumpSystem(file, out, refuse);
 }
 
 int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
@@ -196,8 +207,8 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--scenes" && i + 1 < argc) {
-            const int n = std::atoi(argv[++i]);
-            if (n < 1 || n > kMaxSceneCount) {
+            int n = 0;
+            if (!ParseToolInt(argv[++i], 1, kMaxSceneCount, n)) {
                 err << "savetool: --scenes takes 1 to " << kMaxSceneCount << "\n";
                 return 2;
             }

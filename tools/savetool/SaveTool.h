@@ -1,6 +1,6 @@
 #pragma once
 // The save tool: what a slot save or the system file "0.sav" holds, field by field as the engine
-// reads it, or why the engine refuses it.
+// reads it, or why the engine refuses it (on the error stream, after what was read).
 //
 //   tessel-savetool dump FILE [--scenes N] [--scripts FOLDER]
 //
@@ -9,7 +9,8 @@
 // stream holds one scene record per virtual VRAM without their number: --scenes gives it, else
 // the tool takes the first count from 1 to 20 the stream reads with. --scripts names the script
 // folder (holding archive "01"), against whose scripts the call frames and the program counter
-// are checked as a load checks them; without it they are not checked.
+// are checked as a load checks them (a folder whose scripts do not load is an error); without it
+// they are not checked.
 #include <optional>
 #include <ostream>
 #include <string>

@@ -8,6 +8,7 @@
 #include "platform/audio/DSound.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/core/Encoding.h"
+#include "platform/core/Paths.h"
 #include "sound/WaveSource.h"
 #include "tools/support/ToolFiles.h"
 
@@ -31,8 +32,9 @@ const char* TagName(WORD tag) {
 int OpenSound(const std::vector<std::string>& args, CWaveSource& source, std::ostream& err) {
     if (args.size() == 1) {
         std::vector<BYTE> bytes;
-        if (!ReadInputFile(args[0], bytes)) {
-            err << "cannot read " << args[0] << "\n";
+        std::string why;
+        if (!ReadInputFile(args[0], bytes, &why)) {
+            err << why << "\n";
             return 1;
         }
         if (!source.OpenBytes(std::move(bytes))) {
@@ -42,7 +44,7 @@ int OpenSound(const std::vector<std::string>& args, CWaveSource& source, std::os
         return 0;
     }
     CArcFile archive;
-    if (!archive.Open(CString(args[0].c_str()))) {
+    if (!archive.Open(FromNativePath(args[0]))) {
         err << "cannot open the archive " << args[0] << "\n";
         return 1;
     }
@@ -105,8 +107,9 @@ int Decode(const std::vector<std::string>& args, std::ostream& err) {
     if (int r = Prepare(source, err)) return r;
     std::vector<BYTE> pcm(PresentOutSize(source));
     if (!pcm.empty()) source.Read(pcm.data(), static_cast<DWORD>(pcm.size()));
-    if (const int error = WriteOutputFile(args.back(), BuildPcmWave(*source.GetDstFormat(), pcm))) {
-        err << "cannot write " << args.back() << ": " << FileErrorReason(error) << "\n";
+    std::string why;
+    if (!WriteOutputFile(args.back(), BuildPcmWave(*source.GetDstFormat(), pcm), &why)) {
+        err << why << "\n";
         return 1;
     }
     return 0;

@@ -1,18 +1,34 @@
 #pragma once
-// Files the command-line tools read whole or write whole, named by paths of the file system. Only
-// regular files are read or written: a FIFO or a device in a file's place fails at once instead
-// of waiting for the other end, and a symbolic link in an output's place is not written through.
+// The files the command-line tools read whole and write whole, named by paths of the file system.
+// Every tool goes through these, so that all of them treat their files alike:
+//  - an input is a regular file (a link to one is followed), opened without waiting (a FIFO or a
+//    device fails at once), and its size is checked before anything is read;
+//  - an output is written into a new file beside it and renamed over it: a failed run keeps the
+//    previous file, and a symbolic link, a folder, a FIFO or a device in its place is refused,
+//    never written through.
+// A failure gives one line naming the file and the cause: "cannot read PATH: why".
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/core/Types.h"
 
-// The file's bytes; false when it does not open or a read fails.
-bool ReadInputFile(const std::filesystem::path& path, std::vector<BYTE>& bytes);
-// Creates (or truncates) the file and writes it whole; 0 or the error number.
-int WriteOutputFile(const std::filesystem::path& path, const std::vector<BYTE>& bytes);
-// The same, written beside the file and renamed over it, so that a failed run leaves no half file.
-int ReplaceOutputFile(const std::filesystem::path& path, const std::vector<BYTE>& bytes);
-// Why a file could not be written or read, for a message.
+// Larger inputs than this are refused: no file the tools read comes near it.
+constexpr unsigned long long kToolInputLimit = 1ull << 30;
+
+// The file's bytes; false with "cannot read PATH: why" in *pError.
+bool ReadInputFile(const std::filesystem::path& path, std::vector<BYTE>& bytes, std::string* pError,
+                   unsigned long long nMaxSize = kToolInputLimit);
+
+// Replaces the file with the bytes (or creates it); false with "cannot write PATH: why" in *pError,
+// the previous file as it was and no temporary file left.
+bool WriteOutputFile(const std::filesystem::path& path, const std::vector<BYTE>& bytes, std::string* pError);
+bool WriteOutputFile(const std::filesystem::path& path, const void* pData, size_t nSize, std::string* pError);
+
+// Every entry of a folder but those whose names begin with a dot unless bHidden, in name order;
+// false with "cannot read FOLDER: why" in *pError.
+bool ListFolder(const std::filesystem::path& folder, bool bHidden, std::vector<std::filesystem::path>& entries,
+                std::string* pError);
+
+// Why a file could not be opened, read or written, for an error number.
 std::string FileErrorReason(int error);

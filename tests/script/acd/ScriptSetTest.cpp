@@ -6,6 +6,7 @@
 #include "archive/ArcWriter.h"
 #include "platform/core/Encoding.h"
 #include "script/AcdArchive.h"
+#include "tools/acdasm/ScriptSources.h"
 #include "script/AcdText.h"
 #include "script/ScriptMessages.h"
 #include "script/ScriptSet.h"

@@ -10,22 +10,22 @@
 #include <string>
 #include <vector>
 
-#include "script/AcdArchive.h"
 #include "script/AcdText.h"
+#include "tools/acdasm/ScriptSources.h"
 #include "tools/support/ToolFiles.h"
 
 namespace {
 
 std::string ReadFile(const std::string& path) {
     std::vector<BYTE> bytes;
-    if (!ReadInputFile(path, bytes)) throw std::runtime_error(path + ": cannot be read (not a readable regular file)");
+    std::string why;
+    if (!ReadInputFile(path, bytes, &why)) throw std::runtime_error(why);
     return std::string(bytes.begin(), bytes.end());
 }
 
 void WriteFile(const std::string& path, const void* data, size_t size) {
-    const BYTE* p = static_cast<const BYTE*>(data);
-    if (const int error = WriteOutputFile(path, std::vector<BYTE>(p, p + size)))
-        throw std::runtime_error(path + ": cannot be written: " + FileErrorReason(error));
+    std::string why;
+    if (!WriteOutputFile(path, data, size, &why)) throw std::runtime_error(why);
 }
 
 // The messages the engine would type shifted: a warning each, the script is still written.
