@@ -18,11 +18,12 @@ void CClickRegionTable::Set(int nArea, INT32 nCursor) {
 BOOL CClickMap::Load(const BYTE* pData, size_t nSize) {
     Free();
     if (!pData || nSize < kCmpHeaderSize) return FALSE;
-    const DWORD offset = ReadLE32(pData + kCmpOffsetField);
-    if (offset >= nSize) return FALSE;
     for (int n = 0; n < kClickMapAreas; ++n)
         m_regions.Set(n, static_cast<INT32>(ReadLE32(pData + kCmpCursorTable + 4 * static_cast<size_t>(n))));
-    // A picture the GPS reader refuses leaves the image empty: no point is on an area.
+    // A picture the GPS reader refuses, or one that would start at or past the end of the entry,
+    // leaves the image empty: no point is on an area.
+    const DWORD offset = ReadLE32(pData + kCmpOffsetField);
+    if (offset >= nSize) return TRUE;
     const size_t imageSize = nSize - offset;
     if (imageSize <= static_cast<size_t>(INT32_MAX)) m_image.LoadGps(pData + offset, static_cast<int>(imageSize));
     return TRUE;

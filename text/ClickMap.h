@@ -35,8 +35,8 @@ private:
 class CClickMap {
 public:
     // Reads a ".cmp" entry. FALSE, with nothing loaded, for an entry shorter than its header and
-    // cursor table or an image offset at or past its end; a picture that does not decode leaves
-    // the image empty, with the cursor table read.
+    // cursor table; a picture that does not decode, or an image offset at or past the end of the
+    // entry, leaves the image empty, with the cursor table read.
     BOOL Load(const BYTE* pData, size_t nSize);
     void Free();
     BOOL IsLoaded() const { return !m_image.IsEmpty(); }

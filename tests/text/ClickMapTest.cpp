@@ -64,22 +64,13 @@ TEST(ClickMap, AreasAndCursorsUnderThePointer) {
 }
 
 TEST(ClickMap, MalformedFilesAreRefused) {
-    const std::vector<BYTE> gps = Gps(AreaPicture());
-    const std::vector<BYTE> good = HandMadeCmp(gps, 0);
-    auto withOffset = [&](DWORD offset) {
-        std::vector<BYTE> f = good;
-        WriteLE32(f.data() + 8, offset);
-        return f;
-    };
+    const std::vector<BYTE> good = HandMadeCmp(Gps(AreaPicture()), 0);
     const struct {
         const char* name;
         std::vector<BYTE> bytes;
     } cases[] = {
         {"empty", {}},
         {"shorter than the table", std::vector<BYTE>(good.begin(), good.begin() + 267)},
-        {"table only", std::vector<BYTE>(good.begin(), good.begin() + 268)},
-        {"offset at the end", withOffset(static_cast<DWORD>(good.size()))},
-        {"offset past the end", withOffset(0xFFFFFFF0)},
     };
     for (const auto& c : cases) {
         CClickMap map;
@@ -108,19 +99,30 @@ TEST(ClickMap, AnEntryShorterThanItsTableIsRefused) {
     EXPECT_TRUE(map.IsLoaded());
 }
 
-// A picture the GPS reader refuses leaves the image empty and the table read: no point is on an
-// area, and the entry is not refused.
+// A picture the GPS reader refuses, or one whose offset lies at or past the end of the entry,
+// leaves the image empty and the table read: no point is on an area, and the entry is not refused.
 TEST(ClickMap, APictureThatDoesNotDecodeLeavesNoArea) {
     const std::vector<BYTE> gps = Gps(AreaPicture());
     const std::vector<BYTE> good = HandMadeCmp(gps, 0);
-    std::vector<BYTE> broken = good, shifted = good, noGps = good;
+    auto withOffset = [&](DWORD offset) {
+        std::vector<BYTE> f = good;
+        WriteLE32(f.data() + 8, offset);
+        return f;
+    };
+    std::vector<BYTE> broken = good, noGps = good;
     broken.resize(good.size() - gps.size() / 2);
-    WriteLE32(shifted.data() + 8, 269);
     noGps[268 + 3] = 'X';
     const struct {
         const char* name;
         std::vector<BYTE> bytes;
-    } cases[] = {{"image cut short", broken}, {"image not at the offset", shifted}, {"magic GPSX", noGps}};
+    } cases[] = {
+        {"image cut short", broken},
+        {"image not at the offset", withOffset(269)},
+        {"magic GPSX", noGps},
+        {"table only", std::vector<BYTE>(good.begin(), good.begin() + 268)},
+        {"offset at the end", withOffset(static_cast<DWORD>(good.size()))},
+        {"offset past the end", withOffset(0xFFFFFFF0)},
+    };
     for (const auto& c : cases) {
         CClickMap map;
         ASSERT_TRUE(map.Load(good.data(), good.size()));
@@ -163,11 +165,16 @@ TEST(CmpTool, BuildsFromAPictureAndATableAndDumpsIt) {
 
     dir.write("bad.cmp", std::string(100, 'x'));
     EXPECT_FALSE(DumpCmp(dir.file("bad.cmp"), report, &error));
-    std::vector<unsigned char> noPicture = bytes;
-    noPicture[268 + 3] = 'X';  // "GPSX": the engine loads it without a picture; the dump says so
-    dir.write("nopicture.cmp", noPicture);
-    EXPECT_FALSE(DumpCmp(dir.file("nopicture.cmp"), report, &error));
-    EXPECT_EQ(error, "the click map's image does not decode");
+    EXPECT_EQ(error, "not a click map (shorter than its header)");
+    // The engine loads these without a picture; the dump says so.
+    std::vector<unsigned char> noPicture = bytes, offsetPastTheEnd = bytes;
+    noPicture[268 + 3] = 'X';  // "GPSX"
+    WriteLE32(offsetPastTheEnd.data() + 8, static_cast<DWORD>(bytes.size()));
+    for (const auto& [name, file] : {std::pair{"nopicture.cmp", noPicture}, std::pair{"offset.cmp", offsetPastTheEnd}}) {
+        dir.write(name, file);
+        EXPECT_FALSE(DumpCmp(dir.file(name), report, &error)) << name;
+        EXPECT_EQ(error, "the click map's image does not decode") << name;
+    }
 }
 
 TEST(CmpTool, CursorTablesAreChecked) {

@@ -208,9 +208,8 @@ TEST_F(TextViewTest, ACommandPanelSubListWithNothingShownEndsTheChoice) {
     EXPECT_TRUE(v->m_text.m_choiceRects.empty());
 }
 
-// A choice whose items are all hidden stays with nothing to pick; keys and clicks do nothing, nor
-// do they while the player hid the menu.
-TEST_F(TextViewTest, NothingToPickAndAHiddenMenuIgnoreKeysAndClicks) {
+// A choice whose items are all hidden stays with nothing to pick: keys and clicks do nothing.
+TEST_F(TextViewTest, NothingToPickIgnoresKeysAndClicks) {
     StartText("select \"(0)甲\" \"(1-1)乙\"\nadv_select");
     ASSERT_EQ(g_nGameState, GS_CHOICE);
     EXPECT_TRUE(v->m_text.m_choiceRects.empty());
@@ -219,25 +218,43 @@ TEST_F(TextViewTest, NothingToPickAndAHiddenMenuIgnoreKeysAndClicks) {
     Click(320, 200);
     EXPECT_EQ(g_nGameState, GS_CHOICE);
     EXPECT_EQ(v->m_text.m_nChoiceKeySel, -1);
-
 }
 
-TEST_F(TextViewTest, AHiddenMenuIgnoresKeysAndTheClickOnlyShowsIt) {
-    StartText("select \"甲\" \"乙\"\nadv_select");
+// While the player has hidden the menu the keys act on it as when it is shown, Up and Down with
+// the cursor sound, and leave it hidden; the mouse's hover plays no sound then, and a click only
+// shows the menu again.
+TEST_F(TextViewTest, AHiddenMenuTakesKeysAndTheClickOnlyShowsIt) {
+    StartText("select \"甲\" \"乙\"\nadv_select\nmes \"後\\s\"");
+    Input().SetCursorPos(POINT{600, 470});  // out of the way
+    RunFor(1);
     v->m_host.m_bWindowHidden = TRUE;
+    platform->steps.clear();
+    Press(VK_UP);
+    EXPECT_EQ(v->m_text.m_nChoiceKeySel, 2);
+    EXPECT_EQ(v->m_text.m_nChoiceHover, 2);
+    Press(VK_UP);
+    EXPECT_EQ(v->m_text.m_nChoiceHover, 1);
     Press(VK_DOWN);
-    Press(VK_RETURN);
-    EXPECT_EQ(v->m_text.m_nChoiceKeySel, -1);
-    Move(320, 105);
-    EXPECT_EQ(CursorSounds(), 0);  // hovered, but no sound while hidden
-    Click(320, 105);
+    EXPECT_EQ(v->m_text.m_nChoiceHover, 2);
+    EXPECT_EQ(CursorSounds(), 3);
+    EXPECT_TRUE(v->m_host.m_bWindowHidden);
+    Move(320, 145);
+    EXPECT_EQ(v->m_text.m_nChoiceHover, 1);
+    EXPECT_EQ(CursorSounds(), 3);  // hovered, but no sound while hidden
+    Click(320, 145);
     EXPECT_FALSE(v->m_host.m_bWindowHidden);
     EXPECT_EQ(g_nGameState, GS_CHOICE);
+    EXPECT_EQ(Var("V"), 0);
     // Left acts only in a sub-list.
-    Press(VK_DOWN);
     Press(VK_LEFT);
     EXPECT_FALSE(v->m_host.m_bWindowHidden);
     EXPECT_EQ(g_nGameState, GS_CHOICE);
+    // Hidden again, Enter confirms the hovered item.
+    v->m_host.m_bWindowHidden = TRUE;
+    Press(VK_RETURN);
+    EXPECT_EQ(Var("V"), 1);
+    EXPECT_EQ(v->m_text.m_nChoiceHover, 0);
+    EXPECT_EQ(g_nGameState, GS_WAIT_CLICK);
 }
 
 TEST_F(TextViewTest, AChoiceWithoutItsEndLineIsAScriptError) {

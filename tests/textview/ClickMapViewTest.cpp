@@ -1,5 +1,5 @@
 // Click maps on the engine view: loading, the hovered area's highlight, cursor and sound, choosing
-// by mouse and by keys, and the maps the engine refuses.
+// by mouse and by keys, the maps loaded without a picture, and the maps the engine refuses.
 #include "display/PixelEffects.h"
 #include "host/EngineGlobals.h"
 #include "tests/textview/TextViewFixture.h"
@@ -94,28 +94,48 @@ TEST_F(TextViewTest, EnterOutsideEveryAreaChoosesNone) {
     EXPECT_EQ(g_nGameState, GS_WAIT_CLICK);
 }
 
-// The GPS reader refuses the picture: the script goes on, and the selection finds no area.
-TEST_F(TextViewTest, AMapWhosePictureDoesNotDecodeLetsTheScriptGoOn) {
+std::vector<BYTE> WithPictureOffset(DWORD offset) {
     std::vector<BYTE> data = RoomsMap();
-    data[kCmpHeaderSize + 3] = 'X';  // "GPSX"
-    StartText(kRooms, 5, {}, {{"rooms.cmp", data}});
+    std::memcpy(data.data() + kCmpOffsetField, &offset, 4);
+    return data;
+}
+
+struct MapCase {
+    const char* name;
+    std::vector<BYTE> data;
+    friend void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MapsWithoutAPicture : public TextViewTest, public ::testing::WithParamInterface<MapCase> {};
+
+// The GPS reader refuses the picture, or the picture would start at or past the end of the entry:
+// the cursor table is read, the script goes on, and the selection finds no area.
+TEST_P(MapsWithoutAPicture, LetTheScriptGoOnWithNoArea) {
+    StartText(kRooms, 5, {}, {{"rooms.cmp", GetParam().data}});
     EXPECT_TRUE(Boxes().empty());
     ASSERT_EQ(g_nGameState, GS_REGION_SELECT);
     EXPECT_FALSE(v->m_text.m_clickMap.IsLoaded());
+    EXPECT_EQ(v->m_text.m_clickMap.m_regions.RawEntry(5), 3);
     Click(150, 150);
     EXPECT_EQ(Var("V"), 0);
     EXPECT_EQ(g_nGameState, GS_WAIT_CLICK);
 }
 
-struct RefusedMap {
-    const char* name;
-    std::vector<BYTE> data;
-};
+std::vector<BYTE> NotAGpsPicture() {
+    std::vector<BYTE> data = RoomsMap();
+    data[kCmpHeaderSize + 3] = 'X';  // "GPSX"
+    return data;
+}
 
-class RefusedMaps : public TextViewTest, public ::testing::WithParamInterface<RefusedMap> {};
+INSTANTIATE_TEST_SUITE_P(ClickMaps, MapsWithoutAPicture,
+                         ::testing::Values(MapCase{"NotAGpsPicture", NotAGpsPicture()},
+                                           MapCase{"OffsetAtTheEnd", WithPictureOffset(static_cast<DWORD>(RoomsMap().size()))},
+                                           MapCase{"OffsetPastTheEnd", WithPictureOffset(0xFFFFFFF0)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-// A missing map, one cut short of its table, and one whose picture starts past its end stop the
-// game with the same message.
+class RefusedMaps : public TextViewTest, public ::testing::WithParamInterface<MapCase> {};
+
+// A missing map and one cut short of its cursor table stop the game with the same message.
 TEST_P(RefusedMaps, StopTheGameWithTheMissingFileMessage) {
     std::vector<ArcWriteEntry> maps;
     if (!GetParam().data.empty()) maps.push_back({"rooms.cmp", GetParam().data});
@@ -127,16 +147,8 @@ TEST_P(RefusedMaps, StopTheGameWithTheMissingFileMessage) {
     EXPECT_NE(g_nGameState, GS_REGION_SELECT);
 }
 
-std::vector<BYTE> PictureOffsetPastTheEnd() {
-    std::vector<BYTE> data = RoomsMap();
-    const DWORD past = static_cast<DWORD>(data.size());
-    std::memcpy(data.data() + kCmpOffsetField, &past, 4);
-    return data;
-}
-
 INSTANTIATE_TEST_SUITE_P(ClickMaps, RefusedMaps,
-                         ::testing::Values(RefusedMap{"Missing", {}}, RefusedMap{"Short", std::vector<BYTE>(200, 0)},
-                                           RefusedMap{"OffsetPastTheEnd", PictureOffsetPastTheEnd()}),
+                         ::testing::Values(MapCase{"Missing", {}}, MapCase{"Short", std::vector<BYTE>(200, 0)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

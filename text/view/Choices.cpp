@@ -188,8 +188,9 @@ void UpdateChoiceHover(CVornithView& v, POINT pt) {
 
 void ChoiceKeyDown(CVornithView& v, UINT vk) {
     CTextPart& t = v.m_text;
-    // Keys act on what is drawn: nothing while the menu is hidden or shows no item.
-    if (v.m_host.m_bWindowHidden || t.m_choiceRects.empty()) return;
+    // With no item drawn no key does anything. The keys act while the player has hidden the menu
+    // too: only a click shows it again first.
+    if (t.m_choiceRects.empty()) return;
     // The keys take the hovered item's list: the sub-list while a sub-item is the hovered one.
     const bool inSubList = t.m_bInSubChoice != FALSE;
     switch (vk) {

@@ -19,8 +19,8 @@ int LoadClickMap(CVornithView& v, const CScriptLine& line) {
     t.m_clickMap.Free();
     t.m_strClickMapName = line.m_astrArg[0];
     std::vector<BYTE> data;
-    // An entry the reader refuses (cut short or its picture outside it) is reported like a
-    // missing one; a picture that does not decode leaves no area to choose.
+    // An entry cut short of its cursor table is reported like a missing one; a picture that does
+    // not decode, or lies outside the entry, leaves no area to choose.
     if (g_arcClickMap.ReadAlloc(t.m_strClickMapName + ".cmp", data) < 0 || !t.m_clickMap.Load(data.data(), data.size()))
         return FatalScriptError(v, ClickMapErrorMessage(t.m_strClickMapName));
     NextLine(v);

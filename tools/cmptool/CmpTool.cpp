@@ -76,7 +76,7 @@ bool DumpCmp(const std::string& path, std::string& report, std::string* pError) 
     if (!ReadInputFile(path, bytes, pError)) return false;
     CClickMap map;
     if (!map.Load(bytes.data(), bytes.size())) {
-        *pError = "not a click map (short, or image offset past the end)";
+        *pError = "not a click map (shorter than its header)";
         return false;
     }
     if (!map.IsLoaded()) {  // the engine takes it, with no area anywhere
