@@ -165,7 +165,7 @@ TEST(CmpTool, BuildsFromAPictureAndATableAndDumpsIt) {
 
     dir.write("bad.cmp", std::string(100, 'x'));
     EXPECT_FALSE(DumpCmp(dir.file("bad.cmp"), report, &error));
-    EXPECT_EQ(error, "not a click map (shorter than its header)");
+    EXPECT_EQ(error, dir.file("bad.cmp") + ": not a click map (shorter than its header)");
     // The engine loads these without a picture; the dump says so.
     std::vector<unsigned char> noPicture = bytes, offsetPastTheEnd = bytes;
     noPicture[268 + 3] = 'X';  // "GPSX"
@@ -173,7 +173,7 @@ TEST(CmpTool, BuildsFromAPictureAndATableAndDumpsIt) {
     for (const auto& [name, file] : {std::pair{"nopicture.cmp", noPicture}, std::pair{"offset.cmp", offsetPastTheEnd}}) {
         dir.write(name, file);
         EXPECT_FALSE(DumpCmp(dir.file(name), report, &error)) << name;
-        EXPECT_EQ(error, "the click map's image does not decode") << name;
+        EXPECT_EQ(error, dir.file(name) + ": the click map's image does not decode") << name;
     }
 }
 

@@ -76,11 +76,11 @@ bool DumpCmp(const std::string& path, std::string& report, std::string* pError) 
     if (!ReadInputFile(path, bytes, pError)) return false;
     CClickMap map;
     if (!map.Load(bytes.data(), bytes.size())) {
-        *pError = "not a click map (shorter than its header)";
+        *pError = path + ": not a click map (shorter than its header)";
         return false;
     }
     if (!map.IsLoaded()) {  // the engine takes it, with no area anywhere
-        *pError = "the click map's image does not decode";
+        *pError = path + ": the click map's image does not decode";
         return false;
     }
     const CDibImage& image = map.m_image;
