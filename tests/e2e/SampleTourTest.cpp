@@ -316,6 +316,11 @@ protected:
 };
 
 TEST_F(SampleTour, EveryScreenOfTheTourShowsWhatItMeans) {
+    // Without the movie made at build time the movies pass as missing ones, and the screen after
+    // them would be compared with a scene no movie ever covered.
+    ASSERT_TRUE(fs::exists(dir.path() / "data" / "opening.amd"))
+        << "the sample game's movie data/opening.amd is missing: it is made at build time by ffmpeg "
+           "(target sample_game_media)";
     std::set<std::string> seen;
     // Each place is compared once, the first time the tour stands there.
     auto place = [&](const std::string& name, bool here) {
