@@ -34,6 +34,10 @@ constexpr RECT kScreen{0, 0, kW, kH};
 constexpr RECT kLeftOfFigure{0, 0, 200, kH}, kRightOfFigure{440, 0, kW, kH};
 // The message window with its frame.
 constexpr RECT kMessageWindow{kMsgWndSampleX, kMsgWndTop, kMsgWndSampleX + 584, kH};
+// The sky's clouds: the two frames of its animation draw a cloud round (120, 140) and one round
+// (144, 140), each 100 by 28 pixels; a point inside the first cloud only, one inside the second only.
+constexpr POINT kFirstCloudOnly{80, 140}, kSecondCloudOnly{185, 140};
+constexpr std::uint32_t kCloud = 0xFAFAFF;
 // The choice styles of buttons and of the command panel.
 constexpr int kButtons = 29, kCommandPanel = 66;
 // The middles of the arrow pad's drawn arrows.
@@ -312,6 +316,11 @@ protected:
 };
 
 TEST_F(SampleTour, EveryScreenOfTheTourShowsWhatItMeans) {
+    // Without the movie made at build time the movies pass as missing ones, and the screen after
+    // them would be compared with a scene no movie ever covered.
+    ASSERT_TRUE(fs::exists(dir.path() / "data" / "opening.amd"))
+        << "the sample game's movie data/opening.amd is missing: it is made at build time by ffmpeg "
+           "(target sample_game_media)";
     std::set<std::string> seen;
     // Each place is compared once, the first time the tour stands there.
     auto place = [&](const std::string& name, bool here) {
@@ -343,6 +352,19 @@ TEST_F(SampleTour, EveryScreenOfTheTourShowsWhatItMeans) {
             RunFor(50);
             Dump("vram1_sky", Screen());
             EXPECT_LT(Differing(Screen(), sky, kScreen, 40), 2000) << "the sky over the whole screen";
+            // Its clouds drift while it is shown: each frame's cloud where that frame draws it, the
+            // sky where the other frame's was.
+            auto index = [](POINT p) { return static_cast<size_t>(p.y) * kW + static_cast<size_t>(p.x); };
+            auto cloudAt = [&](POINT p) { return Distance(Screen()[index(p)], kCloud) <= 24; };
+            auto skyAt = [&](POINT p) { return Distance(Screen()[index(p)], sky[index(p)]) <= 40; };
+            bool first = false, second = false;
+            for (int i = 0; i < 30 && !(first && second); ++i) {
+                RunFor(50);
+                first = first || (cloudAt(kFirstCloudOnly) && skyAt(kSecondCloudOnly));
+                second = second || (cloudAt(kSecondCloudOnly) && skyAt(kFirstCloudOnly));
+                if (first && second) Dump("vram1_clouds", Screen());
+            }
+            EXPECT_TRUE(first && second) << "the clouds over the sky: the first frame's " << first << ", the second's " << second;
         }
         if (place("saves: the street in VRAM 1", script == "saves" && secondVram && bg == "street")) {
             // While the wait lasts (500 ms) the sparkles step: each step shows the rectangle it

@@ -4,6 +4,7 @@
 // folder, and the second player on the filter graph.
 #include <filesystem>
 
+#include "display/view/Display.h"
 #include "host/HostMessages.h"
 #include "platform/audio/AudioTestHooks.h"
 #include "platform/audio/CdDrive.h"
@@ -110,12 +111,19 @@ TEST_F(MovieCommands, AClickEndsTheMovieAtOnce) {
 }
 
 TEST_F(MovieCommands, TheSceneIsBackOnTheScreenAsTheMovieEnds) {
-    RunMovie("movie \"opening\"\n", 300);
-    ASSERT_TRUE(IsRed());
-    RunFor(3000);
-    ASSERT_TRUE(Halted());
-    // The empty scene is black; the movie's last picture is gone.
-    for (POINT p : {POINT{320, 240}, POINT{10, 10}, POINT{630, 470}}) EXPECT_EQ(Pixel(p.x, p.y), 0u);
+    // Also when a part of the screen was left to redraw during the movie (an animation frame, which
+    // cannot be shown then): the whole scene comes back, not that part alone.
+    for (bool partLeft : {false, true}) {
+        SCOPED_TRACE(partLeft ? "a part left to redraw" : "nothing left to redraw");
+        RunMovie("movie \"opening\"\n", 300);
+        ASSERT_TRUE(IsRed());
+        if (partLeft) PresentRect(*view, RECT{0, 0, 16, 16});
+        RunFor(3000);
+        ASSERT_TRUE(Halted());
+        // The empty scene is black; the movie's last picture is gone.
+        for (POINT p : {POINT{320, 240}, POINT{10, 10}, POINT{630, 470}}) EXPECT_EQ(Pixel(p.x, p.y), 0u);
+        TearDown();
+    }
 }
 
 TEST_F(MovieCommands, OnlyTheMoviesOwnDeviceEndsIt) {
