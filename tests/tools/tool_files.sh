@@ -105,8 +105,11 @@ make_input() {  # path case
 }
 
 # Runs a row on a case's input in the fresh folder $w: it must refuse it by name and write nothing.
+# A huge input is given under a memory limit (where the build allows one): it is refused unread.
 expect_input_refused() {  # row input named what
-  run "$2" "$w/o/a.bin" "$1"
+  local prefix=()
+  [[ $4 == *huge* && -n ${TESSEL_TOOL_MEMORY_KB:-} ]] && prefix=(bash -c "ulimit -v $TESSEL_TOOL_MEMORY_KB; exec \"\$@\"" -)
+  run "$2" "$w/o/a.bin" "$1" "${prefix[@]}"
   ((rc == 1)) || fail "$1 $4: status $rc"
   grep -qF "$3" "$dir/err" || fail "$1 $4 names no file: $(cat "$dir/err")"
   [[ -z $(ls -A "$w/o") ]] || fail "$1 $4 wrote $(ls -A "$w/o")"
