@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/core/Paths.h"
@@ -62,6 +63,14 @@ BOOL CAtomicFile::OpenTemporary(const std::string& target, UINT flags, CFileExce
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return fail(errno);
+        }
+        // The new file keeps the permissions of the one it replaces.
+        struct stat old;
+        if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0) {
+            int err = errno;
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            return fail(err);
         }
         std::FILE* fp = ::fdopen(fd, readToo ? "r+b" : "wb");
         if (!fp) {

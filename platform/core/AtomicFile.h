@@ -1,7 +1,8 @@
 #pragma once
 // Files that must survive a crash (slot saves, the system file, settings) are written to a
 // temporary file in the same folder and renamed over the old one only once complete and on disk:
-// after a crash the old file or the new one is there, never a part of either.
+// after a crash the old file or the new one is there, never a part of either. The new file keeps
+// the permissions of the one it replaces.
 #include <cstddef>
 #include <string>
 

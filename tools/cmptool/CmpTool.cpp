@@ -1,18 +1,13 @@
 #include "tools/cmptool/CmpTool.h"
 
-#include <charconv>
 #include <vector>
 
 #include "platform/core/ByteOrder.h"
 #include "tools/gpstool/GpsTool.h"
 #include "tools/support/ToolFiles.h"
+#include "tools/support/ToolNumbers.h"
 
 namespace {
-
-bool ParseInt(std::string_view word, int& value) {
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    return ec == std::errc() && end == word.data() + word.size();
-}
 
 std::string_view NextWord(std::string_view& line) {
     const size_t start = line.find_first_not_of(" \t");
@@ -42,8 +37,8 @@ bool ParseCursorTable(std::string_view text, std::array<INT32, kClickMapAreas>& 
         const std::string_view a = NextWord(line), c = NextWord(line);
         if (a.empty()) continue;
         int area = 0, cursor = 0;
-        if (!ParseInt(a, area) || !ParseInt(c, cursor) || !NextWord(line).empty() || area < 0 ||
-            area >= kClickMapAreas || cursor < 0 || cursor >= kClickMapCursors) {
+        if (!ParseToolInt(a, 0, kClickMapAreas - 1, area) || !ParseToolInt(c, 0, kClickMapCursors - 1, cursor) ||
+            !NextWord(line).empty()) {
             *pError = "line " + std::to_string(lineNo) + ": expected \"area cursor\" (area 0 to 63, cursor 0 to 15)";
             return false;
         }

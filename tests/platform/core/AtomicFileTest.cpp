@@ -73,4 +73,14 @@ TEST(CAtomicFile, FailuresLeaveTheOldFile) {
     EXPECT_EQ(readFileText(dir.file("2.sav")), "data");
 }
 
+TEST(CAtomicFile, TheNewFileKeepsThePermissionsOfTheOldOne) {
+    TempDir dir;
+    const std::string path = dir.write("aecfg", "old");
+    namespace fs = std::filesystem;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    WriteNativeFileAtomic(path, "new", 3);
+    EXPECT_EQ(readFileText(path), "new");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
 }  // namespace
