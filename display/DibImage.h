@@ -74,8 +74,10 @@ public:
                      COLORREF crKey);
     // this := source * level / 256 per channel (level 0..256).
     void ScaleColors(const CDibImage& src, int nLevel);
-    // this := a + (b - a) * level / 256 per channel, truncated toward zero (plain) or floored in
-    // whole 8-byte units as the fast form does (CrossFadeMMX).
+    // this := a + (b - a) * level / 256 per channel: truncated toward zero (CrossFade), or floored
+    // with every byte of a 24/32-bit pixel mixed and fixed 5-5-5 channels at 16 bits (CrossFadeMMX).
+    // Both blend every pixel of a row, the tail past the last whole 8-byte unit included, so an odd
+    // width leaves no unfaded column.
     void CrossFade(const CDibImage& a, const CDibImage& b, int nLevel);
     void CrossFadeMMX(const CDibImage& a, const CDibImage& b, int nLevel);
     // The region of every pixel that is not the key colour, built from runs of such pixels or

@@ -71,7 +71,8 @@ INT32 CExpression::Evaluate() {
         INT32 n = ParseDecimal(std::string_view(m_strText.str()).substr(1));
         std::srand(static_cast<unsigned>(std::time(nullptr)));
         int draw = std::rand() % 32768;
-        return n <= 0 ? 0 : draw % n;
+        // The remainder takes the dividend's sign: ?-5 draws 0 to 4 like ?5; ?0 has no range.
+        return n == 0 ? 0 : draw % n;
     }
     INT32 result = 0;
     Calculate(m_strText, result);

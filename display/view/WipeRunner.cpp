@@ -40,8 +40,9 @@ int RunWipeEffect(CVornithView& v, const CScriptLine& line, int nType, float fFr
         double at = 0;  // steps gone, following the clock
         while (loop.Next()) {
             at = std::min(loop.Progress() * n, std::trunc(at) + 1.0);
-            // The closing band runs the same steps backwards, the loop and the steps after it alike.
-            draw(closing ? n - static_cast<int>(at) : static_cast<int>(at));
+            // The closing band runs the steps backwards: in the loop from the time left, after it
+            // counting down from the steps not yet drawn.
+            draw(static_cast<int>(closing ? n - at : at));
         }
         for (int step = static_cast<int>(at); step < n && loop.NextStep(); ++step) draw(closing ? n - step : step);
         if (loop.ShutDown()) return -1;

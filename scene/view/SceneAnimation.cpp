@@ -92,7 +92,7 @@ void AnimStepJob(CVornithView& v, int slot) {
 }
 
 void TalkAnimJob(CVornithView& v, int) {
-    if (g_nGameState == GS_SYSTEM_MENU || IsSkipKeyHeld(v)) return;
+    if (g_nGameState == GS_SYSTEM_MENU || IsSkipping(v)) return;
     StepTalkAnim(v);
 }
 

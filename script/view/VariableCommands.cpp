@@ -2,6 +2,7 @@
 // skip_on/off, flag_on/off and clock.
 #include <algorithm>
 
+#include "display/view/Display.h"
 #include "host/TimerTable.h"
 #include "host/VornithView.h"
 #include "platform/core/Numbers.h"
@@ -81,13 +82,14 @@ int CmdSkipOff(CVornithView& v, const CScriptLine&) {
 
 int CmdFlagOn(CVornithView& v, const CScriptLine&) {
     v.m_script.m_bFlagOp5 = TRUE;
-    // The screen is presented here once the display's PresentScreen is in the view.
+    PresentScreen(v);
     NextLine(v);
     return 0;
 }
 
 int CmdFlagOff(CVornithView& v, const CScriptLine&) {
     v.m_script.m_bFlagOp5 = FALSE;
+    PresentScreen(v);
     NextLine(v);
     return 0;
 }

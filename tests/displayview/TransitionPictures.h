@@ -63,17 +63,26 @@ inline int BlockSideOnRow(const std::vector<std::uint32_t>& frame, int y) {
     return 640;
 }
 
-// The pictures of the stepped wipe between two pictures, in the order the runner draws its steps
-// (backwards for the centre band of clear), each step drawn over the ones before.
+// The pictures of the stepped wipe between two pictures, in the order the runner draws its steps,
+// each step drawn over the ones before: steps 0 to n - 1. The centre band of clear runs backwards
+// from the time left, n (none of the time gone) down to 0 (a pass just before the end), and then
+// draws the one step the time left out, counting down from n - (n - 1).
 inline std::vector<std::uint64_t> WipePictures(const SurfacePtr& before, const SurfacePtr& after, int type, int n,
                                                bool reverse) {
     SurfacePtr drawing, from = before, to = after;
     DuplicateSurface(&drawing, before);
     const bool closing = type == 10 && reverse;
     if (closing) std::swap(from, to);
+    std::vector<int> steps;
+    for (int i = 0; i < n; ++i) steps.push_back(i);
+    if (closing) {
+        steps.clear();
+        for (int i = n; i >= 0; --i) steps.push_back(i);
+        steps.push_back(1);
+    }
     std::vector<std::uint64_t> out;
-    for (int i = 0; i < n; ++i) {
-        DrawWipeStep(drawing, from, to, type, closing ? n - i : i, reverse ? TRUE : FALSE);
+    for (int step : steps) {
+        DrawWipeStep(drawing, from, to, type, step, reverse ? TRUE : FALSE);
         out.push_back(SurfaceHash(drawing));
     }
     return out;

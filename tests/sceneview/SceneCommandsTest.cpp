@@ -1,9 +1,11 @@
 // The scene commands on assembled scripts, the animation slots they start and the portrait board.
 #include "tests/sceneview/ViewFixture.h"
 
+#include "host/EngineArchives.h"
 #include "host/EngineGlobals.h"
 #include "host/TimerTable.h"
 #include "scene/PortraitBoard.h"
+#include "scene/view/SceneAnimation.h"
 #include "scene/view/SceneCommandMessages.h"
 #include "script/view/Queries.h"
 
@@ -249,6 +251,28 @@ TEST_F(ViewTest, APlayOnceLayerStopsItsSlotAndEqualFramesKeepTheTimer) {
     RunFor(100);
     EXPECT_FALSE(IsTimerRunning(TMR_LAYER_ANIM));
     EXPECT_FALSE(DrawScene().m_animLayer.m_bPlaying);
+}
+
+// The talking animation (the speaking character's second animation) holds still while the player
+// skips: Ctrl held and skipping allowed. Ctrl alone, where the script forbids skipping, or no
+// Ctrl, lets it step.
+TEST_F(ViewTest, TalkAnimationStepsUnlessThePlayerSkips) {
+    Start("chara \"girla\"");
+    v->m_scene.m_nTalkLayer = 0;
+    CAsqPlayer& talk = ShownScene().m_aChar[0].m_animB;
+    ASSERT_TRUE(talk.Load("girl.asq", &g_arcAnim, &g_arcImage));
+    talk.m_bPlaying = TRUE;
+    const struct {
+        bool ctrl, skipAllowed, steps;
+    } cases[] = {{false, true, true}, {true, false, true}, {true, true, false}, {false, false, true}};
+    for (const auto& c : cases) {
+        platform->headless->InjectKey(VK_CONTROL, c.ctrl);
+        v->m_script.m_bSkipAllowed = c.skipAllowed ? TRUE : FALSE;
+        talk.m_nFrame = 0;
+        TalkAnimJob(*v, TMR_TALK_ANIM);
+        EXPECT_EQ(talk.m_nFrame != 0, c.steps) << "ctrl " << c.ctrl << ", skipping allowed " << c.skipAllowed;
+    }
+    platform->headless->InjectKey(VK_CONTROL, false);
 }
 
 TEST_F(ViewTest, ModeSwitchRestartsThePlayingAnimations) {

@@ -124,7 +124,21 @@ TEST(Expression, RandomDrawStaysInRange) {
         EXPECT_GE(v, 0);
         EXPECT_LT(v, 6);
     }
-    for (const char* empty : {"?0", "?", "?-5", "?x", "?1"}) EXPECT_EQ(Eval(empty), 0) << empty;
+    for (const char* empty : {"?0", "?", "?x", "?1"}) EXPECT_EQ(Eval(empty), 0) << empty;
+}
+
+// The remainder takes the sign of the draw: a negative N draws from 0 to |N| - 1, as N does.
+TEST(Expression, RandomDrawWithNegativeRangeMatchesPositive) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        std::time_t before = std::time(nullptr);
+        INT32 whole = Eval("?32768"), negative = Eval("?-32768"), five = Eval("?5"), minusFive = Eval("?-5");
+        if (std::time(nullptr) != before) continue;
+        EXPECT_EQ(negative, whole);
+        EXPECT_EQ(minusFive, five);
+        // Whole draws of 0 are one in 32,768: the draw itself shows through.
+        if (whole != 0) return;
+    }
+    GTEST_SKIP() << "clock kept crossing second boundaries, or the draws were 0";
 }
 
 TEST(Expression, DrawsWithinOneSecondAgree) {

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <limits>
 
+#include "display/Surfaces.h"
 #include "host/EngineKeyboard.h"
 #include "platform/msg/Messages.h"
 #include "tests/script/runloop/RunLoopFixture.h"
@@ -204,13 +205,28 @@ TEST_F(ScriptRun, DimOfNoElementsDeclaresNothingAndGoesOn) {
     EXPECT_EQ(exits, 1);
 }
 
-TEST_F(ScriptRun, FlagCommandsSetAndClearTheFlag) {
-    Run("flag_on\n14\nflag_off\n14\n");
-    EXPECT_TRUE(view->m_script.m_bFlagOp5);
-    view->m_script.m_nPC = 2;
-    RunScript(*view);
-    EXPECT_FALSE(view->m_script.m_bFlagOp5);
-    EXPECT_EQ(view->m_script.m_nPC, 3);
+// Each sets or clears the flag and presents: what the display scene holds but the screen does
+// not show yet is on the screen after it.
+TEST_F(ScriptRun, FlagCommandsSetAndClearTheFlagAndPresent) {
+    Run("14\nflag_on\n14\nflag_off\n14\n");
+    auto screen = [&] {
+        const std::uint32_t px = platform->headless->Frame()[100 * 640 + 100];
+        return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
+    };
+    const struct {
+        int pc;
+        bool flag;
+        COLORREF drawn;
+    } steps[] = {{1, true, RGB(255, 0, 0)}, {3, false, RGB(0, 0, 255)}};
+    for (const auto& step : steps) {
+        FillSurface(view->m_scene.m_pDisplayScene->m_pPresentSurface, step.drawn);
+        ASSERT_NE(screen(), step.drawn);
+        view->m_script.m_nPC = step.pc;
+        RunScript(*view);
+        EXPECT_EQ(view->m_script.m_bFlagOp5, step.flag ? TRUE : FALSE);
+        EXPECT_EQ(view->m_script.m_nPC, step.pc + 1);
+        EXPECT_EQ(screen(), step.drawn) << "after line " << step.pc;
+    }
 }
 
 }  // namespace
