@@ -69,8 +69,8 @@ unsigned RleEncode(ByteStream& in, ByteStream& out, int width) {
 }
 
 // Writes `count` copies of the 3-byte value at p, which has room for them. Short runs are stored
-// directly; longer ones from a pattern of the value repeated, in 16-byte steps that start on a
-// whole value. Nothing beyond the run is touched.
+// directly; longer ones from a pattern of the value repeated, by 16-byte stores placed 15 bytes
+// apart so that each starts on a whole value. Nothing beyond the run is touched.
 inline void PutPixels(BYTE* p, const BYTE* value, unsigned count) {
     if (count <= 4) {
         for (unsigned n = 0; n < count; ++n, p += 3) std::memcpy(p, value, 3);

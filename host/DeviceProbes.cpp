@@ -22,8 +22,9 @@ bool ProbeDeviceAvailable(ProbeDevice device) {
             if (GetWindowBackend() != nullptr) return true;
             return DisplayAvailable(BackendKind::Sdl);
         case ProbeDevice::Audio: {
-            // The window backend exists by now (the video check installs it) and says where the
-            // sound goes; the output opened here is the one the engine plays through.
+            // The window backend exists by now (the application installs it once the video check
+            // has passed) and says where the sound goes; the output opened here is the one the
+            // engine plays through.
             IWindowBackend* backend = GetWindowBackend();
             return backend != nullptr &&
                    OpenAudioOutput(backend->PlaysSoundOnDevice() ? AudioOutputKind::Device : AudioOutputKind::Memory);

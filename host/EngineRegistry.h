@@ -10,9 +10,10 @@
 class CScriptLine;
 class CVornithView;
 
-// A command handler: 0 when done, negative when it failed (the run loop ignores the value). A
-// handler that completes moves the program counter itself; one that waits sets a game state or
-// the pause flag and returns.
+// A command handler: 0 or a negative value, which the run loop ignores (a fatal error may still
+// return 0, a wait may return -1); it goes by the game state instead. A handler that completes
+// moves the program counter itself; one that waits sets a game state or the pause flag and
+// returns.
 using ScriptCommand = int (*)(CVornithView& view, const CScriptLine& line);
 // The job of a timer slot, run on the UI thread for each tick of the slot's timer.
 using TimerJob = void (*)(CVornithView& view, int slot);

@@ -1,7 +1,7 @@
 #pragma once
 // The commands of the framework menus (resources 128 and 146, host/MenuResources.h) as they reach
-// the view in WM_COMMAND. The system menu posts the settings command; the game reaches no other,
-// as no menu is ever shown.
+// the view in WM_COMMAND. The system menu posts the settings and backlog commands; the game
+// reaches no other, as no menu is ever shown.
 #include "platform/core/Types.h"
 
 class CCmdUI;

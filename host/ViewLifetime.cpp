@@ -30,8 +30,9 @@ namespace {
 // The view holds this timer period for its whole life.
 constexpr UINT kTimerPeriodMs = 16;
 
-// The process-wide archives of the data folder. A file that cannot be read is reported by the
-// archive; the engine goes on without it.
+// The process-wide archives of the data folder. A malformed archive is reported by the archive;
+// a missing one, or one that cannot be read, stays closed without a word. The engine goes on
+// without it.
 void OpenDataArchives() {
     auto open = [](CArcFile& arc, const char* name) {
         try {

@@ -22,7 +22,8 @@ public:
     CVornithView();
     ~CVornithView() override;
     BOOL IsConfigured() const { return m_host.m_bConfigured; }
-    // Called once after the frame and view windows exist, before the frame is shown.
+    // Called after the frame and view windows exist, before the frame is shown; the restart
+    // command calls it again to build the engine anew.
     void OnInitialUpdate() override;
     void OnDestroy() override;
 

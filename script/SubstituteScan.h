@@ -3,8 +3,8 @@
 // the prepared form of an expression (which puts a slot where the substitution puts a value).
 //
 // Besides variable references, the scan marks a number written directly after "(", ")", "&",
-// "|" or a variable reference with a flag prefix: such a number names a small counter ("1&5" is
-// 1 AND @5, "1& 5" is 1 AND 5).
+// "|" or a #, @ or $ reference with a flag prefix: such a number names a small counter ("1&5" is
+// 1 AND @5, "1& 5" is 1 AND 5). A number after a register letter keeps no prefix.
 #include <string>
 #include <string_view>
 

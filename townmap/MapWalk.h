@@ -34,16 +34,17 @@ public:
     // Makes the work and fade surfaces and loads every picture: the HUD pictures, both image
     // sets, the turn frames of "rot0.arc", the masks and guide arrows.
     void LoadResources();
-    // LoadResources the first time, with image set 0 as the set PreloadImages decodes; later
-    // calls do nothing.
+    // LoadResources the first time, with image set 0 as the current set (the one whose panorama
+    // PreloadImages looks at); later calls do nothing.
     void EnsureResources();
     // Binds a piece to the set's prefix + suffix; a name the image archive lacks shows
     // "マップ画像の読み込みに失敗しました" and leaves the piece unbound (it draws nothing).
     void BindPiece(int nSet, int nPiece, const CString& strSuffix);
     // Decodes slots 0 to 32 of both sets unless the image set's panorama is decoded already.
     void PreloadImages();
-    // Gives up the work surface, the decoded pieces and the HUD pictures; the next PreloadImages
-    // makes them again.
+    // Gives up the work surface, the decoded pieces, the near-frame mask and the guide, adventure
+    // and balloon pictures (the arrow pad, walker and bar stay); the next PreloadImages makes them
+    // again, the mask is decoded again when it is drawn.
     void ReleaseSurfaces();
     void ReloadGuide();
 

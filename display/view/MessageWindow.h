@@ -1,6 +1,6 @@
 #pragma once
 // The text surfaces, the message window with its translucent background, the choice box, the
-// shadowed characters of the typewriter, the message font and the click-wait icon.
+// shadowed characters of the typewriter and the message font.
 #include "platform/gfx/DDraw.h"
 #include "platform/gfx/Gdi.h"
 

@@ -9,7 +9,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/FileTime.h"
 
-// What GetStatus reports about a file. Only the read-only bit of m_attribute has a meaning here.
+// What GetStatus reports about a file. m_attribute holds only the read-only and directory bits.
 struct CFileStatus {
     enum Attribute : BYTE { normal = 0x00, readOnly = 0x01, directory = 0x10 };
     FILETIME m_ctime;  // status change (the system keeps no creation time)

@@ -9,7 +9,8 @@
 // The native (UTF-8) path for an engine path, with each existing component matched without regard to case.
 std::string ToNativePath(const char* enginePath);
 // The engine path (Shift-JIS, "/" separators) for a native path. Characters without a Shift-JIS
-// form (a folder "café") stay native inside it, so ToNativePath gives the same path back.
+// form (a folder "café") are kept as escapes of their bytes (NativeToEngine, Encoding.h), so
+// ToNativePath gives the same path back.
 CString FromNativePath(const std::string& nativePath);
 // A relative path that names something inside its folder: no leading separator, no drive (no
 // ":" anywhere) and no ".." component; "sub\name" is fine. Trail bytes of Shift-JIS characters

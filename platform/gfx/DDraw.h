@@ -181,7 +181,7 @@ using ClipperPtr = std::shared_ptr<CDDClipper>;
 class CDDSurface;
 using SurfacePtr = std::shared_ptr<CDDSurface>;
 
-// The display device behind the surfaces it made (the full-screen device of the window layer): it
+// The display device behind the surfaces it made (CFullScreenDevice's, FullScreenDevice.h): it
 // decides whether a lost surface can be restored and whether a flip can happen now, and it shows
 // what reaches the front buffer of its primary. Surfaces hold it weakly: they may outlive it.
 class IDisplayDevice {
@@ -329,8 +329,8 @@ HRESULT CreateClipper(DWORD dwFlags, ClipperPtr* ppClipper);
 // keeps its shape (g_pDD->CreateSurface(&ddsd, &pSurface, NULL)).
 // This one is the windowed display's, which is the window backend's: cooperative levels and
 // display modes are accepted and change nothing (new surfaces keep taking the display format),
-// and the GDI surface is always showing. The exclusive full-screen display (platform/ui's
-// CFullScreenDevice) derives from it.
+// and the GDI surface is always showing. The exclusive full-screen display (CFullScreenDevice,
+// FullScreenDevice.h) derives from it.
 enum : DWORD { DDSCL_NORMAL = 0x08, DDSCL_EXCLUSIVE = 0x10, DDSCL_FULLSCREEN = 0x01 };
 
 class CDirectDraw {

@@ -1,9 +1,8 @@
 #pragma once
-// Event objects and a wait for any of several, for threads that hand signals to the UI thread,
-// and a worker thread with an exit code. Every call is safe from any thread. A handle is a small
-// number that names nothing once it is closed: a call with it then fails instead of touching
-// freed memory; a wait that is under way when one of its events is closed keeps that event
-// until it ends.
+// Event objects and a wait for any of several, for threads that hand signals to the UI thread.
+// Every call is safe from any thread. A handle is a small number that names nothing once it is
+// closed: a call with it then fails instead of touching freed memory; a wait that is under way
+// when one of its events is closed keeps that event until it ends.
 #include "platform/core/Types.h"
 
 using HANDLE = std::uintptr_t;  // 0 is no object

@@ -263,7 +263,7 @@ void CDialogInput::KeyDown(UINT vk, bool shift, bool ctrl) {
         case VK_TAB: MoveFocus(shift ? -1 : 1); return;
         case VK_ESCAPE: m_dlg.OnCancel(); return;
         case VK_RETURN:
-            if (kind == DialogControlKind::Edit && (c->tmpl.style & ES_WANTRETURN)) return;  // read-only: nothing
+            if (kind == DialogControlKind::Edit && (c->tmpl.style & ES_WANTRETURN)) return;  // kept, and ignored
             if (onButton) {
                 m_dlg.PressButton(c->tmpl.id);
             } else if (m_dlg.DefaultButton() != IDC_STATIC) {

@@ -1,6 +1,7 @@
 #pragma once
-// Draws a dialog that is up into a BGRX pixel buffer of its client size: face, static texts,
-// icons and push buttons, with one button marked as focused and one as pressed.
+// Draws a dialog that is up into a BGRX pixel buffer of its client size: the face and every
+// visible control (static texts, icons, push buttons, group boxes, radio buttons, trackbars, edit
+// boxes with their scroll bars), the control with the focus marked and one push button pressed.
 #include <cstdint>
 #include <vector>
 

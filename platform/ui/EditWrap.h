@@ -1,7 +1,8 @@
 #pragma once
 // Lines of a multi-line edit box: the text is broken at its line breaks ("\r\n", or a lone "\n")
-// and wrapped at the box's width: after the last blank that still fits, else before a
-// double-byte character, else (one long word) before the character that does not fit.
+// and wrapped at the box's width, at the last place that still fits where a line may end (after
+// a blank, before or after a double-byte character), else (one long word) before the character
+// that does not fit.
 #include <cstddef>
 #include <functional>
 #include <string>

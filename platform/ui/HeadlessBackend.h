@@ -60,7 +60,8 @@ public:
 
     // Queues input for the next poll. Mouse: WM_MOUSEMOVE / WM_[LR]BUTTON{DOWN,UP,DBLCLK} at a
     // client point (also moves the pointer there). Keys: a virtual-key code down or up; a down
-    // while the key is held is a repeat. VK_CONTROL also sets the keyboard state of left Ctrl.
+    // while the key is held is a repeat. A key with a scan code (ScanCodeOfKey) also sets the
+    // keyboard state; VK_CONTROL sets that of left Ctrl.
     void InjectMouse(UINT message, int x, int y);
     void InjectKey(UINT vk, bool down);
     void InjectClick(int x, int y);

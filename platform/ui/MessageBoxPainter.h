@@ -16,8 +16,8 @@ public:
     virtual void Draw(std::uint32_t* pixels, int width, int height, int x, int y, const std::string& cp932) = 0;
 };
 
-// The font boxes use: the system's Japanese gothic face, or a stand-in that measures and draws
-// nothing when no font can be loaded.
+// The font boxes use: the system's Japanese gothic face, or, when no font can be loaded, a
+// stand-in that measures in half-width cells and draws nothing.
 std::unique_ptr<IBoxFont> CreateBoxFont();
 // The same for another face and height (a LOGFONT height: negative for an em of that many pixels).
 std::unique_ptr<IBoxFont> CreateBoxFont(const char* face, int height);

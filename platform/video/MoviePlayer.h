@@ -45,7 +45,8 @@ public:
     // Plays from the start (again after a stop); owner is the window whose child receives the
     // player's own messages (0: a window of its own). onEnd runs on the UI thread once the last
     // picture and sound have played (true) or reading the file failed (false). False when nothing
-    // is open or the sound cannot be set up.
+    // is open, the file no longer opens, or the picture decoder or the player's window cannot be
+    // made; a sound that cannot be decoded is left out and the pictures play without it.
     bool Play(HWND owner, std::function<void(bool ok)> onEnd);
     // Synchronous: once it returns no thread runs, nothing more is drawn and onEnd will not run.
     void Stop();

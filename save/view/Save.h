@@ -28,8 +28,8 @@ int CmdSystemFile(CVornithView& v, const CScriptLine& line);
 
 // Writes the slot file of the slot text (its canonical decimal form; other texts, slot 0 among
 // them, write nothing) through a temporary file renamed over the old one. A stream that does not
-// pack shows "compress failed", a failed write the run loop's exception message; either way the
-// old file stays.
+// pack shows "compress failed", a failed write a box with the file and the cause
+// (ReportFailedWrite); either way the old file stays.
 void SaveGame(CVornithView& v, const CString& strSlot);
 enum LoadResult : int {
     LOAD_OK = 0,

@@ -7,7 +7,8 @@
 // The running script has no line at the program counter.
 constexpr const char* kMsgNoNextCommand =
     "\x83X\x83N\x83\x8a\x83v\x83g\x83G\x83\x89\x81[\n\n\x8e\x9f\x82\xc9\x8e\xc0\x8ds\x82\xb7\x82\xe9\x83R\x83}\x83\x93\x83h\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81" "B\n\x82\xb1\x82\xcc\x82\xdc\x82\xdc\x8fI\x97\xb9\x82\xb5\x82\xdc\x82\xb7\x81" "B";
-// A framework exception ended the run loop.
+// An exception with no text of its own: a framework exception in the run loop, in loading the
+// scripts or in a save (other than a file error), or a command that ran out of memory.
 constexpr const char* kMsgException =
     "\x97\xe1\x8aO\x82\xaa\x94\xad\x90\xb6\x82\xb5\x82\xdc\x82\xb5\x82\xbd";
 // The quit command's question.
@@ -88,13 +89,13 @@ constexpr const char* kMsgDimRefused =
 constexpr const char* kMsgDimClearMissing =
     "\x83X\x83N\x83\x8a\x83v\x83g\x83G\x83\x89\x81[\ndim_clear\x82\xc5\x8ew\x92\xe8\x82\xb3\x82\xea\x82\xbd\x94z\x97\xf1\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n\n";
 
-// head + name + a blank line + the tail: the form of the errors that name a label, script,
 // The call stack is full (a script that calls itself without end); followed by the tail.
 constexpr const char* kMsgCallStackFull =
     "\x83X\x83^\x83" "b\x83N\x83G\x83\x89\x81[\ncall,callmes,fcall\x82\xaa\x90[\x82\xb7\x82\xac\x82\xdc\x82\xb7\n\n";
 // The block stack is full; followed by the tail.
 constexpr const char* kMsgBlockStackFull =
     "\x83X\x83^\x83" "b\x83N\x83G\x83\x89\x81[\nif,while,for,func\x83u\x83\x8d\x83" "b\x83N\x82\xaa\x90[\x82\xb7\x82\xac\x82\xdc\x82\xb7\n\n";
+// head + name + a blank line + the tail: the form of the errors that name a label, script,
 // function or array.
 inline CString NamedFatalText(const char* head, const CString& name) {
     return CString(head) + name + "\n\n" + kMsgFatalTail;

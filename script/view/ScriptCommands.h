@@ -1,7 +1,7 @@
 #pragma once
 // The script engine's own commands: the interpreter's small commands, labels, jumps and calls,
-// blocks, and the commands on variables and switches. Each returns 0 when done, negative when it
-// failed.
+// blocks, and the commands on variables and switches. Each returns as a command handler does
+// (EngineRegistry.h): the value is not read; a failure shows in the game state.
 #include "script/Stacks.h"
 
 class CScriptLine;

@@ -7,8 +7,9 @@ class CDibImage;
 class CScriptLine;
 class CVornithView;
 
-// Opcode 102: loads string argument 0 + ".cmp" from archive "04"; a missing or malformed entry is
-// a fatal script error.
+// Opcode 102: loads string argument 0 + ".cmp" from archive "04"; a missing entry, or one cut
+// short of its cursor table, is a fatal script error (a picture that does not decode only leaves
+// no area to choose).
 int LoadClickMap(CVornithView& v, const CScriptLine& line);
 // Opcode 103.
 int CmdFreeClickMap(CVornithView& v, const CScriptLine& line);
