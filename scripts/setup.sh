@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config git clang libclang-rt-14-dev
-  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
+  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
   zlib1g-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick pngcheck sox ffmpeg

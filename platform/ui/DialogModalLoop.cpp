@@ -57,7 +57,19 @@ CSdlSystemPointerScope::~CSdlSystemPointerScope() {
     SDL_ShowCursor(m_nShown);
 }
 
-void RunSdlModalLoop(CSdlBackend& backend, ISdlModalWindow*& current, ISdlModalWindow& window) {
+namespace {
+
+// Raising asks a window manager to activate the window; without one nobody would give the focus
+// back when the box that had it goes (the keys would reach no window), so it is set as well.
+void GiveFocusTo(SDL_Window* to) {
+    if (!to) return;
+    SDL_RaiseWindow(to);
+    SDL_SetWindowInputFocus(to);
+}
+
+}  // namespace
+
+void RunSdlModalLoop(CSdlBackend& backend, ISdlModalWindow*& current, ISdlModalWindow& window, SDL_Window* owner) {
     ISdlModalWindow* outer = current;
     current = &window;
     {
@@ -79,4 +91,5 @@ void RunSdlModalLoop(CSdlBackend& backend, ISdlModalWindow*& current, ISdlModalW
         }
     }
     current = outer;
+    GiveFocusTo(outer ? SDL_GetWindowFromID(outer->WindowId()) : owner);
 }

@@ -62,5 +62,7 @@ private:
 
 // Runs window until it is done: its events go to it, input to the main window is dropped, and
 // posted messages (timer ticks) keep reaching their windows; a quit request stays queued for the
-// main loop. current is the backend's slot of the window that is up (restored afterwards).
-void RunSdlModalLoop(CSdlBackend& backend, ISdlModalWindow*& current, ISdlModalWindow& window);
+// main loop. current is the backend's slot of the window that is up (restored afterwards). Once
+// it is done the focus goes back to the window it came over, as to its owner: the modal window
+// that was up before it, else owner (the main window, when there is one).
+void RunSdlModalLoop(CSdlBackend& backend, ISdlModalWindow*& current, ISdlModalWindow& window, SDL_Window* owner);

@@ -100,5 +100,5 @@ void CSdlBackend::ShowDialog(CDialog& dlg) {
         AnswerDialogUnshown(dlg);
         return;
     }
-    RunSdlModalLoop(*this, m_p->box, window);
+    RunSdlModalLoop(*this, m_p->box, window, m_p->window);
 }

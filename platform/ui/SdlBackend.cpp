@@ -6,6 +6,7 @@
 
 #include "platform/core/Encoding.h"
 #include "platform/msg/Clock.h"
+#include "platform/ui/DisplayLoss.h"
 #include "platform/ui/FrameCopy.h"
 #include "platform/ui/SdlBackendImpl.h"
 #include "platform/ui/SdlMessageBox.h"
@@ -19,6 +20,7 @@ bool InitSdlVideo() {
     // Mouse messages come only while the pointer is over the client area, so their points stay
     // inside it (no capture while a button is held).
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    EndProcessWhenDisplayIsLost();
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 

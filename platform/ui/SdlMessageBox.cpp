@@ -73,6 +73,6 @@ int CSdlBackend::ShowMessageBox(const MessageBoxRequest& request) {
         std::fprintf(stderr, "[%s] %s\n", request.caption.c_str(), Cp932ToUtf8(request.text.str()).c_str());
         return (request.type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
     }
-    RunSdlModalLoop(*this, m_p->box, box);
+    RunSdlModalLoop(*this, m_p->box, box, m_p->window);
     return box.Result();
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The layering rules of the source tree, checked on every file:
-#  - only platform/ includes SDL, FreeType, fontconfig or FFmpeg headers (bench/ compares with
+#  - only platform/ includes SDL, FreeType, fontconfig, FFmpeg or X11 headers (bench/ compares with
 #    them as references and is left out);
 #  - a platform library includes only the platform libraries below it and no engine folder;
 #  - a subsystem library (a subsystem folder outside its view/ folder) includes only platform/,
@@ -33,7 +33,7 @@ files() {
 # 1. Third-party media headers stay inside platform/.
 while IFS= read -r f; do
   while IFS= read -r line; do report "$f" "$line"; done < <(
-    grep -nE '#\s*include\s*[<"](SDL[^>"]*|ft2build\.h|freetype/[^>"]*|fontconfig/[^>"]*|libav[a-z]*/[^>"]*|libsw[a-z]*/[^>"]*)[>"]' "$f")
+    grep -nE '#\s*include\s*[<"](SDL[^>"]*|ft2build\.h|freetype/[^>"]*|fontconfig/[^>"]*|libav[a-z]*/[^>"]*|libsw[a-z]*/[^>"]*|X11/[^>"]*)[>"]' "$f")
 done < <(files . ':!platform' ':!bench')
 
 # 2. Platform libraries.

@@ -95,6 +95,14 @@ smoke_game_with_scripts() {
   "$2" build "$3" "$work/game/script/01" >/dev/null || smoke_engine_fail "the script did not assemble"
 }
 
+# The system menu's picture as the game has it ("smenu" of $work/game/data/00) in $work/smenu.png,
+# through the archive tool $1 and the picture tool $2.
+smoke_system_menu_picture() {
+  mkdir -p "$work/pictures"
+  "$1" extract "$work/game/data/00" "$work/pictures" >/dev/null || smoke_engine_fail "no pictures"
+  "$2" decode "$work/pictures/smenu.gps" "$work/smenu.png" >/dev/null || smoke_engine_fail "no system menu picture"
+}
+
 # Drags with the left button from x0 to a little past x1 along the screen row y, in six steps.
 smoke_drag_along() {
   local x0=$1 x1=$2 y=$3 step

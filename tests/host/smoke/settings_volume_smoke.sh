@@ -18,9 +18,7 @@ fail() { smoke_engine_fail "$@"; }
 
 # The sample game's data with this test's script, and the system menu's picture as the game has it.
 smoke_game_with_scripts "$sample" "$acdasm" "$scripts"
-mkdir -p "$work/pictures"
-"$arctool" extract "$work/game/data/00" "$work/pictures" >/dev/null || fail "no pictures"
-"$gpstool" decode "$work/pictures/smenu.gps" "$work/smenu.png" >/dev/null || fail "no system menu picture"
+smoke_system_menu_picture "$arctool" "$gpstool"
 read -r mw mh < <(identify -format "%w %h" "$work/smenu.png")
 "$geometry" >"$work/geometry" || fail "no settings dialog geometry"
 

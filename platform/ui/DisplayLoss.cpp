@@ -1,0 +1,17 @@
+#include "platform/ui/DisplayLoss.h"
+
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] int OnDisplayLost(Display*) {
+    // write(), not stdio: another thread may hold the stream's lock while it waits on the display.
+    static constexpr char kMessage[] = "tessel: the connection to the display was lost\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    _exit(1);
+}
+
+}  // namespace
+
+void EndProcessWhenDisplayIsLost() { XSetIOErrorHandler(OnDisplayLost); }
