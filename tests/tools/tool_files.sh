@@ -142,6 +142,15 @@ expect_input_refused() {  # row input named what
   ((rc == 1)) || fail "$1 $4: status $rc"
   grep -qF "$3" "$dir/err" || fail "$1 $4 names no file: $(cat "$dir/err")"
   [[ -z $(ls -A "$w/o") ]] || fail "$1 $4 wrote $(ls -A "$w/o")"
+  # A file read whole that does not fit is one that cannot be read; an archive is read only as far
+  # as its header, unless its directory holds more than fits.
+  local archive=0
+  [[ $1 == arctool* || $1 == *" a.wav" ]] && archive=1
+  if [[ $4 == *" gib "* && archive -eq 0 ]]; then
+    grep -qF "cannot read $3: out of memory" "$dir/err" || fail "$1 $4: $(cat "$dir/err")"
+  elif [[ $4 == *" bomb "* && archive -eq 1 ]]; then
+    grep -qF "out of memory" "$dir/err" || fail "$1 $4 does not say it ran out of memory: $(cat "$dir/err")"
+  fi
 }
 
 n=0

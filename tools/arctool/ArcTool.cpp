@@ -1,6 +1,5 @@
 #include "tools/arctool/ArcTool.h"
 
-#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,8 +53,6 @@ bool OpenArchive(CArcFile& arc, const fs::path& archive, std::ostream& err) {
         }
     } catch (const CException& e) {
         err << "arctool: " << archive.string() << ": " << e.Describe().str() << "\n";
-    } catch (const std::bad_alloc&) {
-        err << "arctool: " << archive.string() << ": out of memory\n";
     }
     return false;
 }
