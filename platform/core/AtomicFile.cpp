@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <random>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,6 +70,37 @@ int rememberTemporary(const std::string& path) {
     return -1;
 }
 
+// Holds back the signals that end a program (in the calling thread) for as long as it lives.
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signal);
+        pthread_sigmask(SIG_BLOCK, &ending, &m_previous);
+    }
+    ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+private:
+    sigset_t m_previous;
+};
+
+// Creates the temporary file and lists it with the ending signals held back, so that a handler
+// removing the listed files cannot run in between and miss it; -1 with errno on failure.
+int createListed(const std::string& path, int oflags, int& slot) {
+    int fd, err;
+    {
+        EndingSignalsHeld held;
+        fd = ::open(path.c_str(), oflags, 0666);
+        err = errno;
+        slot = fd >= 0 ? rememberTemporary(path) : -1;
+    }
+    errno = err;
+    return fd;
+}
+
 void forgetTemporary(int slot) {
     if (slot >= 0) g_temporaries[slot].state.store(slotFree, std::memory_order_release);
 }
@@ -117,12 +149,12 @@ BOOL CAtomicFile::OpenTemporary(const std::string& target, UINT flags, CFileExce
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string temporary = temporaryPath(folder, base, nameMax, random() % 1000000);
-        int fd = ::open(temporary.c_str(), O_CREAT | O_EXCL | O_CLOEXEC | (readToo ? O_RDWR : O_WRONLY), 0666);
+        int slot = -1;
+        const int fd = createListed(temporary, O_CREAT | O_EXCL | O_CLOEXEC | (readToo ? O_RDWR : O_WRONLY), slot);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return fail(errno);
         }
-        const int slot = rememberTemporary(temporary);
         std::FILE* fp = nullptr;
         if (!replacing || keepAttributes(fd, old)) fp = ::fdopen(fd, readToo ? "r+b" : "wb");
         if (!fp) {
