@@ -8,9 +8,10 @@
 namespace arctool {
 
 // Packs the files directly inside folder, in name order; names beginning with a dot are left out
-// unless bHidden, and so is the archive itself when it is written into the folder. Fails on a sub-folder, anything else that is not a regular file (a FIFO, a
-// device, a link to one, a dangling link), files together larger than an archive holds, a name
-// that has no Shift-JIS form or is longer than 30 bytes in it, or names equal but for case.
+// unless bHidden, and so is the archive itself when it is written into the folder. Fails on a
+// sub-folder, anything else that is not a regular file (a FIFO, a device, a link to one, a dangling
+// link), files together larger than an archive holds, a name that has no Shift-JIS form or is
+// longer than 30 bytes in it, or names equal but for case.
 int Pack(const std::filesystem::path& folder, const std::filesystem::path& archive, std::ostream& err,
          bool bHidden = false);
 // One line per entry in directory order: name (UTF-8), size, offset.
