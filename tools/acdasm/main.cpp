@@ -99,7 +99,7 @@ static int Command(int argc, char** argv) {
     try {
         return Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::bad_alloc&) {
-        throw;  // said as every tool says it
+        throw;  // RunTool says so, naming the command line, as in every tool
     } catch (const std::exception& e) {
         std::cerr << "tessel-acdasm: " << e.what() << "\n";
         return 1;
