@@ -399,10 +399,13 @@ for s in INT TERM HUP; do
   fi
 done
 
-# cfgtool set changes only the settings named, keeping the rest as the file holds them.
+# cfgtool set changes only the settings named, keeping the rest as the file holds them (also what
+# follows the 104 bytes the engine reads).
 w=$dir/set$((n += 1)); mkdir "$w"
 "${tool[cfgtool]}" build "$w/aecfg" --script s --data d --sound so --save sv --width 800 --height 600 --scenes 2
+printf 'more' >>"$w/aecfg"
 run "$w/aecfg" "" "cfgtool set {I} --cd 1"
+[[ $(tail -c 4 "$w/aecfg") == more ]] || fail "cfgtool set dropped what follows the settings"
 ((rc == 0)) || fail "cfgtool set: status $rc: $(cat "$dir/err")"
 run "$w/aecfg" "" "cfgtool dump {I}"
 expected=$'screen 800 x 600\nscript folder "s"\ndata folder "d"\nsound folder "so"\nsave folder "sv"\nCD audio 1 (on)\nscenes 2'
