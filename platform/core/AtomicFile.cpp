@@ -1,10 +1,14 @@
 #include "platform/core/AtomicFile.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <random>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +24,85 @@ std::string folderOf(const std::string& path) {
 std::string baseNameOf(const std::string& path) {
     auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The temporary name: ".NAME.tmpN", with NAME cut (at the start of a character) where the whole
+// would pass the folder's limit on the length of a name, so that it fits whenever the target does.
+std::string temporaryPath(const std::string& folder, const std::string& base, long nameMax, unsigned number) {
+    const std::string suffix = ".tmp" + std::to_string(number);
+    const long room = nameMax - 1 - static_cast<long>(suffix.size());
+    size_t keep = std::min(base.size(), static_cast<size_t>(std::max(room, 1L)));
+    while (keep > 1 && keep < base.size() && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80) --keep;
+    return folder + "." + base.substr(0, keep) + suffix;
+}
+
+// The new file gets the owner and group of the old one where the system allows (a user may give
+// a file only a group of theirs, root any owner), then its permissions, which a change of owner
+// may clear.
+bool keepAttributes(int fd, const struct stat& old) {
+    const bool kept = ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+    static_cast<void>(kept);  // not allowed: the writer's, as for a new file
+    return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// The temporary files being written, for RemoveAtomicTemporaryFiles: a slot is free, being filled
+// or holds a path. Lock-free, so that a signal handler may read it while any thread writes.
+enum SlotState : int { slotFree, slotFilling, slotHeld };
+struct TemporarySlot {
+    std::atomic<int> state{slotFree};
+    char path[PATH_MAX];
+};
+static_assert(std::atomic<int>::is_always_lock_free);
+constexpr int kTemporarySlots = 16;
+TemporarySlot g_temporaries[kTemporarySlots];
+
+// The slot that now holds the path; -1 when none is free (then only a signal's clean-up misses it).
+int rememberTemporary(const std::string& path) {
+    if (path.size() >= PATH_MAX) return -1;
+    for (int i = 0; i < kTemporarySlots; ++i) {
+        int expected = slotFree;
+        if (g_temporaries[i].state.compare_exchange_strong(expected, slotFilling, std::memory_order_acquire)) {
+            std::memcpy(g_temporaries[i].path, path.c_str(), path.size() + 1);
+            g_temporaries[i].state.store(slotHeld, std::memory_order_release);
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Holds back the signals that end a program (in the calling thread) for as long as it lives.
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signal);
+        pthread_sigmask(SIG_BLOCK, &ending, &m_previous);
+    }
+    ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+private:
+    sigset_t m_previous;
+};
+
+// Creates the temporary file and lists it with the ending signals held back, so that a handler
+// removing the listed files cannot run in between and miss it; -1 with errno on failure.
+int createListed(const std::string& path, int oflags, int& slot) {
+    int fd, err;
+    {
+        EndingSignalsHeld held;
+        fd = ::open(path.c_str(), oflags, 0666);
+        err = errno;
+        slot = fd >= 0 ? rememberTemporary(path) : -1;
+    }
+    errno = err;
+    return fd;
+}
+
+void forgetTemporary(int slot) {
+    if (slot >= 0) g_temporaries[slot].state.store(slotFree, std::memory_order_release);
 }
 
 // Makes the rename itself durable; a folder that cannot be synced is not an error of the write.
@@ -56,32 +139,35 @@ BOOL CAtomicFile::OpenTemporary(const std::string& target, UINT flags, CFileExce
     std::string base = baseNameOf(target);
     if (base.empty() || base == "." || base == "..") return fail(EISDIR);
     bool readToo = (flags & 0x3) == modeReadWrite;
+    struct stat old;
+    const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    // A file the user may not write stays as it is, as it would when written in place.
+    if (replacing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return fail(errno);
+    const std::string folder = folderOf(target);
+    long nameMax = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    if (nameMax <= 0) nameMax = NAME_MAX;
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string temporary = folderOf(target) + "." + base + ".tmp" + std::to_string(random() % 1000000);
-        int fd = ::open(temporary.c_str(), O_CREAT | O_EXCL | O_CLOEXEC | (readToo ? O_RDWR : O_WRONLY), 0666);
+        std::string temporary = temporaryPath(folder, base, nameMax, random() % 1000000);
+        int slot = -1;
+        const int fd = createListed(temporary, O_CREAT | O_EXCL | O_CLOEXEC | (readToo ? O_RDWR : O_WRONLY), slot);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return fail(errno);
         }
-        // The new file keeps the permissions of the one it replaces.
-        struct stat old;
-        if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0) {
-            int err = errno;
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            return fail(err);
-        }
-        std::FILE* fp = ::fdopen(fd, readToo ? "r+b" : "wb");
+        std::FILE* fp = nullptr;
+        if (!replacing || keepAttributes(fd, old)) fp = ::fdopen(fd, readToo ? "r+b" : "wb");
         if (!fp) {
             int err = errno;
             ::close(fd);
             ::unlink(temporary.c_str());
+            forgetTemporary(slot);
             return fail(err);
         }
         AttachStream(fp, name);
         m_target = target;
         m_temporary = std::move(temporary);
+        m_nSlot = slot;
         return TRUE;
     }
     return fail(EEXIST);
@@ -97,10 +183,10 @@ void CAtomicFile::Commit() {
     if (!err && std::rename(m_temporary.c_str(), m_target.c_str()) != 0) err = errno;
     if (err) {
         ::unlink(m_temporary.c_str());
-        m_temporary.clear();
+        ForgetTemporary();
         throw CFileException(CFileException::OsErrorToException(err), m_strFileName, err);
     }
-    m_temporary.clear();
+    ForgetTemporary();
     syncFolder(folderOf(m_target));
 }
 
@@ -110,8 +196,21 @@ void CAtomicFile::Abort() {
     CFile::Abort();
     if (!m_temporary.empty()) {
         ::unlink(m_temporary.c_str());
-        m_temporary.clear();
+        ForgetTemporary();
     }
+}
+
+// After the temporary file was renamed or removed: a signal's clean-up that still sees the name
+// finds nothing there.
+void CAtomicFile::ForgetTemporary() {
+    m_temporary.clear();
+    forgetTemporary(m_nSlot);
+    m_nSlot = -1;
+}
+
+void RemoveAtomicTemporaryFiles() {
+    for (TemporarySlot& slot : g_temporaries)
+        if (slot.state.load(std::memory_order_acquire) == slotHeld) ::unlink(slot.path);
 }
 
 namespace {

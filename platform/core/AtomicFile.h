@@ -2,7 +2,9 @@
 // Files that must survive a crash (slot saves, the system file, settings) are written to a
 // temporary file in the same folder and renamed over the old one only once complete and on disk:
 // after a crash the old file or the new one is there, never a part of either. The new file keeps
-// the permissions of the one it replaces.
+// the permissions, and where the system allows the owner and group, of the one it replaces; a file
+// the user may not write is refused (EACCES), as writing it in place would be. The temporary name
+// fits wherever the target's name does.
 #include <cstddef>
 #include <string>
 
@@ -32,11 +34,18 @@ public:
 private:
     BOOL OpenTemporary(const std::string& target, UINT flags, CFileException* error);
 
+    void ForgetTemporary();
+
     std::string m_target;     // native path of the file replaced
     std::string m_temporary;  // native path of the temporary file, empty when none
+    int m_nSlot = -1;         // its place among the temporary files a signal handler removes
 };
 
 // Replaces the file at an engine path by size bytes of data in the way above; throws CFileException.
 void WriteFileAtomic(const char* enginePath, const void* data, size_t size);
 // The same for a path of the file system.
 void WriteNativeFileAtomic(const std::string& nativePath, const void* data, size_t size);
+
+// Removes every temporary file being written now, so that a program ended by a signal leaves none
+// behind; async-signal-safe, for the handler of a program that installs one (the engine does not).
+void RemoveAtomicTemporaryFiles();

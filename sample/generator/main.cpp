@@ -9,6 +9,7 @@
 #include "sample/generator/SampleData.h"
 #include "sample/generator/TownMapData.h"
 #include "tools/support/ToolFiles.h"
+#include "tools/support/ToolRun.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ bool IsFolder(const char* path) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Command(int argc, char** argv) {
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr, "usage: tessel-samplegen DATA_FOLDER [SOUND_FOLDER]\n");
         return 2;
@@ -53,4 +54,8 @@ int main(int argc, char** argv) {
     if (argc == 3)
         for (const auto& [name, bytes] : SystemSoundFiles()) written = written && WriteFile(std::string(argv[2]) + "/" + name, bytes);
     return written ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    return RunTool("tessel-samplegen", argc, argv, [&] { return Command(argc, argv); });
 }

@@ -5,7 +5,10 @@
 # beside its place and renamed over it: a FIFO, a symbolic link (to a file, to a device or
 # dangling) in its place is refused and left as it is, a failed write keeps the previous file and
 # says which file and why, and no temporary file stays behind. Numbers out of range are refused.
-# Each table below has one row per tool and command; each case runs over every row.
+# An output that is one of the command's inputs is refused before anything is written; an input is
+# read to its end whatever size it reports; running out of memory and an unwritable standard
+# output are errors naming their cause; a replaced file keeps its owner; a signal leaves no
+# temporary file. Each table below has one row per tool and command; each case runs over every row.
 #
 #   tool_files.sh NAME=PROGRAM...   (arctool acdasm gpstool cmptool maptool asqtool cfgtool
 #                                    savetool soundtool samplegen)
@@ -18,7 +21,7 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Runs a row: its words, with {I} the input, {O} the output and {D} the output's folder.
-# Status in $rc, standard output in $dir/out, standard error in $dir/err.
+# Status in $rc, standard output in $dir/out (or $stdout_to), standard error in $dir/err.
 run() {  # input output row [prefix command...]
   local in=$1 out=$2 row=$3; shift 3
   local words=() word
@@ -28,7 +31,7 @@ run() {  # input output row [prefix command...]
   done
   words[0]=${tool[${words[0]}]}
   # Standard error through a pipe: a prefix may forbid writing any regular file.
-  "$@" timeout 20 "${words[@]}" 2>&1 >"$dir/out" | cat >"$dir/err"
+  "$@" timeout 20 "${words[@]}" 2>&1 >"${stdout_to:-$dir/out}" | cat >"$dir/err"
   rc=${PIPESTATUS[0]}
   if ((rc == 124)); then fail "$row waited ($in, $out)"; fi
 }
@@ -50,6 +53,11 @@ printf '\x80%.0s' {1..16} >>"$ok/a.wav"
   "${tool[arctool]}" pack "$ok/files" "$ok/files.arc" &&
   "${tool[cfgtool]}" build "$ok/aecfg" --scenes 2 || { echo "the fixtures could not be made"; exit 1; }
 printf 'not a save' >"$ok/0.sav"
+mkdir "$ok/sounds" && cp "$ok/a.wav" "$ok/sounds/a.wav"
+"${tool[arctool]}" pack "$ok/sounds" "$ok/sounds.arc" &&
+  "${tool[cmptool]}" build "$ok/pic.png" "$ok/table.txt" "$ok/a.cmp" &&
+  "${tool[maptool]}" build "$ok/grid.txt" "$ok/a.mmp" &&
+  "${tool[asqtool]}" build sheet "$ok/anim.txt" "$ok/a.asq" >/dev/null || { echo "the fixtures could not be made"; exit 1; }
 
 # Rows that read one input, {I}.
 input_rows=(
@@ -67,6 +75,7 @@ input_rows=(
   "asqtool build sheet {I} {O}"
   "asqtool dump {I}"
   "cfgtool dump {I}"
+  "cfgtool set {I} --cd 1"
   "savetool dump {I}"
   "soundtool info {I}"
   "soundtool decode {I} {O}"
@@ -101,27 +110,58 @@ make_input() {  # path case
     device) ln -s /dev/zero "$1" ;;
     missing) ln -s "$dir/nowhere" "$1" ;;
     huge) truncate -s 5G "$1" ;;
+    gib) truncate -s 1G "$1" ;;
+    bomb) ln -s "$bomb" "$1" ;;
   esac
 }
+
+# Under a small memory limit (where the build allows one), a tool that runs out of memory says so
+# by name: on a 1 GiB input (no larger than the tools take) and on an archive of 17 MB whose
+# directory unpacks to four million empty records (each 17-byte unit of it is a flag byte and 8
+# pairs of 18 zeros from the ring's pre-fill), more than the limit leaves room for.
+small_cases=()
+if [[ -n ${TESSEL_TOOL_SMALL_MEMORY_KB:-} ]]; then
+  small_cases=(gib bomb)
+  bomb=$dir/bomb.arc
+  le32() { printf '\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
+  printf '\x00\x00\x0f\x00\x0f\x00\x0f\x00\x0f\x00\x0f\x00\x0f\x00\x0f\x00\x0f' >"$dir/unit"
+  for i in {1..20}; do cat "$dir/unit" "$dir/unit" >"$dir/units" && mv "$dir/units" "$dir/unit"; done
+  packed=$(stat -c %s "$dir/unit")
+  count=$((packed / 17 * 144 / 38))
+  { printf 'arc\0\0\0\0\0'; printf "$(le32 $count)$(le32 0)$(le32 "$packed")$(le32 $((count * 38)))"; cat "$dir/unit"; } >"$bomb"
+  rm "$dir/unit"
+fi
 
 # Runs a row on a case's input in the fresh folder $w: it must refuse it by name and write nothing.
 # A huge input is given under a memory limit (where the build allows one): it is refused unread.
 expect_input_refused() {  # row input named what
   local prefix=()
   [[ $4 == *huge* && -n ${TESSEL_TOOL_MEMORY_KB:-} ]] && prefix=(bash -c "ulimit -v $TESSEL_TOOL_MEMORY_KB; exec \"\$@\"" -)
+  [[ $4 == *" gib "* || $4 == *" bomb "* ]] && prefix=(bash -c "ulimit -v $TESSEL_TOOL_SMALL_MEMORY_KB; exec \"\$@\"" -)
   run "$2" "$w/o/a.bin" "$1" "${prefix[@]}"
   ((rc == 1)) || fail "$1 $4: status $rc"
   grep -qF "$3" "$dir/err" || fail "$1 $4 names no file: $(cat "$dir/err")"
   [[ -z $(ls -A "$w/o") ]] || fail "$1 $4 wrote $(ls -A "$w/o")"
+  # A file read whole that does not fit is one that cannot be read; an archive is read only as far
+  # as its header, unless its directory holds more than fits.
+  local archive=0
+  [[ $1 == arctool* || $1 == *" a.wav" ]] && archive=1
+  if [[ $4 == *" gib "* && archive -eq 0 ]]; then
+    grep -qF "cannot read $3: out of memory" "$dir/err" || fail "$1 $4: $(cat "$dir/err")"
+  elif [[ $4 == *" bomb "* && archive -eq 1 ]]; then
+    grep -qF "out of memory" "$dir/err" || fail "$1 $4 does not say it ran out of memory: $(cat "$dir/err")"
+  fi
 }
 
 n=0
-for c in fifo folder device missing huge; do
+for c in fifo folder device missing huge "${small_cases[@]}"; do
   for row in "${input_rows[@]}"; do
     w=$dir/in$((n += 1)); mkdir "$w" "$w/o"
     make_input "$w/in" "$c"
     expect_input_refused "$row" "$w/in" "$w/in" "on a $c input"
   done
+  # An archive among a folder's files is one more file to pack.
+  [[ $c == bomb ]] && continue
   for row in "${folder_rows[@]}"; do
     w=$dir/in$((n += 1)); mkdir -p "$w/in" "$w/o"
     printf 'let "A" 1\n' >"$w/in/autorun.txt"
@@ -131,13 +171,27 @@ for c in fifo folder device missing huge; do
 done
 
 # The output cases: what stands in the output's place before the run, and what must be seen after.
+# A file of another user keeps its owner when root replaces it; one the user may not write is
+# refused (root may write any); a hard link's other name keeps the old file; a name as long as
+# the file system takes is written.
 echo keep >"$dir/kept"
-for c in fifo link device dangling no-space no-folder replaced; do
+output_cases=(fifo link device dangling no-space no-folder replaced linked long-name)
+if ((EUID != 0)); then
+  echo "not run as root: the cases of files of other users are skipped"
+elif ! setpriv --reuid=1234 --regid=1234 --clear-groups true 2>/dev/null; then
+  echo "setpriv cannot run as another user: a file the user may not write is not tried"
+  output_cases+=(owned)
+else
+  output_cases+=(owned protected)
+  chmod 755 "$dir"
+fi
+long=$(printf 'n%.0s' {1..250})
+for c in "${output_cases[@]}"; do
   for row in "${output_rows[@]}"; do
-    # A folder to extract into is made when missing.
-    [[ $c == no-folder && $row == *"{D}"* ]] && continue
+    # A folder to extract into is made when missing; its files are named by the archive.
+    [[ ($c == no-folder || $c == long-name) && $row == *"{D}"* ]] && continue
     w=$dir/out$((n += 1)); mkdir "$w"
-    o=$w/a.bin prefix=()
+    o=$w/a.bin prefix=() other=$dir/other$n
     case $c in
       fifo) mkfifo "$o" ;;
       link) ln -s "$dir/kept" "$o" ;;
@@ -146,6 +200,12 @@ for c in fifo link device dangling no-space no-folder replaced; do
       no-space) echo previous >"$o"; prefix=(bash -c 'ulimit -f 0; trap "" XFSZ; exec "$@"' -) ;;
       no-folder) o=$w/missing/a.bin ;;
       replaced) echo previous >"$o"; chmod 640 "$o" ;;
+      linked) echo previous >"$other"; ln "$other" "$o" ;;
+      long-name) o=$w/$long ;;
+      owned) echo previous >"$o"; chown 1234:1234 "$o" ;;
+      protected)
+        echo previous >"$o"; chmod 444 "$o"; chown -R 1234:1234 "$w"
+        prefix=(setpriv --reuid=1234 --regid=1234 --clear-groups) ;;
     esac
     run "$ok/unused" "$o" "$row" "${prefix[@]}"
     case $c in
@@ -153,12 +213,17 @@ for c in fifo link device dangling no-space no-folder replaced; do
       link | device | dangling) expected="a symbolic link stands in its place" ;;
       no-space) expected="File too large" ;;
       no-folder) expected="No such file or directory" ;;
-      replaced) expected="" ;;
+      protected) expected="Permission denied" ;;
+      *) expected="" ;;
     esac
     if [[ -z $expected ]]; then
-      ((rc == 0)) || fail "$row over a file: status $rc: $(cat "$dir/err")"
-      ! grep -qx previous "$o" || fail "$row over a file left it as it was"
-      [[ $(stat -c %a "$o") == 640 ]] || fail "$row over a file changed its permissions to $(stat -c %a "$o")"
+      ((rc == 0)) || fail "$row over a $c file: status $rc: $(cat "$dir/err")"
+      [[ -f $o ]] && ! grep -qx previous "$o" || fail "$row over a $c file left it as it was"
+      case $c in
+        replaced) [[ $(stat -c %a "$o") == 640 ]] || fail "$row over a file changed its permissions to $(stat -c %a "$o")" ;;
+        linked) [[ $(<"$other") == previous ]] || fail "$row wrote through a hard link" ;;
+        owned) [[ $(stat -c %u:%g "$o") == 1234:1234 ]] || fail "$row gave another user's file to $(stat -c %u:%g "$o")" ;;
+      esac
     else
       ((rc == 1)) || fail "$row onto a $c: status $rc"
       grep -qF "cannot write $o: $expected" "$dir/err" || fail "$row onto a $c: $(cat "$dir/err")"
@@ -166,11 +231,11 @@ for c in fifo link device dangling no-space no-folder replaced; do
     case $c in
       fifo) [[ -p $o ]] || fail "$row replaced the FIFO" ;;
       link | device | dangling) [[ -L $o ]] || fail "$row replaced the link" ;;
-      no-space) [[ $(<"$o") == previous ]] || fail "$row lost the previous file" ;;
+      no-space | protected) [[ $(<"$o") == previous ]] || fail "$row lost the previous file" ;;
     esac
     [[ $(cat "$dir/kept") == keep ]] || fail "$row wrote through a link"
     [[ ! -e $w/target ]] || fail "$row wrote through a dangling link"
-    left=$(ls -A "$w" | grep -v '^a.bin$')
+    left=$(ls -A "$w" | grep -vxF "${o##*/}")
     [[ -z $left ]] || fail "$row onto a $c left $left"
   done
 done
@@ -187,6 +252,8 @@ refused_rows=(
   "savetool dump $ok/0.sav --scenes 1x"
   "cfgtool $dir/aecfg"
   "cfgtool $dir/aecfg --scenes 3"
+  "cfgtool set $dir/aecfg --scenes 21"
+  "cfgtool set $dir/aecfg"
 )
 for row in "${refused_rows[@]}"; do
   w=$dir/r$((n += 1)); mkdir "$w"
@@ -198,7 +265,7 @@ cmp -s "$ok/aecfg" "$dir/aecfg" || fail "cfgtool rewrote a settings file it was 
 
 # What the settings file holds, and why the engine would refuse one; refusals go to standard error.
 run "$dir/aecfg" "" "cfgtool dump {I}"
-((rc == 0)) && grep -qx "virtual VRAMs 2" "$dir/out" || fail "cfgtool dump: status $rc: $(cat "$dir/out" "$dir/err")"
+((rc == 0)) && grep -qx "scenes 2" "$dir/out" || fail "cfgtool dump: status $rc: $(cat "$dir/out" "$dir/err")"
 printf 'cfx' | dd of="$dir/aecfg" conv=notrunc status=none
 run "$dir/aecfg" "" "cfgtool dump {I}"
 ((rc == 1)) && grep -qF "$dir/aecfg: the engine refuses it: it does not begin with \"cfg\"" "$dir/err" ||
@@ -212,6 +279,142 @@ mkdir "$dir/data"
 run "$dir/data" "" "samplegen {I} $dir/missing"
 ((rc == 1)) && grep -qF "$dir/missing" "$dir/err" || fail "samplegen into a missing folder: status $rc: $(cat "$dir/err")"
 [[ -z $(ls -A "$dir/data") ]] || fail "samplegen wrote $(ls -A "$dir/data") before it found the folder missing"
+
+# An output that is the input, by the same name, another name or a link, is refused before anything
+# is written, naming both. Each row's {I} is a copy of the valid input named first.
+same_rows=(
+  "pic.png gpstool encode {I} {O}"
+  "pic.gps gpstool decode {I} {O}"
+  "pic.png cmptool build {I} $ok/table.txt {O}"
+  "table.txt cmptool build $ok/pic.png {I} {O}"
+  "grid.txt maptool build {I} {O}"
+  "a.txt acdasm asm {I} {O}"
+  "a.acd acdasm dis {I} {O}"
+  "anim.txt asqtool build sheet {I} {O}"
+  "a.wav soundtool decode {I} {O}"
+  "sounds.arc soundtool decode {I} a.wav {O}"
+)
+for c in same-name other-name hard-link symbolic-link; do
+  for row in "${same_rows[@]}"; do
+    w=$dir/same$((n += 1)); mkdir "$w" "$w/sub"
+    i=$w/in fixture=$ok/${row%% *}
+    cp "$fixture" "$i"
+    case $c in
+      same-name) o=$i ;;
+      other-name) o=$w/sub/../in ;;
+      hard-link) o=$w/o; ln "$i" "$o" ;;
+      symbolic-link) o=$w/o; ln -s in "$o" ;;
+    esac
+    run "$i" "$o" "${row#* }"
+    ((rc == 1)) && grep -qF "cannot write $o: it is the input $i" "$dir/err" ||
+      fail "${row#* } with the input as output ($c): status $rc: $(cat "$dir/err")"
+    cmp -s "$fixture" "$i" || fail "${row#* } wrote over its input ($c)"
+    left=$(ls -A "$w" | grep -vx 'in\|sub\|o')
+    [[ -z $left ]] || fail "${row#* } with the input as output ($c) left $left"
+  done
+done
+# A folder's own output: pack leaves its archive out of a second run, acdasm build refuses to
+# write over one of its sources, and extract refuses an entry that would replace the archive it
+# reads (before any entry is written).
+w=$dir/own$((n += 1)); mkdir -p "$w/files"
+cp "$ok/files/a.bin" "$w/files/"
+for pass in 1 2; do
+  run "$w/files" "$w/files/out.arc" "arctool pack {I} {O}"
+  ((rc == 0)) || fail "arctool pack into its own folder, run $pass: status $rc: $(cat "$dir/err")"
+done
+run "$w/files/out.arc" "" "arctool list {I}"
+[[ $(cut -f1 "$dir/out") == a.bin ]] || fail "arctool pack packed its own archive: $(cat "$dir/out")"
+cp -r "$ok/scripts" "$w/scripts"
+run "$w/scripts" "$w/scripts/autorun.txt" "acdasm build {I} {O}"
+((rc == 1)) && grep -qF "cannot write $w/scripts/autorun.txt: it is the input $w/scripts/autorun.txt" "$dir/err" ||
+  fail "acdasm build over its own source: status $rc: $(cat "$dir/err")"
+cmp -s "$ok/scripts/autorun.txt" "$w/scripts/autorun.txt" || fail "acdasm build wrote over its source"
+mkdir "$w/entries" "$w/dst" && echo inner >"$w/entries/game.arc" && echo other >"$w/entries/b.bin"
+"${tool[arctool]}" pack "$w/entries" "$w/dst/game.arc" && cp "$w/dst/game.arc" "$w/game.arc"
+run "$w/dst/game.arc" "$w/dst/game.arc" "arctool extract {I} {D}"
+((rc == 1)) && grep -qF "cannot write $w/dst/game.arc: it is the input $w/dst/game.arc" "$dir/err" ||
+  fail "arctool extract over its own archive: status $rc: $(cat "$dir/err")"
+cmp -s "$w/game.arc" "$w/dst/game.arc" || fail "arctool extract replaced the archive it reads"
+[[ $(ls -A "$w/dst") == game.arc ]] || fail "arctool extract over its own archive wrote $(ls -A "$w/dst")"
+
+# A regular file that reports size 0 and holds data (as the files of /proc do) reads as a copy of
+# its bytes does: the same status, messages and output.
+sizeless=/proc/$$/cmdline
+for entry in "${input_rows[@]/#/file:}" "${folder_rows[@]/#/folder:}"; do
+  row=${entry#*:}
+  for copy in "" .copy; do
+    w=$dir/sizeless$n$copy; mkdir -p "$w/o"
+    i=$w/in
+    [[ $entry == folder:* ]] && { mkdir "$i"; i=$i/a.txt; }
+    if [[ -z $copy ]]; then ln -s "$sizeless" "$i"; else cp "$sizeless" "$i"; fi
+    run "$w/in" "$w/o/a.bin" "$row"
+    echo "$rc" >>"$dir/out"
+    sed "s|$w|W|g" "$dir/out" "$dir/err" >"$w.seen"
+  done
+  w=$dir/sizeless$n
+  cmp -s "$w.seen" "$w.copy.seen" && diff -r "$w/o" "$w.copy/o" >/dev/null ||
+    fail "$row reads a file of size 0 with data unlike its copy: $(diff "$w.seen" "$w.copy.seen")"
+  n=$((n + 1))
+done
+
+# A command that prints fails when standard output cannot be written, with the cause.
+printing_rows=(
+  "arctool list $ok/files.arc"
+  "acdasm dis $ok/a.acd"
+  "cmptool dump $ok/a.cmp"
+  "maptool dump $ok/a.mmp"
+  "asqtool dump $ok/a.asq"
+  "cfgtool dump $ok/aecfg"
+  "savetool dump $ok/0.sav"
+  "soundtool info $ok/a.wav"
+  "soundtool info $ok/sounds.arc a.wav"
+  "gpstool encode $ok/pic.png {O}"
+  "asqtool build sheet $ok/anim.txt {O}"
+)
+for row in "${printing_rows[@]}"; do
+  w=$dir/print$((n += 1)); mkdir "$w"
+  stdout_to=/dev/full run "$ok/unused" "$w/a.bin" "$row"
+  ((rc == 1)) && grep -qF "cannot write standard output: No space left on device" "$dir/err" ||
+    fail "$row onto a full standard output: status $rc: $(cat "$dir/err")"
+done
+
+# Ctrl-C, SIGTERM or SIGHUP while an output is written removes its temporary file; the tool ends
+# as the signal ends it. The tool is stopped once its temporary file is there, then signalled.
+mkdir "$dir/large" && truncate -s 64M "$dir/large/a.bin"
+for s in INT TERM HUP; do
+  w=$dir/signal$((n += 1)); mkdir "$w"
+  env --default-signal="$s" "${tool[arctool]}" pack "$dir/large" "$w/a.arc" 2>"$dir/err" &
+  pid=$!
+  until compgen -G "$w/.a.arc.tmp*" >/dev/null || ! kill -0 $pid 2>/dev/null; do :; done
+  kill -STOP $pid 2>/dev/null
+  if compgen -G "$w/.a.arc.tmp*" >/dev/null; then
+    kill -"$s" $pid && kill -CONT $pid
+    wait $pid 2>/dev/null  # the shell's own note of how the job ended
+    rc=$?
+    ((rc == 128 + $(kill -l "$s"))) || fail "arctool pack on SIG$s: status $rc: $(cat "$dir/err")"
+    [[ -z $(ls -A "$w") ]] || fail "arctool pack on SIG$s left $(ls -A "$w")"
+  else
+    wait $pid
+    fail "arctool pack ended before SIG$s could be sent: status $?"
+  fi
+done
+
+# cfgtool set changes only the settings named, keeping the rest as the file holds them (also what
+# follows the 104 bytes the engine reads).
+w=$dir/set$((n += 1)); mkdir "$w"
+"${tool[cfgtool]}" build "$w/aecfg" --script s --data d --sound so --save sv --width 800 --height 600 --scenes 2
+printf 'more' >>"$w/aecfg"
+run "$w/aecfg" "" "cfgtool set {I} --cd 1"
+[[ $(tail -c 4 "$w/aecfg") == more ]] || fail "cfgtool set dropped what follows the settings"
+((rc == 0)) || fail "cfgtool set: status $rc: $(cat "$dir/err")"
+run "$w/aecfg" "" "cfgtool dump {I}"
+expected=$'screen 800 x 600\nscript folder "s"\ndata folder "d"\nsound folder "so"\nsave folder "sv"\nCD audio 1 (on)\nscenes 2'
+[[ $(<"$dir/out") == "$expected" ]] || fail "cfgtool set changed more than the CD flag: $(cat "$dir/out")"
+printf 'cfx' | dd of="$w/aecfg" conv=notrunc status=none
+cp "$w/aecfg" "$w/refused"
+run "$w/aecfg" "" "cfgtool set {I} --cd 0"
+((rc == 1)) && grep -qF "$w/aecfg: the engine refuses it" "$dir/err" || fail "cfgtool set of a refused file: status $rc: $(cat "$dir/err")"
+cmp -s "$w/aecfg" "$w/refused" || fail "cfgtool set changed a file the engine refuses"
 
 ((failures == 0)) || { echo "$failures failures"; exit 1; }
 echo "every tool reads and writes its files alike"

@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "script/AcdText.h"
 #include "tools/acdasm/ScriptSources.h"
 #include "tools/support/ToolFiles.h"
+#include "tools/support/ToolRun.h"
 
 namespace {
 
@@ -21,6 +23,12 @@ std::string ReadFile(const std::string& path) {
     std::string why;
     if (!ReadInputFile(path, bytes, &why)) throw std::runtime_error(why);
     return std::string(bytes.begin(), bytes.end());
+}
+
+// Before anything is read or written.
+void RefuseOutputOverInput(const std::string& output, const std::string& input) {
+    std::string why;
+    if (!OutputIsNotAnInput(output, {input}, &why)) throw std::runtime_error(why);
 }
 
 void WriteFile(const std::string& path, const void* data, size_t size) {
@@ -50,6 +58,7 @@ int Run(const std::vector<std::string>& args) {
     if (args.size() == 3 && args[0] == "asm") {
         std::vector<BYTE> image;
         AcdTextError error;
+        RefuseOutputOverInput(args[2], args[1]);
         const std::string source = ReadFile(args[1]);
         if (!AssembleAcd(source, image, error)) {
             std::cerr << args[1] << ":" << error.nLine << ": " << error.strMessage << "\n";
@@ -60,6 +69,7 @@ int Run(const std::vector<std::string>& args) {
         return 0;
     }
     if ((args.size() == 2 || args.size() == 3) && args[0] == "dis") {
+        if (args.size() == 3) RefuseOutputOverInput(args[2], args[1]);
         const std::string bytes = ReadFile(args[1]);
         std::string text, error;
         if (!DisassembleAcd(std::vector<BYTE>(bytes.begin(), bytes.end()), text, error)) {
@@ -71,7 +81,7 @@ int Run(const std::vector<std::string>& args) {
         return 0;
     }
     if (args.size() == 3 && args[0] == "build") {
-        const std::vector<AcdSource> sources = ReadScriptSources(args[1]);
+        const std::vector<AcdSource> sources = ReadScriptSources(args[1], args[2]);
         const std::vector<BYTE> archive = BuildScriptArchive(sources);
         for (const AcdSource& source : sources) {
             const std::string entry = source.strEntryName.c_str();
@@ -85,11 +95,17 @@ int Run(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Command(int argc, char** argv) {
     try {
         return Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::bad_alloc&) {
+        throw;  // RunTool says so, naming the command line, as in every tool
     } catch (const std::exception& e) {
         std::cerr << "tessel-acdasm: " << e.what() << "\n";
         return 1;
     }
+}
+
+int main(int argc, char** argv) {
+    return RunTool("tessel-acdasm", argc, argv, [&] { return Command(argc, argv); });
 }

@@ -74,6 +74,8 @@ int Pack(const fs::path& folder, const fs::path& archive, std::ostream& err, boo
         err << "arctool: " << why << "\n";
         return 1;
     }
+    // The archive written into its own folder is not one of its files: a second run replaces it.
+    std::erase_if(files, [&](const fs::path& file) { return IsSameFile(file, archive); });
     std::vector<ArcWriteEntry> entries;
     std::set<std::string> lowered;
     // What the archive's 32-bit offsets leave for the files not read yet.
@@ -131,14 +133,10 @@ int List(const fs::path& archive, std::ostream& out, std::ostream& err) {
 int Extract(const fs::path& archive, const fs::path& folder, std::ostream& err) {
     CArcFile arc;
     if (!OpenArchive(arc, archive, err)) return 1;
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (!fs::is_directory(folder, ec)) {
-        err << "arctool: cannot create " << folder.string() << "\n";
-        return 1;
-    }
+    // Where each entry goes, all settled before anything is written.
     int result = 0;
     std::set<std::string> lowered;
+    std::vector<std::pair<const ArcEntry*, std::string>> outputs;
     for (const auto& e : arc.GetEntries()) {
         std::string utf8;
         if (!SafeEntryName(e.strName, utf8)) {
@@ -151,9 +149,23 @@ int Extract(const fs::path& archive, const fs::path& folder, std::ostream& err) 
             result = 1;
             continue;
         }
+        std::string why;
+        if (!OutputIsNotAnInput(folder / fs::path(utf8), {archive}, &why)) {
+            err << "arctool: " << why << "\n";
+            return 1;
+        }
+        outputs.emplace_back(&e, std::move(utf8));
+    }
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) {
+        err << "arctool: cannot create " << folder.string() << "\n";
+        return 1;
+    }
+    for (const auto& [entry, utf8] : outputs) {
         std::vector<BYTE> bytes;
         try {
-            if (arc.ReadAlloc(e.strName, bytes) != static_cast<int>(e.dwSize)) {
+            if (arc.ReadAlloc(entry->strName, bytes) != static_cast<int>(entry->dwSize)) {
                 err << "arctool: short read of " << utf8 << "\n";
                 result = 1;
                 continue;

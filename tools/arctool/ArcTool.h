@@ -8,9 +8,10 @@
 namespace arctool {
 
 // Packs the files directly inside folder, in name order; names beginning with a dot are left out
-// unless bHidden. Fails on a sub-folder, anything else that is not a regular file (a FIFO, a
-// device, a link to one, a dangling link), files together larger than an archive holds, a name
-// that has no Shift-JIS form or is longer than 30 bytes in it, or names equal but for case.
+// unless bHidden, and so is the archive itself when it is written into the folder. Fails on a
+// sub-folder, anything else that is not a regular file (a FIFO, a device, a link to one, a dangling
+// link), files together larger than an archive holds, a name that has no Shift-JIS form or is
+// longer than 30 bytes in it, or names equal but for case.
 int Pack(const std::filesystem::path& folder, const std::filesystem::path& archive, std::ostream& err,
          bool bHidden = false);
 // One line per entry in directory order: name (UTF-8), size, offset.
@@ -18,7 +19,9 @@ int List(const std::filesystem::path& archive, std::ostream& out, std::ostream& 
 // Writes every entry into folder (created when missing). Names that would leave the folder, and
 // later entries that the engine cannot reach because an earlier name is equal but for case, are
 // skipped with a message and make the result 1. Each file is written as every tool writes its
-// output: a symbolic link, or anything but a regular file, in its place stops the extraction.
+// output: a symbolic link, or anything but a regular file, in its place stops the extraction. An
+// entry that would be written over the archive itself refuses the whole extraction, before any
+// file is written.
 int Extract(const std::filesystem::path& archive, const std::filesystem::path& folder, std::ostream& err);
 
 // The command line: pack <folder> <archive> | list <archive> | extract <archive> <folder>.

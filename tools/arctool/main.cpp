@@ -1,5 +1,8 @@
 #include <iostream>
 
 #include "tools/arctool/ArcTool.h"
+#include "tools/support/ToolRun.h"
 
-int main(int argc, char** argv) { return arctool::Main(argc, argv, std::cout, std::cerr); }
+int main(int argc, char** argv) {
+    return RunTool("tessel-arctool", argc, argv, [&] { return arctool::Main(argc, argv, std::cout, std::cerr); });
+}

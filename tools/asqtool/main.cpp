@@ -7,6 +7,7 @@
 #include "platform/core/Encoding.h"
 #include "tools/asqtool/AsqWriter.h"
 #include "tools/support/ToolFiles.h"
+#include "tools/support/ToolRun.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ int Fail(const std::string& message) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Command(int argc, char** argv) {
     if (argc < 2) return Usage();
     const std::string command = argv[1];
     std::vector<BYTE> input;
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command != "build" || argc != 5) return Usage();
-    if (!ReadInputFile(argv[3], input, &error)) return Fail(error);
+    if (!OutputIsNotAnInput(argv[4], {argv[3]}, &error) || !ReadInputFile(argv[3], input, &error)) return Fail(error);
     AsqLayout layout;
     if (!ParseAsqDescription(std::string(input.begin(), input.end()), &layout, &error))
         return Fail(std::string(argv[3]) + ": " + error);
@@ -48,4 +49,8 @@ int main(int argc, char** argv) {
     if (!WriteOutputFile(argv[4], BuildAsq(layout), &error)) return Fail(error);
     std::printf("%s: %zu frames\n", argv[4], layout.frames.size());
     return 0;
+}
+
+int main(int argc, char** argv) {
+    return RunTool("tessel-asqtool", argc, argv, [&] { return Command(argc, argv); });
 }

@@ -49,6 +49,7 @@ bool ParseCursorTable(std::string_view text, std::array<INT32, kClickMapAreas>& 
 
 bool BuildCmp(const std::string& picturePath, const std::string& tablePath, const std::string& outputPath,
               std::string* pError) {
+    if (!OutputIsNotAnInput(outputPath, {picturePath, tablePath}, pError)) return false;
     CDibImage picture;
     if (!ReadPicture(picturePath, 24, picture, pError)) return false;
     std::vector<BYTE> table;

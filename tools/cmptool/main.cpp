@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/cmptool/CmpTool.h"
+#include "tools/support/ToolRun.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ int Usage() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Command(int argc, char** argv) {
     if (argc < 2) return Usage();
     const std::string command = argv[1];
     std::string error;
@@ -40,4 +41,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     return Usage();
+}
+
+int main(int argc, char** argv) {
+    return RunTool("tessel-cmptool", argc, argv, [&] { return Command(argc, argv); });
 }

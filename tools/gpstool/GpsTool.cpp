@@ -98,6 +98,7 @@ bool WritePng(const CDibImage& image, const std::string& path, std::string* pErr
 
 int EncodeGps(const std::string& input, const std::string& output, int nBits, int nOriginX, int nOriginY,
               std::string* pError) {
+    if (!OutputIsNotAnInput(output, {input}, pError)) return -1;
     CDibImage picture;
     if (!ReadPicture(input, nBits, picture, pError)) return -1;
     picture.m_nOriginX = nOriginX;
@@ -112,6 +113,7 @@ int EncodeGps(const std::string& input, const std::string& output, int nBits, in
 }
 
 bool DecodeGps(const std::string& input, const std::string& output, std::string* pError) {
+    if (!OutputIsNotAnInput(output, {input}, pError)) return false;
     std::vector<BYTE> file;
     if (!ReadInputFile(input, file, pError)) return false;
     CDibImage picture;

@@ -8,6 +8,7 @@
 
 #include "tools/gpstool/GpsTool.h"
 #include "tools/support/ToolNumbers.h"
+#include "tools/support/ToolRun.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ bool ParseOrigin(std::string_view text, int& x, int& y) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Command(int argc, char** argv) {
     if (argc < 2) return Usage();
     const std::string command = argv[1];
     std::string error;
@@ -64,4 +65,8 @@ int main(int argc, char** argv) {
     }
     std::printf("%s: coding %d\n", argv[i + 1], coding);
     return 0;
+}
+
+int main(int argc, char** argv) {
+    return RunTool("tessel-gpstool", argc, argv, [&] { return Command(argc, argv); });
 }

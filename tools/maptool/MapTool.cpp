@@ -106,7 +106,7 @@ std::string FormatGrid(const MapFileData& map) {
 int Build(const std::string& gridPath, const std::string& mapPath, std::ostream& err) {
     std::vector<BYTE> bytes;
     std::string why;
-    if (!ReadInputFile(gridPath, bytes, &why)) {
+    if (!OutputIsNotAnInput(mapPath, {gridPath}, &why) || !ReadInputFile(gridPath, bytes, &why)) {
         err << "maptool: " << why << "\n";
         return 1;
     }

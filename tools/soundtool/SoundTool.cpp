@@ -101,13 +101,17 @@ int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 }
 
 int Decode(const std::vector<std::string>& args, std::ostream& err) {
+    std::string why;
+    if (!OutputIsNotAnInput(args.back(), {args[0]}, &why)) {
+        err << why << "\n";
+        return 1;
+    }
     CWaveSource source;
     std::vector<std::string> in(args.begin(), args.end() - 1);
     if (int r = OpenSound(in, source, err)) return r;
     if (int r = Prepare(source, err)) return r;
     std::vector<BYTE> pcm(PresentOutSize(source));
     if (!pcm.empty()) source.Read(pcm.data(), static_cast<DWORD>(pcm.size()));
-    std::string why;
     if (!WriteOutputFile(args.back(), BuildPcmWave(*source.GetDstFormat(), pcm), &why)) {
         err << why << "\n";
         return 1;

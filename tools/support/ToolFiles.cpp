@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <new>
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/File.h"
@@ -32,24 +33,40 @@ bool ReadInputFile(const fs::path& path, std::vector<BYTE>& bytes, std::string* 
         *pError = Failure("read", path, FileErrorReason(cause.m_lOsError));
         return false;
     }
+    auto tooLarge = [&](const std::string& size) {
+        bytes.clear();
+        *pError = Failure("read", path, size + "more than the tool takes (at most " + std::to_string(nMaxSize) + ")");
+        return false;
+    };
     try {
         const unsigned long long length = static_cast<unsigned long long>(file.GetLength());
-        if (length > nMaxSize) {
-            *pError = Failure("read", path, std::to_string(length) + " bytes, more than the tool takes (at most " +
-                                                std::to_string(nMaxSize) + ")");
-            return false;
-        }
+        if (length > nMaxSize) return tooLarge(std::to_string(length) + " bytes, ");
+        // The size is where reading starts, not where it ends: a file of /proc says 0 and holds
+        // more, another may have grown or shrunk since it was measured. Read to the end.
         bytes.resize(static_cast<size_t>(length));
         size_t done = 0;
-        while (done < bytes.size()) {
-            const UINT n = file.Read(bytes.data() + done, static_cast<UINT>(std::min<size_t>(bytes.size() - done, UINT_MAX)));
-            if (n == 0) break;  // the file shrank since it was measured: what it holds now
+        for (;;) {
+            if (done < bytes.size()) {
+                const UINT n = file.Read(bytes.data() + done, static_cast<UINT>(std::min<size_t>(bytes.size() - done, UINT_MAX)));
+                if (n == 0) break;
+                done += n;
+                continue;
+            }
+            BYTE more[1 << 16];
+            const UINT n = file.Read(more, sizeof more);
+            if (n == 0) break;
+            if (done + n > nMaxSize) return tooLarge("");
+            bytes.insert(bytes.end(), more, more + n);
             done += n;
         }
         bytes.resize(done);
     } catch (const CFileException& e) {
         bytes.clear();
         *pError = Failure("read", path, FileErrorReason(e.m_lOsError));
+        return false;
+    } catch (const std::bad_alloc&) {
+        bytes = std::vector<BYTE>();
+        *pError = Failure("read", path, "out of memory");
         return false;
     }
     return true;
@@ -74,6 +91,21 @@ bool WriteOutputFile(const fs::path& path, const void* pData, size_t nSize, std:
     }
     *pError = Failure("write", path, FileErrorReason(error));
     return false;
+}
+
+bool IsSameFile(const fs::path& a, const fs::path& b) {
+    struct stat first, second;
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+bool OutputIsNotAnInput(const fs::path& output, const std::vector<fs::path>& inputs, std::string* pError) {
+    for (const fs::path& input : inputs)
+        if (IsSameFile(output, input)) {
+            *pError = Failure("write", output, "it is the input " + input.string());
+            return false;
+        }
+    return true;
 }
 
 bool WriteOutputFile(const fs::path& path, const std::vector<BYTE>& bytes, std::string* pError) {

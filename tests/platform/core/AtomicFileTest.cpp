@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/core/Archive.h"
@@ -81,6 +84,41 @@ TEST(CAtomicFile, TheNewFileKeepsThePermissionsOfTheOldOne) {
     WriteNativeFileAtomic(path, "new", 3);
     EXPECT_EQ(readFileText(path), "new");
     EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST(CAtomicFile, ANameAsLongAsTheFolderTakesIsWritten) {
+    TempDir dir;
+    // 255 bytes, the common limit: the temporary name is cut to fit, at a character's start.
+    const std::string name = std::string(252, 'n') + "\xE3\x81\x82";
+    WriteNativeFileAtomic(dir.file(name), "new", 3);
+    EXPECT_EQ(readFileText(dir.file(name)), "new");
+    EXPECT_EQ(entries(dir), 1u);
+}
+
+TEST(CAtomicFile, TheNewFileKeepsTheOwnerOfTheOldOne) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    TempDir dir;
+    const std::string path = dir.write("1.sav", "old");
+    ASSERT_EQ(::chown(path.c_str(), 1234, 1234), 0);
+    WriteFileAtomic(path.c_str(), "new", 3);
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 1234u);
+    EXPECT_EQ(st.st_gid, 1234u);
+    EXPECT_EQ(readFileText(path), "new");
+}
+
+TEST(CAtomicFile, TheTemporaryFilesBeingWrittenCanBeRemovedAtOnce) {
+    TempDir dir;
+    const std::string path = dir.write("0.sav", "old");
+    CAtomicFile f;
+    ASSERT_TRUE(f.OpenNative(path));
+    f.Write("new", 3);
+    EXPECT_EQ(entries(dir), 2u);
+    RemoveAtomicTemporaryFiles();  // as a tool's signal handler does
+    EXPECT_EQ(entries(dir), 1u);
+    EXPECT_THROW(f.Commit(), CFileException);
+    EXPECT_EQ(readFileText(path), "old");
 }
 
 }  // namespace
