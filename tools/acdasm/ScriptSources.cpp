@@ -1,25 +1,35 @@
 #include "tools/acdasm/ScriptSources.h"
 
-#include <filesystem>
 #include <stdexcept>
 
-#include "script/AcdText.h"
 #include "tools/support/ToolFiles.h"
+#include "tools/support/archive/ToolArchive.h"
 
-std::vector<AcdSource> ReadScriptSources(const std::string& nativeFolder) {
-    namespace fs = std::filesystem;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsTextSource(const fs::path& file) {
+    const std::string extension = file.extension().string();
+    return extension.size() == 4 && MakeLowerDBCS(extension) == ".txt";
+}
+
+}  // namespace
+
+std::vector<AcdSource> ReadScriptSources(const std::string& nativeFolder, bool bHidden, std::vector<fs::path>* pFiles) {
     std::vector<fs::path> entries;
     std::string why;
-    if (!ListFolder(nativeFolder, true, entries, &why)) throw std::runtime_error(why);
+    if (!ListFolder(nativeFolder, bHidden, entries, &why)) throw std::runtime_error(why);
     std::vector<AcdSource> sources;
+    ArchiveEntryNames names;
     for (const fs::path& entry : entries) {
-        if (entry.extension() != ".txt") continue;
+        if (!IsTextSource(entry)) continue;
+        std::string name;
+        if (!names.Add(entry, entry.stem().string() + ".acd", name, &why)) throw std::runtime_error(why);
         std::vector<BYTE> text;
         if (!ReadInputFile(entry, text, &why)) throw std::runtime_error(why);
-        std::string name;
-        if (!Utf8ToShiftJis(entry.stem().string() + ".acd", name))
-            throw std::runtime_error(entry.string() + ": the name has no Shift-JIS form");
         sources.push_back(AcdSource{CString(std::move(name)), std::string(text.begin(), text.end())});
+        if (pFiles) pFiles->push_back(entry);
     }
     return sources;
 }
