@@ -1,5 +1,6 @@
 #include "tools/acdasm/ScriptSources.h"
 
+#include <cctype>
 #include <stdexcept>
 
 #include "tools/support/ToolFiles.h"
@@ -9,9 +10,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// "x.txt", "x.TXT", ...: the engine finds the script "x" by any of them.
 bool IsTextSource(const fs::path& file) {
-    const std::string extension = file.extension().string();
-    return extension.size() == 4 && MakeLowerDBCS(extension) == ".txt";
+    std::string extension = file.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".txt";
 }
 
 }  // namespace
