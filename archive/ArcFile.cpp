@@ -46,6 +46,17 @@ BOOL CArcFile::Open(const CString& strFileName) {
     Close();
     auto file = std::make_unique<CFile>();
     if (!file->Open(strFileName, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) return FALSE;
+    return OpenFile(std::move(file));
+}
+
+BOOL CArcFile::OpenNative(const std::string& nativePath) {
+    Close();
+    auto file = std::make_unique<CFile>();
+    if (!file->OpenNative(nativePath, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) return FALSE;
+    return OpenFile(std::move(file));
+}
+
+BOOL CArcFile::OpenFile(std::unique_ptr<CFile> file) {
     bool ok;
     try {
         ok = ReadDirectory(*file);
@@ -107,7 +118,7 @@ bool CArcFile::ReadDirectory(CFile& file) {
         entry.dwSize = ReadLE32(record + kNameSize + 4);
         // Sizes must fit the int results. An entry that runs past the end of the file (a
         // truncated archive) stays: reading it delivers what the file holds.
-        if (entry.dwSize > 0x7FFFFFFF) return false;
+        if (entry.dwSize > kMaxEntrySize) return false;
         m_index.emplace(MakeLowerDBCS(entry.strName.str()), static_cast<int>(i));
         m_lstEntries.push_back(std::move(entry));
     }

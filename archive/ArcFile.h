@@ -22,6 +22,8 @@ public:
     static constexpr int kHeaderSize = 24;
     static constexpr int kRecordSize = 38;
     static constexpr int kNameSize = 30;
+    // The largest entry the reader takes: sizes must fit its int results.
+    static constexpr DWORD kMaxEntrySize = 0x7FFFFFFF;
 
     CArcFile() = default;
     virtual ~CArcFile();
@@ -32,6 +34,9 @@ public:
     // or is not a well-formed archive ("arcファイルの形式が不正です" shown); it stays closed then.
     // Read errors of the file come up as CFileException, also leaving it closed.
     BOOL Open(const CString& strFileName);
+    // The same for a path of the file system, opened as it is given: a "\" is part of a name and
+    // letter case counts (the tools open the archives they are named so).
+    BOOL OpenNative(const std::string& nativePath);
     void Close();
     bool IsOpen() const { return m_pFile != nullptr; }
 
@@ -55,6 +60,7 @@ public:
     const std::vector<ArcEntry>& GetEntries() const { return m_lstEntries; }
 
 private:
+    BOOL OpenFile(std::unique_ptr<CFile> file);
     bool ReadDirectory(CFile& file);
     int ReadAt(DWORD dwOffset, BYTE* pBuffer, size_t nCount);
 

@@ -29,6 +29,8 @@ std::vector<BYTE> BuildArchive(const std::vector<ArcWriteEntry>& entries) {
         BYTE* record = directory.data() + i * CArcFile::kRecordSize;
         std::memcpy(record, name.c_str(), static_cast<size_t>(name.GetLength()));
         const unsigned long long size = entries[i].data.size();
+        if (size > CArcFile::kMaxEntrySize)
+            throw std::invalid_argument("archive entry larger than 2147483647 bytes: " + name.str());
         if (offset + size > kArchiveSizeLimit) throw std::invalid_argument("archive entries exceed 4 GiB");
         PutU32(record + CArcFile::kNameSize, static_cast<DWORD>(offset));
         PutU32(record + CArcFile::kNameSize + 4, static_cast<DWORD>(size));

@@ -15,5 +15,6 @@ struct ArcWriteEntry {
 constexpr unsigned long long kArchiveSizeLimit = 0xFFFFFFFFull;
 
 // The archive's bytes. Throws std::invalid_argument for a name that is empty, longer than 30
-// bytes or holds a NUL, or when the entries do not fit 32-bit offsets.
+// bytes or holds a NUL, an entry larger than the reader takes (CArcFile::kMaxEntrySize), or when
+// the entries do not fit 32-bit offsets.
 std::vector<BYTE> BuildArchive(const std::vector<ArcWriteEntry>& entries);

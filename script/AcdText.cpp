@@ -354,12 +354,9 @@ std::vector<AcdMessageWarning> FindSingleByteInMessages(const std::vector<CScrip
                 ++i;
                 continue;
             }
-            std::string shown;
-            if (!ConvertsBack(text.substr(i, 1), shown)) {
-                shown.clear();
-                AppendHexEscapes(shown, text.substr(i, 1));
-            }
-            warnings.push_back(AcdMessageWarning{line.m_nSrcLine, shown});
+            std::string quoted;
+            AppendQuoted(quoted, text.substr(i, 1));
+            warnings.push_back(AcdMessageWarning{line.m_nSrcLine, quoted.substr(1, quoted.size() - 2)});
             break;
         }
     }

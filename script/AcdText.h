@@ -57,7 +57,7 @@ std::vector<BYTE> AssembleAcdOrThrow(std::string_view utf8);
 // apostrophes of ruby) shifts the rest of the message.
 struct AcdMessageWarning {
     int nSrcLine = 0;  // the line's source line
-    std::string strCharacter;  // the first such character, UTF-8 where it has a form
+    std::string strCharacter;  // the first such character as a quoted text writes it ("\x0a", "\\", "E")
 };
 std::vector<AcdMessageWarning> FindSingleByteInMessages(const std::vector<CScriptLine>& lines);
 

@@ -16,15 +16,18 @@ void ShowLoadError(const CString& strLowerName) {
 }  // namespace
 
 BOOL CScriptSet::LoadScripts(const CString& strScriptDir) {
-    FreeScripts();
     CArcFile arc;
-    bool opened = false;
     try {
-        opened = arc.Open(strScriptDir + "01");
+        arc.Open(strScriptDir + "01");
     } catch (CException&) {
-        opened = false;  // an unreadable archive is a missing one
+        // an unreadable archive is a missing one: it stays closed
     }
-    if (opened && arc.GetEntryCount() > 0) {
+    return LoadScripts(arc, strScriptDir);
+}
+
+BOOL CScriptSet::LoadScripts(CArcFile& arc, const CString& strScriptDir) {
+    FreeScripts();
+    if (arc.IsOpen() && arc.GetEntryCount() > 0) {
         const int nEntries = arc.GetEntryCount();
         m_nScriptCount = std::min(nEntries, kMaxScripts);
         m_pScripts.resize(static_cast<size_t>(m_nScriptCount));

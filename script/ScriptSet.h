@@ -10,6 +10,8 @@
 #include "script/AcdFormat.h"
 #include "script/Script.h"
 
+class CArcFile;
+
 // One hit of a label search.
 struct LabelMatch {
     int nScript = -1;
@@ -36,6 +38,9 @@ public:
     // "ACDファイルがありません". No "autorun.acd": its load-error box. TRUE when the start script
     // m_nAutorunScript is there to run; the caller then resets the interpreter and runs it.
     BOOL LoadScripts(const CString& strScriptDir);
+    // The same from an archive opened by the caller (closed: none there), its scripts taken as
+    // lying in strScriptDir; the archive is closed afterwards.
+    BOOL LoadScripts(CArcFile& arc, const CString& strScriptDir);
     // Empties the set (every script freed, indexes -1).
     void FreeScripts();
     // Rebuilds the cross-script indexes; LoadScripts does it. Call it after changing scripts.

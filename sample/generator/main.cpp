@@ -3,7 +3,6 @@
 // cursors into the data folder, and the system sounds into the sound folder (the files of effect
 // archive "03").
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "sample/generator/SampleData.h"
@@ -27,9 +26,9 @@ bool WriteArchive(const std::string& path, std::vector<ArcWriteEntry> entries, c
 
 // Checked before anything is made: painting the data takes a while.
 bool IsFolder(const char* path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return true;
-    std::fprintf(stderr, "tessel-samplegen: %s is not a folder\n", path);
+    std::string why;
+    if (CheckFolder(path, "write", &why)) return true;
+    std::fprintf(stderr, "tessel-samplegen: %s\n", why.c_str());
     return false;
 }
 

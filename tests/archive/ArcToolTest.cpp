@@ -74,7 +74,7 @@ TEST(ArcTool, PackOntoAFolderFails) {
     dir.write("00/kept.txt", std::string("kept"));
     std::ostringstream err;
     EXPECT_EQ(arctool::Pack(dir.file("src"), dir.file("00"), err), 1);
-    EXPECT_EQ(err.str(), "arctool: cannot write " + dir.file("00") + ": it is a folder\n");
+    EXPECT_EQ(err.str(), "tessel-arctool: cannot write " + dir.file("00") + ": it is a folder\n");
     EXPECT_EQ(readFileBytes(dir.file("00/kept.txt")), (std::vector<unsigned char>{'k', 'e', 'p', 't'}));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2) << "no temporary file is left";
 }
@@ -138,21 +138,21 @@ TEST(ArcTool, SaysWhyAnArchiveDoesNotOpen) {
         const int rc = extract ? arctool::Extract(dir.file("folder"), dir.file("out"), err)
                                : arctool::List(dir.file("folder"), out, err);
         EXPECT_EQ(rc, 1);
-        EXPECT_EQ(err.str(), "arctool: cannot open " + dir.file("folder") + ": it is a folder\n");
+        EXPECT_EQ(err.str(), "tessel-arctool: cannot read " + dir.file("folder") + ": it is a folder\n");
     }
     std::ostringstream out, err;
     EXPECT_EQ(arctool::List(dir.file("missing"), out, err), 1);
-    EXPECT_EQ(err.str(), "arctool: cannot open " + dir.file("missing") + ": No such file or directory\n");
+    EXPECT_EQ(err.str(), "tessel-arctool: cannot read " + dir.file("missing") + ": No such file or directory\n");
     ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
     std::ostringstream errFifo;
     EXPECT_EQ(arctool::List(dir.file("fifo"), out, errFifo), 1);
-    EXPECT_EQ(errFifo.str(), "arctool: cannot open " + dir.file("fifo") + ": not a regular file\n");
+    EXPECT_EQ(errFifo.str(), "tessel-arctool: cannot read " + dir.file("fifo") + ": not a regular file\n");
     if (geteuid() == 0) GTEST_SKIP() << "a file cannot be made unreadable for root";
     dir.write("locked", std::string("x"));
     fs::permissions(dir.file("locked"), fs::perms::none);
     std::ostringstream err2;
     EXPECT_EQ(arctool::List(dir.file("locked"), out, err2), 1);
-    EXPECT_EQ(err2.str(), "arctool: cannot open " + dir.file("locked") + ": Permission denied\n");
+    EXPECT_EQ(err2.str(), "tessel-arctool: cannot read " + dir.file("locked") + ": Permission denied\n");
 }
 
 TEST(ArcTool, BadArchivesAndUsage) {

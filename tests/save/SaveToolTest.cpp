@@ -67,7 +67,7 @@ TEST_F(SaveTool, SaysWhyTheEngineRefusesAFile) {
     const ToolRun wrongCount = Dump({WriteSlot("2.sav", state), "--scenes", "3"});
     EXPECT_EQ(wrongCount.code, 1);
     EXPECT_NE(wrongCount.out.find("scene records 3\n"), std::string::npos) << wrongCount.out;
-    EXPECT_EQ(wrongCount.err.rfind("savetool: " + dir.file("2.sav") + ": refused: ", 0), 0u) << wrongCount.err;
+    EXPECT_EQ(wrongCount.err.rfind("tessel-savetool: " + dir.file("2.sav") + ": refused: ", 0), 0u) << wrongCount.err;
     EXPECT_EQ(wrongCount.out.find("refused"), std::string::npos) << "the refusal goes to standard error";
     SaveState cursor = state;
     cursor.nCursorIndex = 16;
@@ -113,7 +113,7 @@ TEST_F(SaveTool, AFifoIsNoFileToDump) {
     ToolRun run{};
     ASSERT_TRUE(ReturnsWithoutWaitingOnFifo(fifo, [&] { run = Dump({fifo}); }));
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.err, "savetool: cannot read " + fifo + ": not a regular file\n");
+    EXPECT_EQ(run.err, "tessel-savetool: cannot read " + fifo + ": not a regular file\n");
 }
 
 }  // namespace

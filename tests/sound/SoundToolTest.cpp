@@ -77,7 +77,7 @@ TEST(SoundTool, InfoTellsTheFormatOrTheRefusal) {
     WriteArchive(dir, "03", {{"s0001.wav", ImaWave()}});
     EXPECT_EQ(Tool({"info", dir.file("03"), "s0002.wav"}, &out, &err), 1);
     EXPECT_NE(err.find("no such entry"), std::string::npos) << err;
-    EXPECT_EQ(Tool({"play"}, &out, &err), 1);
+    EXPECT_EQ(Tool({"play"}, &out, &err), 2);
     EXPECT_NE(err.find("usage"), std::string::npos);
 }
 
@@ -146,7 +146,7 @@ TEST(SoundTool, AnInputThatCannotBeReadFails) {
         std::string err;
         ASSERT_TRUE(ReturnsWithoutWaitingOnFifo(path, [&] { rc = Tool({"info", path}, nullptr, &err); }));
         EXPECT_EQ(rc, 1);
-        EXPECT_EQ(err, "cannot read " + path + ": " + why + "\n");
+        EXPECT_EQ(err, "tessel-soundtool: cannot read " + path + ": " + why + "\n");
     }
 }
 

@@ -166,14 +166,22 @@ TEST(CmpTool, BuildsFromAPictureAndATableAndDumpsIt) {
     dir.write("bad.cmp", std::string(100, 'x'));
     EXPECT_FALSE(DumpCmp(dir.file("bad.cmp"), report, &error));
     EXPECT_EQ(error, dir.file("bad.cmp") + ": not a click map (shorter than its header)");
-    // The engine loads these without a picture; the dump says so.
+    // The engine loads these without a picture, with their cursor tables; the dump shows both.
     std::vector<unsigned char> noPicture = bytes, offsetPastTheEnd = bytes;
     noPicture[268 + 3] = 'X';  // "GPSX"
     WriteLE32(offsetPastTheEnd.data() + 8, static_cast<DWORD>(bytes.size()));
-    for (const auto& [name, file] : {std::pair{"nopicture.cmp", noPicture}, std::pair{"offset.cmp", offsetPastTheEnd}}) {
+    const std::pair<const char*, std::vector<unsigned char>> pictureless[] = {{"nopicture.cmp", noPicture},
+                                                                             {"offset.cmp", offsetPastTheEnd}};
+    for (const auto& [name, file] : pictureless) {
         dir.write(name, file);
-        EXPECT_FALSE(DumpCmp(dir.file(name), report, &error)) << name;
-        EXPECT_EQ(error, dir.file(name) + ": the click map's image does not decode") << name;
+        ASSERT_TRUE(DumpCmp(dir.file(name), report, &error)) << name << ": " << error;
+        EXPECT_NE(report.find(name == std::string("offset.cmp")
+                                  ? "no image (the offset lies at or past the end of the file): every point is area 0\n"
+                                  : "no image (the picture does not decode): every point is area 0\n"),
+                  std::string::npos)
+            << report;
+        EXPECT_NE(report.find("\n5  0  7\n"), std::string::npos) << report;
+        EXPECT_NE(report.find("\n63  0  15\n"), std::string::npos) << report;
     }
 }
 

@@ -8,7 +8,9 @@
 # An output that is one of the command's inputs is refused before anything is written; an input is
 # read to its end whatever size it reports; running out of memory and an unwritable standard
 # output are errors naming their cause; a replaced file keeps its owner; a signal leaves no
-# temporary file. Each table below has one row per tool and command; each case runs over every row.
+# temporary file. A path is opened as given; a name stored for the engine is one it can find; a
+# refusal starts with the tool's name, and a wrong command line exits 2.
+# Each table below has one row per tool and command; each case runs over every row.
 #
 #   tool_files.sh NAME=PROGRAM...   (arctool acdasm gpstool cmptool maptool asqtool cfgtool
 #                                    savetool soundtool samplegen)
@@ -19,6 +21,10 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# Every line a row's tool writes to standard error starts with its name.
+expect_tool_named() {  # row what
+  if grep -v "^tessel-${1%% *}: " "$dir/err" | grep -q .; then fail "$1 $2 says it without its name: $(cat "$dir/err")"; fi
+}
 
 # Runs a row: its words, with {I} the input, {O} the output and {D} the output's folder.
 # Status in $rc, standard output in $dir/out (or $stdout_to), standard error in $dir/err.
@@ -26,7 +32,7 @@ run() {  # input output row [prefix command...]
   local in=$1 out=$2 row=$3; shift 3
   local words=() word
   for word in $row; do
-    word=${word//\{I\}/$in}; word=${word//\{O\}/$out}; word=${word//\{D\}/$(dirname "$out")}
+    word=${word//\{I\}/$in}; word=${word//\{O\}/$out}; word=${word//\{D\}/${out:+$(dirname "$out")}}
     words+=("$word")
   done
   words[0]=${tool[${words[0]}]}
@@ -141,6 +147,7 @@ expect_input_refused() {  # row input named what
   run "$2" "$w/o/a.bin" "$1" "${prefix[@]}"
   ((rc == 1)) || fail "$1 $4: status $rc"
   grep -qF "$3" "$dir/err" || fail "$1 $4 names no file: $(cat "$dir/err")"
+  expect_tool_named "$1" "$4"
   [[ -z $(ls -A "$w/o") ]] || fail "$1 $4 wrote $(ls -A "$w/o")"
   # A file read whole that does not fit is one that cannot be read; an archive is read only as far
   # as its header, unless its directory holds more than fits.
@@ -156,6 +163,9 @@ expect_input_refused() {  # row input named what
 n=0
 for c in fifo folder device missing huge "${small_cases[@]}"; do
   for row in "${input_rows[@]}"; do
+    # The archive bomb is for the rows that read an archive's directory; a click map, say, takes
+    # it as a map without a picture.
+    [[ $c == bomb && $row != arctool* && $row != *" a.wav" ]] && continue
     w=$dir/in$((n += 1)); mkdir "$w" "$w/o"
     make_input "$w/in" "$c"
     expect_input_refused "$row" "$w/in" "$w/in" "on a $c input"
@@ -227,6 +237,7 @@ for c in "${output_cases[@]}"; do
     else
       ((rc == 1)) || fail "$row onto a $c: status $rc"
       grep -qF "cannot write $o: $expected" "$dir/err" || fail "$row onto a $c: $(cat "$dir/err")"
+      expect_tool_named "$row" "onto a $c"
     fi
     case $c in
       fifo) [[ -p $o ]] || fail "$row replaced the FIFO" ;;
@@ -277,7 +288,8 @@ run "$ok/0.sav" "" "savetool dump {I}"
 # The sample generator looks at its folders before it makes anything.
 mkdir "$dir/data"
 run "$dir/data" "" "samplegen {I} $dir/missing"
-((rc == 1)) && grep -qF "$dir/missing" "$dir/err" || fail "samplegen into a missing folder: status $rc: $(cat "$dir/err")"
+((rc == 1)) && grep -qxF "tessel-samplegen: cannot write $dir/missing: No such file or directory" "$dir/err" ||
+  fail "samplegen into a missing folder: status $rc: $(cat "$dir/err")"
 [[ -z $(ls -A "$dir/data") ]] || fail "samplegen wrote $(ls -A "$dir/data") before it found the folder missing"
 
 # An output that is the input, by the same name, another name or a link, is refused before anything
@@ -415,6 +427,167 @@ cp "$w/aecfg" "$w/refused"
 run "$w/aecfg" "" "cfgtool set {I} --cd 0"
 ((rc == 1)) && grep -qF "$w/aecfg: the engine refuses it" "$dir/err" || fail "cfgtool set of a refused file: status $rc: $(cat "$dir/err")"
 cmp -s "$w/aecfg" "$w/refused" || fail "cfgtool set changed a file the engine refuses"
+
+# A path is opened as it is given, never as the engine looks up the game's paths: a "\" is part of
+# a name, letter case counts, and any name the file system holds opens. Each row opens an
+# archive, {I} itself or, for savetool, {I}/01; a decoy that is no archive lies where the engine's
+# lookup would go. savetool refuses the stream of its save only once the scripts have loaded.
+printf 'SAV\n\x01t\x01d\x04\x00\x00\x00\x0f\x00\x00\x00\x78\x01\x01\x04\x00\xfb\xff\x00\x00\x00\x00\x00\x04\x00\x01' >"$ok/1.sav"
+"${tool[acdasm]}" build "$ok/scripts" "$ok/scripts.arc" || { echo "the fixtures could not be made"; exit 1; }
+named_rows=(
+  "arctool list {I}"
+  "arctool extract {I} {D}"
+  "soundtool info {I} a.wav"
+  "soundtool decode {I} a.wav {O}"
+  "savetool dump $ok/1.sav --scripts {I}"
+)
+for c in backslash case non-ascii; do
+  for row in "${named_rows[@]}"; do
+    w=$dir/named$((n += 1)); mkdir -p "$w/o" "$w/a" "$w/cs"
+    archive=$ok/sounds.arc leaf=""
+    [[ $row == savetool* ]] && archive=$ok/scripts.arc leaf=/01
+    case $c in
+      backslash) named=$w/'a\b' decoy=$w/a/b ;;
+      case) named=$w/cs/ARC decoy=$w/cs/arc ;;
+      non-ascii) named=$w/日本 decoy=$w/nihon ;;
+    esac
+    mkdir -p "$(dirname "$named$leaf")" "$(dirname "$decoy$leaf")"
+    echo "not an archive" >"$decoy$leaf"
+    [[ $c == case ]] && cp "$archive" "$decoy$leaf" || cp "$archive" "$named$leaf"
+    [[ $c == case ]] && rm -rf "$named"
+    run "$named" "$w/o/a.wav" "$row"
+    loaded=$((rc == 0)); [[ $row == savetool* ]] && loaded=$(grep -c ": refused: no count" "$dir/err")
+    if [[ $c == case ]]; then
+      ((rc == 1)) && grep -qF "cannot read $named: No such file or directory" "$dir/err" ||
+        fail "$row opened $decoy for $named: status $rc: $(cat "$dir/err")"
+    else
+      ((loaded == 1)) || fail "$row did not open $named: status $rc: $(cat "$dir/err")"
+    fi
+  done
+done
+
+# What pack and acdasm build take from a folder, by one rule: a name the engine can find and
+# extract can write back, in Shift-JIS, not equal to another but for case; "x.TXT" is a script
+# (the engine finds scripts without regard to case); dot files only with --hidden. A file larger
+# than an archive entry, or files together larger than an archive, are refused before they are
+# read (acdasm's sources are held to the 1 GiB of every input).
+name_cases=(
+  "refused|a\\b.txt|could not be extracted as a file"
+  "refused|é.txt|é.txt has no Shift-JIS form"
+  "refused|A.txt a.TXT|differs only in case"
+  "refused|big.txt=2147483648|more than an archive entry holds"
+  "refused|1.txt=2147483647 2.txt=2147483647 3.txt=2147483647|more than an archive holds"
+  "taken|x.TXT|"
+  "left out|.h.txt|"
+)
+hidden=" --hidden {I}"
+for c in "${name_cases[@]}"; do
+  IFS='|' read -r expected files message <<<"$c"
+  for row in "${folder_rows[@]}" "${folder_rows[@]/ \{I\}/$hidden}"; do
+    [[ $row == *--hidden* && $expected != "left out" ]] && continue
+    [[ $files == *=* && $row == acdasm* ]] && continue
+    w=$dir/names$((n += 1)); mkdir -p "$w/in" "$w/o"
+    printf 'let "A" 1\n' >"$w/in/autorun.txt"
+    for f in $files; do
+      if [[ $f == *=* ]]; then truncate -s "${f#*=}" "$w/in/${f%%=*}"; else printf 'let "A" 1\n' >"$w/in/$f"; fi
+    done
+    prefix=()
+    [[ $files == *=* && -n ${TESSEL_TOOL_MEMORY_KB:-} ]] && prefix=(bash -c "ulimit -v $TESSEL_TOOL_MEMORY_KB; exec \"\$@\"" -)
+    run "$w/in" "$w/o/a.arc" "$row" "${prefix[@]}"
+    if [[ $expected == refused ]]; then
+      ((rc == 1)) && grep -qF "$w/in" "$dir/err" && grep -qF -- "$message" "$dir/err" ||
+        fail "$row with $files: status $rc: $(cat "$dir/err")"
+      expect_tool_named "$row" "with $files"
+      [[ -z $(ls -A "$w/o") ]] || fail "$row with $files wrote $(ls -A "$w/o")"
+      continue
+    fi
+    ((rc == 0)) || fail "$row with $files: status $rc: $(cat "$dir/err")"
+    "${tool[arctool]}" list "$w/o/a.arc" >"$dir/out" 2>&1
+    stem=${files%.*}
+    [[ $expected == taken || $row == *--hidden* ]] && want=1 || want=0
+    (($(grep -c "^$stem\." "$dir/out") == want)) || fail "$row with $files: $(cat "$dir/out")"
+  done
+done
+
+# Refusals of what nothing could use, by name, with nothing written: a name the tool would store
+# from its command line without a Shift-JIS form ("é" has none; status 2), and a sound whose PCM
+# no sound buffer holds, refused by decode as info refuses it, as a file or an archive entry.
+printf 'RIFF\x34\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00\x40\x1f\x00\x00\x01\x00\x08\x00data\xf0\xff\xff\xff' >"$ok/long.wav"
+printf '\x80%.0s' {1..16} >>"$ok/long.wav"
+mkdir "$ok/long" && cp "$ok/long.wav" "$ok/long/a.wav" && "${tool[arctool]}" pack "$ok/long" "$ok/long.arc" ||
+  { echo "the fixtures could not be made"; exit 1; }
+long=": the engine refuses this sound (4294967280 bytes of PCM"
+refusal_rows=(
+  "2|--data has no Shift-JIS form: é|cfgtool build {O} --data é"
+  "2|é has no Shift-JIS form|asqtool build é $ok/anim.txt {O}"
+  "1|$ok/long.wav$long|soundtool info $ok/long.wav"
+  "1|$ok/long.wav$long|soundtool decode $ok/long.wav {O}"
+  "1|a.wav in $ok/long.arc$long|soundtool info $ok/long.arc a.wav"
+  "1|a.wav in $ok/long.arc$long|soundtool decode $ok/long.arc a.wav {O}"
+)
+for c in "${refusal_rows[@]}"; do
+  IFS='|' read -r status message row <<<"$c"
+  w=$dir/refusal$((n += 1)); mkdir "$w"
+  run "$ok/unused" "$w/a.bin" "$row"
+  ((rc == status)) && grep -qF -- "$message" "$dir/err" || fail "$row: status $rc: $(cat "$dir/err")"
+  expect_tool_named "$row" "refused"
+  [[ -z $(ls -A "$w") ]] || fail "$row wrote $(ls -A "$w")"
+done
+
+# A wrong command line: status 2 and the tool's usage, in every tool.
+usage_rows=(
+  "arctool" "arctool unpack {I}" "acdasm" "acdasm build {I}" "gpstool" "gpstool decode {I}" "cmptool"
+  "cmptool dump" "maptool" "maptool dump" "asqtool" "asqtool dump" "cfgtool" "cfgtool dump" "savetool"
+  "savetool load {I}" "soundtool" "soundtool play {I}" "samplegen"
+)
+for row in "${usage_rows[@]}"; do
+  run "$ok/a.txt" "" "$row"
+  ((rc == 2)) && grep -qF "usage: tessel-${row%% *}" "$dir/err" || fail "$row: status $rc: $(cat "$dir/err")"
+done
+
+# Paths that name nothing: an empty one is refused as empty, "missing/" as missing (not as a
+# folder in the way), and a folder that cannot be made or read says why; every row refuses by name.
+w=$dir/paths; mkdir -p "$w/o"
+for row in "${input_rows[@]}" "${folder_rows[@]}" "savetool dump $ok/1.sav --scripts {I}"; do
+  run "" "$w/o/a.bin" "$row"
+  ((rc == 1)) && grep -qF 'cannot read "": the path is empty' "$dir/err" || fail "$row of an empty path: status $rc: $(cat "$dir/err")"
+done
+for row in "${output_rows[@]}"; do
+  for o in "" "$w/missing/"; do
+    [[ -z $o || $row != *"{D}"* ]] || continue
+    run "$ok/unused" "$o" "$row"
+    [[ -z $o ]] && why='cannot write "": the path is empty' || why="cannot write $o: No such file or directory"
+    ((rc == 1)) && grep -qF "$why" "$dir/err" || fail "$row into \"$o\": status $rc: $(cat "$dir/err")"
+  done
+done
+[[ -z $(ls -A "$w/o") ]] || fail "a path that names nothing got $(ls -A "$w/o")"
+run "$ok/files.arc" "" "arctool extract {I} $ok/a.txt/x"
+((rc == 1)) && grep -qF "cannot write $ok/a.txt/x: not a folder" "$dir/err" || fail "extract under a file: status $rc: $(cat "$dir/err")"
+
+# Messages name the file and the cause: extract names the archive an entry is cut short in,
+# acdasm build the source that does not assemble, and a warning shows a byte as the text writes it.
+head -c -1 "$ok/files.arc" >"$dir/cut.arc"
+run "$dir/cut.arc" "$w/o/x" "arctool extract {I} {D}"
+((rc == 1)) && grep -qxF "tessel-arctool: $dir/cut.arc: short read of a.bin: 0 of its 1 bytes are in the file" "$dir/err" ||
+  fail "extract of a cut archive: status $rc: $(cat "$dir/err")"
+rm -f "$w/o/a.bin"
+mkdir "$dir/bad" && cp "$ok/a.txt" "$dir/bad/autorun.txt" && echo nosuch >"$dir/bad/bad.txt"
+run "$dir/bad" "$w/o/x" "acdasm build {I} {O}"
+((rc == 1)) && grep -qxF "tessel-acdasm: $dir/bad/bad.txt:1: unknown command \"nosuch\"" "$dir/err" ||
+  fail "acdasm build of a bad source: status $rc: $(cat "$dir/err")"
+printf 'mes "あ\\x0aい"\n' >"$dir/lf.txt"
+run "$dir/lf.txt" "$w/o/lf.acd" "acdasm asm {I} {O}"
+((rc == 0)) && (($(wc -l <"$dir/err") == 1)) && grep -qF 'character "\x0a"' "$dir/err" ||
+  fail "acdasm's warning of a line feed: status $rc: $(cat "$dir/err")"
+
+# The click map dump shows what the engine reads: a map whose picture lies past its end has its
+# cursor table and no area.
+printf '0 1\n5 7\n' >"$dir/table.txt"
+"${tool[cmptool]}" build "$ok/pic.png" "$dir/table.txt" "$dir/map.cmp" || { echo "the fixtures could not be made"; exit 1; }
+printf '\xff\xff\x00\x00' | dd of="$dir/map.cmp" bs=1 seek=8 conv=notrunc status=none
+run "$dir/map.cmp" "" "cmptool dump {I}"
+((rc == 0)) && grep -qF "no image (the offset lies at or past the end of the file)" "$dir/out" && grep -qx "5  0  7" "$dir/out" ||
+  fail "cmptool dump of a map without its picture: status $rc: $(cat "$dir/out" "$dir/err")"
 
 ((failures == 0)) || { echo "$failures failures"; exit 1; }
 echo "every tool reads and writes its files alike"

@@ -65,5 +65,5 @@ TEST(MapTool, BuildAndDumpRoundTrip) {
     dir.write("ragged.txt", std::string(". .\n.\n"));
     EXPECT_EQ(maptool::Build(dir.file("ragged.txt"), dir.file("ragged.mmp"), err), 1);
     EXPECT_NE(err.str().find("line 2"), std::string::npos);
-    EXPECT_EQ(maptool::Main(1, std::vector<char*>{(char*)"maptool"}.data(), out, err), 1);
+    EXPECT_EQ(maptool::Main(1, std::vector<char*>{(char*)"maptool"}.data(), out, err), 2);
 }

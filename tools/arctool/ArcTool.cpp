@@ -1,16 +1,14 @@
 #include "tools/arctool/ArcTool.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "archive/ArcFile.h"
 #include "archive/ArcWriter.h"
 #include "platform/core/Encoding.h"
-#include "platform/core/File.h"
-#include "platform/core/Paths.h"
-#include "platform/msg/MessageBox.h"
 #include "tools/support/ToolFiles.h"
+#include "tools/support/archive/ToolArchive.h"
 
 namespace fs = std::filesystem;
 
@@ -18,167 +16,112 @@ namespace arctool {
 
 namespace {
 
-// Boxes the archive reader shows become lines on err, after the archive's name.
-class BoxesToStream {
-public:
-    BoxesToStream(std::ostream& err, const fs::path& archive) {
-        m_previous = SetMessageBoxHandler([this, &err, archive](const MessageBoxRequest& r) -> int {
-            err << "arctool: " << archive.string() << ": " << Cp932ToUtf8(r.text.str()) << "\n";
-            ++m_nShown;
-            return IDOK;
-        });
+// Every refusal is one line on err, after the tool's name.
+struct Refusal {
+    std::ostream& err;
+    int operator()(const std::string& why) const {
+        err << "tessel-arctool: " << why << "\n";
+        return 1;
     }
-    ~BoxesToStream() { SetMessageBoxHandler(std::move(m_previous)); }
-    BoxesToStream(const BoxesToStream&) = delete;
-    BoxesToStream& operator=(const BoxesToStream&) = delete;
-
-    int Shown() const { return m_nShown; }
-
-private:
-    MessageBoxHandler m_previous;
-    int m_nShown = 0;
 };
-
-bool OpenArchive(CArcFile& arc, const fs::path& archive, std::ostream& err) {
-    BoxesToStream boxes(err, archive);
-    try {
-        if (arc.Open(FromNativePath(archive.string()))) return true;
-        // The reader fails silently on a file it cannot open: ask the file layer why.
-        if (boxes.Shown() == 0) {
-            CFileException cause(CFileException::none, CString());
-            CFile file;
-            const bool opened = file.Open(FromNativePath(archive.string()), CFile::modeRead, &cause);
-            err << "arctool: cannot open " << archive.string() << ": "
-                << (opened ? std::string("not an archive") : FileErrorReason(cause.m_lOsError)) << "\n";
-        }
-    } catch (const CException& e) {
-        err << "arctool: " << archive.string() << ": " << e.Describe().str() << "\n";
-    }
-    return false;
-}
-
-// A name extraction may use: one path component, converting back to the same Shift-JIS bytes.
-bool SafeEntryName(const CString& name, std::string& utf8) {
-    utf8 = Cp932ToUtf8(name.str());
-    if (utf8.empty() || utf8 == "." || utf8 == "..") return false;
-    if (utf8.find_first_of("/\\") != std::string::npos) return false;
-    return Utf8ToCp932(utf8) == name.str();
-}
 
 }  // namespace
 
 int Pack(const fs::path& folder, const fs::path& archive, std::ostream& err, bool bHidden) {
+    const Refusal fail{err};
     std::vector<fs::path> files;
     std::string why;
-    if (!ListFolder(folder, bHidden, files, &why)) {
-        err << "arctool: " << why << "\n";
-        return 1;
-    }
+    if (!ListFolder(folder, bHidden, files, &why)) return fail(why);
     // The archive written into its own folder is not one of its files: a second run replaces it.
     std::erase_if(files, [&](const fs::path& file) { return IsSameFile(file, archive); });
+    // Names and sizes first: what the reader would refuse is refused before anything is read.
     std::vector<ArcWriteEntry> entries;
-    std::set<std::string> lowered;
-    // What the archive's 32-bit offsets leave for the files not read yet.
-    unsigned long long room = kArchiveSizeLimit;
+    ArchiveEntryNames names;
+    unsigned long long total = 0;
     for (const auto& file : files) {
         std::error_code ec;
-        if (fs::is_directory(file, ec)) {
-            err << "arctool: sub-folders cannot be packed: " << file.string() << "\n";
-            return 1;
-        }
-        const std::string utf8 = file.filename().string();
-        const std::string sjis = Utf8ToCp932(utf8);
-        if (Cp932ToUtf8(sjis) != utf8) {
-            err << "arctool: name has no Shift-JIS form: " << utf8 << "\n";
-            return 1;
-        }
-        if (sjis.size() > static_cast<size_t>(CArcFile::kNameSize)) {
-            err << "arctool: name longer than 30 bytes in Shift-JIS: " << utf8 << "\n";
-            return 1;
-        }
-        if (!lowered.insert(MakeLowerDBCS(sjis)).second) {
-            err << "arctool: names differ only in case: " << utf8 << "\n";
-            return 1;
-        }
-        ArcWriteEntry entry{CString(sjis), {}};
-        if (!ReadInputFile(file, entry.data, &why, room)) {
-            err << "arctool: " << why << "\n";
-            return 1;
-        }
-        room -= entry.data.size();
-        entries.push_back(std::move(entry));
+        if (fs::is_directory(file, ec)) return fail("sub-folders cannot be packed: " + file.string());
+        std::string sjis;
+        if (!names.Add(file, file.filename().string(), sjis, &why)) return fail(why);
+        // Anything but a regular file has no size here; reading it says why it cannot be packed.
+        const unsigned long long size = fs::file_size(file, ec);
+        if (!ec && size > CArcFile::kMaxEntrySize)
+            return fail(file.string() + ": " + std::to_string(size) + " bytes, more than an archive entry holds (at most " +
+                        std::to_string(CArcFile::kMaxEntrySize) + ")");
+        if (!ec && (total += size) > kArchiveSizeLimit)
+            return fail(folder.string() + ": the files come to " + std::to_string(total) +
+                        " bytes or more, more than an archive holds (at most " + std::to_string(kArchiveSizeLimit) + ")");
+        entries.push_back(ArcWriteEntry{CString(sjis), {}});
+    }
+    // What the archive's 32-bit offsets leave for the files not read yet (a file may grow meanwhile).
+    unsigned long long room = kArchiveSizeLimit;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!ReadInputFile(files[i], entries[i].data, &why, std::min<unsigned long long>(room, CArcFile::kMaxEntrySize)))
+            return fail(why);
+        room -= entries[i].data.size();
     }
     std::vector<BYTE> bytes;
     try {
         bytes = BuildArchive(entries);
     } catch (const std::exception& e) {
-        err << "arctool: " << e.what() << "\n";
-        return 1;
+        return fail(archive.string() + ": " + e.what());
     }
-    if (!WriteOutputFile(archive, bytes, &why)) {
-        err << "arctool: " << why << "\n";
-        return 1;
-    }
+    if (!WriteOutputFile(archive, bytes, &why)) return fail(why);
     return 0;
 }
 
 int List(const fs::path& archive, std::ostream& out, std::ostream& err) {
     CArcFile arc;
-    if (!OpenArchive(arc, archive, err)) return 1;
+    std::string why;
+    if (!OpenToolArchive(arc, archive, &why)) return Refusal{err}(why);
     for (const auto& e : arc.GetEntries())
         out << Cp932ToUtf8(e.strName.str()) << "\t" << e.dwSize << "\t" << e.dwOffset << "\n";
     return 0;
 }
 
 int Extract(const fs::path& archive, const fs::path& folder, std::ostream& err) {
+    const Refusal fail{err};
     CArcFile arc;
-    if (!OpenArchive(arc, archive, err)) return 1;
+    std::string why;
+    if (!OpenToolArchive(arc, archive, &why)) return fail(why);
     // Where each entry goes, all settled before anything is written.
     int result = 0;
     std::set<std::string> lowered;
+    const std::string in = archive.string() + ": ";
     std::vector<std::pair<const ArcEntry*, std::string>> outputs;
     for (const auto& e : arc.GetEntries()) {
         std::string utf8;
-        if (!SafeEntryName(e.strName, utf8)) {
-            err << "arctool: skipped an entry whose name is not a plain file name: " << utf8 << "\n";
-            result = 1;
+        if (!EntryFileName(e.strName, utf8)) {
+            result = fail(in + "skipped an entry whose name is not a plain file name: " + utf8);
             continue;
         }
         if (!lowered.insert(MakeLowerDBCS(e.strName.str())).second) {
-            err << "arctool: skipped " << utf8 << ": an earlier entry has the same name\n";
-            result = 1;
+            result = fail(in + "skipped " + utf8 + ": an earlier entry has the same name");
             continue;
         }
-        std::string why;
-        if (!OutputIsNotAnInput(folder / fs::path(utf8), {archive}, &why)) {
-            err << "arctool: " << why << "\n";
-            return 1;
-        }
+        if (!OutputIsNotAnInput(folder / fs::path(utf8), {archive}, &why)) return fail(why);
         outputs.emplace_back(&e, std::move(utf8));
     }
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (!fs::is_directory(folder, ec)) {
-        err << "arctool: cannot create " << folder.string() << "\n";
-        return 1;
+    std::error_code made, exists;
+    if (!folder.empty()) fs::create_directories(folder, made);
+    if (!CheckFolder(folder, "write", &why)) {
+        // Why the folder could not be made says more than that it is not there.
+        if (made && !fs::exists(folder, exists)) why = "cannot write " + folder.string() + ": " + FileErrorReason(made.value());
+        return fail(why);
     }
     for (const auto& [entry, utf8] : outputs) {
         std::vector<BYTE> bytes;
         try {
-            if (arc.ReadAlloc(entry->strName, bytes) != static_cast<int>(entry->dwSize)) {
-                err << "arctool: short read of " << utf8 << "\n";
-                result = 1;
+            const int n = arc.ReadAlloc(entry->strName, bytes);
+            if (n != static_cast<int>(entry->dwSize)) {
+                result = fail(in + "short read of " + utf8 + ": " + std::to_string(std::max(n, 0)) + " of its " +
+                              std::to_string(entry->dwSize) + " bytes are in the file");
                 continue;
             }
         } catch (const CException& ex) {
-            err << "arctool: " << utf8 << ": " << ex.Describe().str() << "\n";
-            return 1;
+            return fail(in + utf8 + ": " + Cp932ToUtf8(ex.Describe().str()));
         }
-        std::string why;
-        if (!WriteOutputFile(folder / fs::path(utf8), bytes, &why)) {
-            err << "arctool: " << why << "\n";
-            return 1;
-        }
+        if (!WriteOutputFile(folder / fs::path(utf8), bytes, &why)) return fail(why);
     }
     return result;
 }

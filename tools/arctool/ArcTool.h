@@ -1,17 +1,18 @@
 #pragma once
 // The archive tool's commands: pack a folder into an archive, list one, extract one. Paths are
-// native (UTF-8); entry names are stored in Shift-JIS. Each returns 0 on success and 1 after
-// writing why to err.
+// native (UTF-8) and opened as given; entry names are stored in Shift-JIS. Each returns 0 on
+// success and 1 after writing why to err ("tessel-arctool: " and one line).
 #include <filesystem>
 #include <ostream>
 
 namespace arctool {
 
 // Packs the files directly inside folder, in name order; names beginning with a dot are left out
-// unless bHidden, and so is the archive itself when it is written into the folder. Fails on a
-// sub-folder, anything else that is not a regular file (a FIFO, a device, a link to one, a dangling
-// link), files together larger than an archive holds, a name that has no Shift-JIS form or is
-// longer than 30 bytes in it, or names equal but for case.
+// unless bHidden, and so is the archive itself when it is written into the folder. Fails, before
+// reading any file, on a sub-folder, a name the entry-name rule refuses (ArchiveEntryNames), a
+// file larger than the reader takes as an entry or files together larger than an archive holds;
+// and on anything else that is not a regular file (a FIFO, a device, a link to one, a dangling
+// link).
 int Pack(const std::filesystem::path& folder, const std::filesystem::path& archive, std::ostream& err,
          bool bHidden = false);
 // One line per entry in directory order: name (UTF-8), size, offset.

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/Encoding.h"
 #include "tools/asqtool/AsqWriter.h"
 #include "tools/support/ToolFiles.h"
 #include "tools/support/ToolRun.h"
+#include "tools/support/ToolNames.h"
 
 namespace {
 
@@ -18,9 +18,9 @@ int Usage() {
     return 2;
 }
 
-int Fail(const std::string& message) {
+int Fail(const std::string& message, int code = 1) {
     std::fprintf(stderr, "tessel-asqtool: %s\n", message.c_str());
-    return 1;
+    return code;
 }
 
 }  // namespace
@@ -41,11 +41,14 @@ static int Command(int argc, char** argv) {
         return 0;
     }
     if (command != "build" || argc != 5) return Usage();
+    // Image names are Shift-JIS inside the engine.
+    std::string sheet;
+    if (!ToShiftJisName(argv[2], sheet, &error)) return Fail(error, 2);
     if (!OutputIsNotAnInput(argv[4], {argv[3]}, &error) || !ReadInputFile(argv[3], input, &error)) return Fail(error);
     AsqLayout layout;
     if (!ParseAsqDescription(std::string(input.begin(), input.end()), &layout, &error))
         return Fail(std::string(argv[3]) + ": " + error);
-    layout.strSheet = Utf8ToCp932(argv[2]);  // image names are Shift-JIS inside the engine
+    layout.strSheet = sheet;
     if (!WriteOutputFile(argv[4], BuildAsq(layout), &error)) return Fail(error);
     std::printf("%s: %zu frames\n", argv[4], layout.frames.size());
     return 0;

@@ -3,7 +3,8 @@
 //                             [--width N] [--height N] [--cd 0|1] [--scenes N]
 //   tessel-cfgtool set FILE [the options of build]    changes only the settings named
 //   tessel-cfgtool dump FILE
-// Folder names are UTF-8 on the command line and stored in Shift-JIS (at most 19 bytes).
+// Folder names are UTF-8 on the command line and stored in Shift-JIS (at most 19 bytes); a name
+// that has no Shift-JIS form is refused.
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "host/EngineConfig.h"
 #include "platform/core/Encoding.h"
 #include "tools/support/ToolFiles.h"
+#include "tools/support/ToolNames.h"
 #include "tools/support/ToolNumbers.h"
 #include "tools/support/ToolRun.h"
 
@@ -32,7 +34,12 @@ int Fail(const std::string& message, int code) {
 }
 
 bool SetFolder(CString* field, const char* utf8, std::string* pWhy) {
-    CString name(Utf8ToCp932(utf8));
+    std::string sjis;
+    if (!ToShiftJisName(utf8, sjis, pWhy)) {
+        *pWhy = "has no Shift-JIS form";  // the option and the name follow
+        return false;
+    }
+    CString name(sjis);
     if (name.GetLength() >= static_cast<int>(kEngineConfigNameField)) {
         *pWhy = "is longer than 19 bytes in Shift-JIS";
         return false;

@@ -75,17 +75,20 @@ bool DumpCmp(const std::string& path, std::string& report, std::string* pError) 
         *pError = path + ": not a click map (shorter than its header)";
         return false;
     }
-    if (!map.IsLoaded()) {  // the engine takes it, with no area anywhere
-        *pError = path + ": the click map's image does not decode";
-        return false;
-    }
     const CDibImage& image = map.m_image;
     std::array<long long, kClickMapAreas> pixels{};
     for (int y = 0; y < image.GetHeight(); ++y)
         for (int x = 0; x < image.GetWidth(); ++x) ++pixels[static_cast<size_t>(map.AreaAt(x, y))];
-    report = "image offset " + std::to_string(ReadLE32(bytes.data() + kCmpOffsetField)) + "\n";
-    report += "image " + std::to_string(image.GetWidth()) + "x" + std::to_string(image.GetHeight()) + ", " +
-              std::to_string(image.GetBitCount()) + " bits\n";
+    const DWORD offset = ReadLE32(bytes.data() + kCmpOffsetField);
+    report = "image offset " + std::to_string(offset) + "\n";
+    // The engine takes a map without a picture too, with its cursor table and no area anywhere.
+    if (!map.IsLoaded())
+        report += std::string("no image (") +
+                  (offset >= bytes.size() ? "the offset lies at or past the end of the file" : "the picture does not decode") +
+                  "): every point is area 0\n";
+    else
+        report += "image " + std::to_string(image.GetWidth()) + "x" + std::to_string(image.GetHeight()) + ", " +
+                  std::to_string(image.GetBitCount()) + " bits\n";
     report += "area  pixels  cursor\n";
     for (int n = 0; n < kClickMapAreas; ++n) {
         const INT32 raw = map.m_regions.RawEntry(n);

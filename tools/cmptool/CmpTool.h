@@ -12,5 +12,6 @@
 bool ParseCursorTable(std::string_view text, std::array<INT32, kClickMapAreas>& cursors, std::string* pError);
 bool BuildCmp(const std::string& picturePath, const std::string& tablePath, const std::string& outputPath,
               std::string* pError);
-// The image offset, the picture's size, each area's pixel count and cursor.
+// The image offset, the picture's size (or why the engine finds none: it takes the map all the
+// same, with no area anywhere), each area's pixel count and cursor.
 bool DumpCmp(const std::string& path, std::string& report, std::string* pError);

@@ -60,7 +60,7 @@ bool ReadPicture(const std::string& path, int nBits, CDibImage& out, std::string
         return true;
     }
     if (!out.Create(picture.GetWidth(), picture.GetHeight(), nBits)) {
-        *pError = "unsupported bit count";
+        *pError = path + ": unsupported bit count";
         return false;
     }
     out.CopyPixels(picture);
@@ -70,7 +70,7 @@ bool ReadPicture(const std::string& path, int nBits, CDibImage& out, std::string
 bool WritePng(const CDibImage& image, const std::string& path, std::string* pError) {
     CDibImage rgb;
     if (!rgb.Create(image.GetWidth(), image.GetHeight(), 24)) {
-        *pError = "empty picture";
+        *pError = path + ": empty picture";
         return false;
     }
     rgb.CopyPixels(image);
@@ -89,7 +89,7 @@ bool WritePng(const CDibImage& image, const std::string& path, std::string* pErr
             file.clear();
     }
     if (file.empty()) {
-        *pError = std::string("cannot encode the PNG: ") + png.message;
+        *pError = path + ": cannot encode the PNG: " + png.message;
         return false;
     }
     file.resize(size);

@@ -107,16 +107,16 @@ int Build(const std::string& gridPath, const std::string& mapPath, std::ostream&
     std::vector<BYTE> bytes;
     std::string why;
     if (!OutputIsNotAnInput(mapPath, {gridPath}, &why) || !ReadInputFile(gridPath, bytes, &why)) {
-        err << "maptool: " << why << "\n";
+        err << "tessel-maptool: " << why << "\n";
         return 1;
     }
     MapFileData map;
     if (!ParseGrid(std::string(bytes.begin(), bytes.end()), &map, &why)) {
-        err << "maptool: " << gridPath << ": " << why << "\n";
+        err << "tessel-maptool: " << gridPath << ": " << why << "\n";
         return 1;
     }
     if (!WriteOutputFile(mapPath, BuildMapFile(map), &why)) {
-        err << "maptool: " << why << "\n";
+        err << "tessel-maptool: " << why << "\n";
         return 1;
     }
     return 0;
@@ -126,13 +126,13 @@ int Dump(const std::string& mapPath, std::ostream& out, std::ostream& err) {
     std::vector<BYTE> bytes;
     std::string why;
     if (!ReadInputFile(mapPath, bytes, &why)) {
-        err << "maptool: " << why << "\n";
+        err << "tessel-maptool: " << why << "\n";
         return 1;
     }
     MapFileData map;
     const MapFileResult result = ParseMapFile(bytes.data(), bytes.size(), &map);
     if (result != MMP_OK) {
-        err << "maptool: " << mapPath << ": " << MapFileResultText(result) << "\n";
+        err << "tessel-maptool: " << mapPath << ": " << MapFileResultText(result) << "\n";
         return 1;
     }
     out << "; " << map.nWidth << " x " << map.nHeight << " cells, " << ReadLE32(bytes.data() + 24) << " bytes packed\n"
@@ -146,7 +146,7 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (command == "dump" && argc == 3) return Dump(argv[2], out, err);
     err << "usage: tessel-maptool build <grid.txt> <map.mmp>\n"
            "       tessel-maptool dump <map.mmp>\n";
-    return 1;
+    return 2;
 }
 
 }  // namespace maptool

@@ -20,7 +20,8 @@ std::string FormatGrid(const MapFileData& map);
 int Build(const std::string& gridPath, const std::string& mapPath, std::ostream& err);
 int Dump(const std::string& mapPath, std::ostream& out, std::ostream& err);
 
-// The command line: build <grid.txt> <map.mmp> | dump <map.mmp>. 0 on success, 1 after saying why.
+// The command line: build <grid.txt> <map.mmp> | dump <map.mmp>. 0 on success, 1 after saying why,
+// 2 for a wrong command line.
 int Main(int argc, char** argv, std::ostream& out, std::ostream& err);
 
 }  // namespace maptool

@@ -1,16 +1,20 @@
 #include "tools/savetool/SaveTool.h"
 
+#include <filesystem>
 #include <vector>
 
 #include "host/EngineConfig.h"
 #include "platform/core/Encoding.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Paths.h"
 #include "save/SaveStateStream.h"
 #include "save/SlotFile.h"
 #include "save/SystemSaveFile.h"
 #include "script/ScriptSet.h"
 #include "tools/support/ToolFiles.h"
 #include "tools/support/ToolNumbers.h"
+#include "tools/support/archive/ToolArchive.h"
+#include "tools/support/archive/ToolBoxes.h"
 
 namespace savetool {
 
@@ -85,18 +89,26 @@ void DumpState(const SaveState& s, const CValiableList& table, std::ostream& out
         << "\nm_nSavedInt " << s.nSavedInt << "\nm_bFlagOp5 " << s.bFlagOp5 << "\n";
 }
 
-// The scripts of the folder as the engine loads them; false after saying why they do not load (the
-// engine's own box goes to the error stream too).
+// The scripts of the folder as the engine loads them, its archive "01" opened by the folder's
+// path as given; false after saying why they do not load (the engine's own boxes go to the error
+// stream too).
 bool LoadScriptsOf(const std::string& folder, std::vector<LoadedScript>& scripts, std::ostream& err) {
+    std::string why;
+    CArcFile arc;
+    if (!CheckFolder(folder, "read", &why) || !OpenToolArchive(arc, std::filesystem::path(folder) / "01", &why)) {
+        err << "tessel-savetool: " << why << "\n";
+        return false;
+    }
     CScriptSet set;
     BOOL loaded = FALSE;
+    const BoxesToText boxes([&](const std::string& text) { err << "tessel-savetool: " << folder << ": " << text << "\n"; });
     try {
-        loaded = set.LoadScripts(CString((folder + "/").c_str()));
+        loaded = set.LoadScripts(arc, FromNativePath(folder + "/"));
     } catch (const CException& e) {
-        err << "savetool: " << folder << ": " << e.Describe().str() << "\n";
+        err << "tessel-savetool: " << folder << ": " << Cp932ToUtf8(e.Describe().str()) << "\n";
     }
     if (!loaded) {
-        err << "savetool: " << folder << ": the engine cannot load these scripts\n";
+        err << "tessel-savetool: " << folder << ": the engine cannot load these scripts\n";
         return false;
     }
     for (int i = 0; i < set.m_nScriptCount; ++i)
@@ -109,7 +121,7 @@ struct Refusal {
     const std::string& strPath;
     std::ostream& err;
     int operator()(const std::string& why) const {
-        err << "savetool: " << strPath << ": refused: " << why << "\n";
+        err << "tessel-savetool: " << strPath << ": refused: " << why << "\n";
         return 1;
     }
 };
@@ -136,9 +148,9 @@ int DumpSlot(const std::vector<BYTE>& file, const DumpOptions& options, std::ost
     const CValiableList table;
     SaveStateLimits limits;
     limits.pStore = &table;
-    if (!options.strScriptDir.empty()) {
+    if (options.strScriptDir) {
         limits.scripts.emplace();
-        if (!LoadScriptsOf(options.strScriptDir, *limits.scripts, err)) return 1;
+        if (!LoadScriptsOf(*options.strScriptDir, *limits.scripts, err)) return 1;
     }
     auto parse = [&](int nScenes, bool withScripts) {
         SaveStateLimits l = limits;
@@ -188,7 +200,7 @@ int Dump(const std::string& path, const DumpOptions& options, std::ostream& out,
     std::vector<BYTE> file;
     std::string why;
     if (!ReadInputFile(path, file, &why)) {
-        err << "savetool: " << why << "\n";
+        err << "tessel-savetool: " << why << "\n";
         return 1;
     }
     const Refusal refuse{path, err};
@@ -209,7 +221,7 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
         if (arg == "--scenes" && i + 1 < argc) {
             int n = 0;
             if (!ParseToolInt(argv[++i], 1, kMaxSceneCount, n)) {
-                err << "savetool: --scenes takes 1 to " << kMaxSceneCount << "\n";
+                err << "tessel-savetool: --scenes takes 1 to " << kMaxSceneCount << "\n";
                 return 2;
             }
             options.nScenes = n;

@@ -8,7 +8,7 @@
 // stream's fields under the engine's names; any other file is read as the system file. The
 // stream holds one scene record per virtual VRAM without their number: --scenes gives it, else
 // the tool takes the first count from 1 to 20 the stream reads with. --scripts names the script
-// folder (holding archive "01"), against whose scripts the call frames and the program counter
+// folder (holding archive "01", opened by the folder's path as given), against whose scripts the call frames and the program counter
 // are checked as a load checks them (a folder whose scripts do not load is an error); without it
 // they are not checked.
 #include <optional>
@@ -19,7 +19,7 @@ namespace savetool {
 
 struct DumpOptions {
     std::optional<int> nScenes;
-    std::string strScriptDir;
+    std::optional<std::string> strScriptDir;  // an empty one is refused as empty
 };
 
 // 0 when the file reads as the engine would load it, 1 when it refuses it (after the reason).

@@ -8,9 +8,10 @@
 #include "platform/audio/DSound.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/core/Encoding.h"
-#include "platform/core/Paths.h"
 #include "sound/WaveSource.h"
 #include "tools/support/ToolFiles.h"
+#include "tools/support/ToolNames.h"
+#include "tools/support/archive/ToolArchive.h"
 
 namespace soundtool {
 namespace {
@@ -28,54 +29,61 @@ const char* TagName(WORD tag) {
     }
 }
 
+// Every refusal is one line on err, after the tool's name.
+struct Refusal {
+    std::ostream& err;
+    int operator()(const std::string& why) const {
+        err << "tessel-soundtool: " << why << "\n";
+        return 1;
+    }
+};
+
+// The sound as the arguments name it, for messages: the file, or the entry and its archive.
+std::string Named(const std::vector<std::string>& args) {
+    return args.size() == 1 ? args[0] : args[1] + " in " + args[0];
+}
+
 // Opens the sound named by the arguments (a file, or an archive and an entry); 0, or 1 with why.
-int OpenSound(const std::vector<std::string>& args, CWaveSource& source, std::ostream& err) {
+int OpenSound(const std::vector<std::string>& args, CWaveSource& source, const Refusal& fail) {
+    const std::string refused = Named(args) + ": the engine refuses this sound (not a WAVE it can open)";
+    std::string why;
     if (args.size() == 1) {
         std::vector<BYTE> bytes;
-        std::string why;
-        if (!ReadInputFile(args[0], bytes, &why)) {
-            err << why << "\n";
-            return 1;
-        }
-        if (!source.OpenBytes(std::move(bytes))) {
-            err << args[0] << ": the engine refuses this sound (not a WAVE it can open)\n";
-            return 1;
-        }
-        return 0;
+        if (!ReadInputFile(args[0], bytes, &why)) return fail(why);
+        return source.OpenBytes(std::move(bytes)) ? 0 : fail(refused);
     }
     CArcFile archive;
-    if (!archive.Open(FromNativePath(args[0]))) {
-        err << "cannot open the archive " << args[0] << "\n";
-        return 1;
-    }
-    const std::string entry = Utf8ToCp932(args[1]);
+    if (!OpenToolArchive(archive, args[0], &why)) return fail(why);
+    std::string entry;
+    if (!ToShiftJisName(args[1], entry, &why)) return fail(why);
     DWORD offset, size;
-    if (archive.Find(CString(entry.c_str()), offset, size) != 1) {
-        err << args[1] << ": no such entry in " << args[0] << "\n";
-        return 1;
-    }
+    if (archive.Find(CString(entry), offset, size) != 1) return fail(args[1] + ": no such entry in " + args[0]);
     try {
         if (source.Open(archive, entry.c_str())) return 0;
     } catch (const CException& e) {
-        err << "cannot read " << args[1] << " in " << args[0] << ": " << e.Describe().str() << "\n";
-        return 1;
+        return fail("cannot read " + Named(args) + ": " + Cp932ToUtf8(e.Describe().str()));
     }
-    err << args[1] << ": the engine refuses this sound (not a WAVE it can open)\n";
-    return 1;
+    return fail(refused);
 }
 
-int Prepare(CWaveSource& source, std::ostream& err) {
-    if (source.Prepare()) return 0;
-    err << "the engine refuses this sound (its conversion cannot be opened)\n";
-    return 1;
+// Readies the conversion the engine would make, and refuses what it would refuse to play.
+int Prepare(CWaveSource& source, const std::vector<std::string>& args, const Refusal& fail) {
+    if (!source.Prepare()) return fail(Named(args) + ": the engine refuses this sound (its conversion cannot be opened)");
+    const DWORD played = source.GetOutSize();
+    if (!IsSecondaryBufferSize(played))
+        return fail(Named(args) + ": the engine refuses this sound (" + std::to_string(played) +
+                    " bytes of PCM: a sound buffer holds " + std::to_string(DSBSIZE_MIN) + " to " +
+                    std::to_string(DSBSIZE_MAX) + ")");
+    return 0;
 }
 
 // PCM bytes of the data the file holds; past them the engine plays silence up to the stated size.
 DWORD PresentOutSize(const CWaveSource& source) { return source.SourceBytes(source.GetDataPresent(), 0); }
 
 int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const Refusal fail{err};
     CWaveSource source;
-    if (int r = OpenSound(args, source, err)) return r;
+    if (int r = OpenSound(args, source, fail)) return r;
     const WAVEFORMATEX f = ReadWaveFormat(source.GetSrcFormat().data(), source.GetSrcFormat().size());
     char tag[8];
     std::snprintf(tag, sizeof tag, "0x%04X", f.wFormatTag);
@@ -85,37 +93,26 @@ int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         << "data " << source.GetDataSize() << " bytes";
     if (source.GetDataPresent() < source.GetDataSize()) out << " stated, " << source.GetDataPresent() << " in the file";
     out << "\n";
-    if (int r = Prepare(source, err)) return r;
+    if (int r = Prepare(source, args, fail)) return r;
     const WAVEFORMATEX* pcm = source.GetDstFormat();
-    const DWORD played = source.GetOutSize();
-    if (!IsSecondaryBufferSize(played)) {
-        err << "the engine refuses this sound (" << played << " bytes of PCM: a sound buffer holds " << DSBSIZE_MIN
-            << " to " << DSBSIZE_MAX << ")\n";
-        return 1;
-    }
     out << "plays as PCM " << pcm->nSamplesPerSec << " Hz, " << pcm->nChannels << " channel(s), "
-        << pcm->wBitsPerSample << " bits: " << played << " bytes";
+        << pcm->wBitsPerSample << " bits: " << source.GetOutSize() << " bytes";
     if (source.GetDataPresent() < source.GetDataSize()) out << ", silence after the first " << PresentOutSize(source);
     out << "\n";
     return 0;
 }
 
 int Decode(const std::vector<std::string>& args, std::ostream& err) {
+    const Refusal fail{err};
     std::string why;
-    if (!OutputIsNotAnInput(args.back(), {args[0]}, &why)) {
-        err << why << "\n";
-        return 1;
-    }
+    if (!OutputIsNotAnInput(args.back(), {args[0]}, &why)) return fail(why);
     CWaveSource source;
-    std::vector<std::string> in(args.begin(), args.end() - 1);
-    if (int r = OpenSound(in, source, err)) return r;
-    if (int r = Prepare(source, err)) return r;
+    const std::vector<std::string> in(args.begin(), args.end() - 1);
+    if (int r = OpenSound(in, source, fail)) return r;
+    if (int r = Prepare(source, in, fail)) return r;
     std::vector<BYTE> pcm(PresentOutSize(source));
     if (!pcm.empty()) source.Read(pcm.data(), static_cast<DWORD>(pcm.size()));
-    if (!WriteOutputFile(args.back(), BuildPcmWave(*source.GetDstFormat(), pcm), &why)) {
-        err << why << "\n";
-        return 1;
-    }
+    if (!WriteOutputFile(args.back(), BuildPcmWave(*source.GetDstFormat(), pcm), &why)) return fail(why);
     return 0;
 }
 
@@ -143,14 +140,14 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
         "       tessel-soundtool info <file.wav> | info <archive> <entry>\n";
     if (args.empty()) {
         err << usage;
-        return 1;
+        return 2;
     }
     const std::string command = args[0];
     args.erase(args.begin());
     if (command == "decode" && (args.size() == 2 || args.size() == 3)) return Decode(args, err);
     if (command == "info" && (args.size() == 1 || args.size() == 2)) return Info(args, out, err);
     err << usage;
-    return 1;
+    return 2;
 }
 
 }  // namespace soundtool

@@ -2,8 +2,10 @@
 // The sound tool: decodes a WAVE file or an archive entry to PCM exactly as the engine converts it
 // (compressed data becomes 16-bit PCM; PCM stays as it is), and tells what the engine makes of a
 // sound. Only the data the file holds is decoded: where a "data" chunk states more, the engine
-// plays silence for the rest, and info says how long it plays. Paths are native (UTF-8); entry
-// names are Shift-JIS. Each command returns 0 on success and 1 after writing why to err.
+// plays silence for the rest, and info says how long it plays; decode refuses a sound the engine
+// would refuse to play, as info does. Paths are native (UTF-8) and opened as given; entry names
+// are Shift-JIS. Each command returns 0 on success and 1 after writing why to err, 2 for a wrong
+// command line.
 #include <filesystem>
 #include <ostream>
 #include <vector>

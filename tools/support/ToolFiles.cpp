@@ -26,6 +26,7 @@ std::string Failure(const char* verb, const fs::path& path, const std::string& w
 
 bool ReadInputFile(const fs::path& path, std::vector<BYTE>& bytes, std::string* pError, unsigned long long nMaxSize) {
     bytes.clear();
+    if (!RefuseEmptyPath(path, "read", pError)) return false;
     // The file layer opens only regular files, without waiting on a FIFO or a device.
     CFile file;
     CFileException cause(CFileException::none, CString());
@@ -73,6 +74,7 @@ bool ReadInputFile(const fs::path& path, std::vector<BYTE>& bytes, std::string* 
 }
 
 bool WriteOutputFile(const fs::path& path, const void* pData, size_t nSize, std::string* pError) {
+    if (!RefuseEmptyPath(path, "write", pError)) return false;
     // Only a regular file (or nothing) may stand in the output's place: a link is not followed,
     // and a FIFO or a device is not replaced by a file of the same name.
     struct stat st;
@@ -81,6 +83,8 @@ bool WriteOutputFile(const fs::path& path, const void* pData, size_t nSize, std:
         error = S_ISREG(st.st_mode) ? 0 : S_ISLNK(st.st_mode) ? kLinkInPlace : S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
     else if (errno != ENOENT)
         error = errno;
+    else if (!path.has_filename())
+        error = ENOENT;  // "missing/" names a folder that is not there, not one in the way
     if (!error) {
         try {
             WriteNativeFileAtomic(path.string(), pData, nSize);
@@ -114,6 +118,7 @@ bool WriteOutputFile(const fs::path& path, const std::vector<BYTE>& bytes, std::
 
 bool ListFolder(const fs::path& folder, bool bHidden, std::vector<fs::path>& entries, std::string* pError) {
     entries.clear();
+    if (!RefuseEmptyPath(folder, "read", pError)) return false;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         if (bHidden || !it->path().filename().string().starts_with('.')) entries.push_back(it->path());
@@ -133,4 +138,18 @@ std::string FileErrorReason(int error) {
     if (error == ENOTDIR) return "not a folder";
     if (error == ENXIO) return "not a regular file";
     return std::strerror(error);
+}
+
+bool RefuseEmptyPath(const fs::path& path, const char* verb, std::string* pError) {
+    if (!path.empty()) return true;
+    *pError = std::string("cannot ") + verb + " \"\": the path is empty";
+    return false;
+}
+
+bool CheckFolder(const fs::path& folder, const char* verb, std::string* pError) {
+    if (!RefuseEmptyPath(folder, verb, pError)) return false;
+    struct stat st;
+    const int error = ::stat(folder.c_str(), &st) != 0 ? errno : S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    if (error) *pError = Failure(verb, folder, FileErrorReason(error));
+    return error == 0;
 }

@@ -42,3 +42,11 @@ bool ListFolder(const std::filesystem::path& folder, bool bHidden, std::vector<s
 
 // Why a file could not be opened, read or written, for an error number.
 std::string FileErrorReason(int error);
+
+// Paths that name nothing. An empty path is refused as empty by every function above, before the
+// file system is asked; a folder a tool reads from or writes into is checked by the one below.
+// False with "cannot VERB \"\": the path is empty" in *pError for an empty path.
+bool RefuseEmptyPath(const std::filesystem::path& path, const char* verb, std::string* pError);
+// An existing folder (a link to one is followed); false with "cannot VERB FOLDER: why" in *pError
+// (no such file, not a folder, the path is empty).
+bool CheckFolder(const std::filesystem::path& folder, const char* verb, std::string* pError);

@@ -180,7 +180,7 @@ TEST(AcdText, DisassemblyRefusesWhatIsNotAScript) {
 TEST(AcdText, MessagesWithASingleByteCharacterOutsideTheEscapesAreFound) {
     struct Case {
         const char* source;
-        const char* found;  // the character reported, "" for none
+        const char* found;  // the character reported as the text writes it, "" for none
     };
     const Case cases[] = {
         {"mes \"全角だけです。\\c\"", ""},
@@ -189,7 +189,9 @@ TEST(AcdText, MessagesWithASingleByteCharacterOutsideTheEscapesAreFound) {
         {"mes \"値は\\$<3>、題は\\u。\"", ""},
         {"mes \"'漢字'かんじ'です\"", ""},
         {"mes \"１２3\"", "3"},
-        {"mes \"文字\\\\qです\"", "\\"},
+        {"mes \"文字\\\\qです\"", "\\\\"},
+        {"mes \"改行\\x0aです\"", "\\x0a"},
+        {"mes \"引用\\\"です\"", "\\\""},
         {"mes \"半角カナ\\xb1\"", "ｱ"},
         {"mes \"終わりの\\b<1\"", ""},
         {"select \"(0)隠れた\" \"\\d1\"", ""},
