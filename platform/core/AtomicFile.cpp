@@ -40,8 +40,9 @@ std::string temporaryPath(const std::string& folder, const std::string& base, lo
 // a file only a group of theirs, root any owner), then its permissions, which a change of owner
 // may clear.
 bool keepAttributes(int fd, const struct stat& old) {
-    const bool kept = ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
-    static_cast<void>(kept);  // not allowed: the writer's, as for a new file
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // Neither is allowed: the new file is the writer's, as a new file would be.
+    }
     return ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 
