@@ -5,9 +5,9 @@
 
 #include "platform/core/Encoding.h"
 #include "platform/core/File.h"
-#include "platform/msg/MessageBox.h"
 #include "scene/AsqFile.h"
 #include "scene/AsqPlayer.h"
+#include "tools/support/ToolBoxes.h"
 
 namespace {
 
@@ -89,15 +89,14 @@ bool ParseAsqDescription(const std::string& text, AsqLayout* pLayout, std::strin
 
 bool DumpAsq(const std::vector<BYTE>& data, std::string* pOut) {
     std::string message;
-    MessageBoxHandler previous = SetMessageBoxHandler([&message](const MessageBoxRequest& r) {
-        message += Cp932ToUtf8(r.text.str());
-        return IDOK;
-    });
     std::vector<BYTE> copy = data;
     CMemFile mem(copy.data(), static_cast<UINT>(copy.size()));
     CAsqFile file;
-    const BOOL ok = file.Parse(mem);
-    SetMessageBoxHandler(std::move(previous));
+    BOOL ok = FALSE;
+    {
+        const BoxesToText boxes([&message](const std::string& text) { message += text; });
+        ok = file.Parse(mem);
+    }
     if (!ok) {
         *pOut = message + "\n";
         return false;

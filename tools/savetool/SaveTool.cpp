@@ -14,7 +14,7 @@
 #include "tools/support/ToolFiles.h"
 #include "tools/support/ToolNumbers.h"
 #include "tools/support/archive/ToolArchive.h"
-#include "tools/support/archive/ToolBoxes.h"
+#include "tools/support/ToolBoxes.h"
 
 namespace savetool {
 

@@ -3,7 +3,7 @@
 #include "platform/core/Encoding.h"
 #include "tools/support/ToolFiles.h"
 #include "tools/support/ToolNames.h"
-#include "tools/support/archive/ToolBoxes.h"
+#include "tools/support/ToolBoxes.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "tools/support/archive/ToolBoxes.h"
+#include "tools/support/ToolBoxes.h"
 
 #include "platform/core/Encoding.h"
 
