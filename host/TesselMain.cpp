@@ -5,6 +5,7 @@
 
 #include "host/EngineConfig.h"
 #include "host/EngineGlobals.h"
+#include "platform/core/FileSizeLimit.h"
 #include "platform/core/ProgramFolder.h"
 #include "host/VornithApp.h"
 #include "platform/ui/BackendFactory.h"
@@ -41,6 +42,9 @@ TesselRunOptions RunOptionsFromEnvironment() {
 }
 
 int TesselMain(int argc, char** argv, const TesselRunOptions& options) {
+    // The backlog and the saves are written while the game runs: past a file-size limit they fail
+    // as on a full disk (a box, the game goes on) instead of ending the game.
+    FailWritesPastFileSizeLimit();
     UseClock(options.clock);
     ResetEngineGlobals(GetGameFolder(argc, argv));
     const bool ownBackend = !options.useSdl && !GetWindowBackend();

@@ -1,7 +1,10 @@
 // The whole program run in-process on fixture game folders: headless backend, virtual clock.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -12,6 +15,7 @@
 #include "host/HostMessages.h"
 #include "host/TesselMain.h"
 #include "platform/core/Paths.h"
+#include "save/SaveMessages.h"
 #include "script/view/CommandMessages.h"
 #include "tests/host/HostFixture.h"
 
@@ -112,6 +116,33 @@ void WriteGameWithScript(const TempDir& dir, const char* autorun) {
     }());
     auto scripts = BuildScriptArchive({AcdSource{"autorun.acd", autorun}});
     dir.write("script/01", std::vector<unsigned char>(scripts.begin(), scripts.end()));
+}
+
+// Under a file-size limit the engine's writes fail as on a full disk: the save says which file
+// and why, the script goes on to its end and the program ends as ever, never by SIGXFSZ (whose
+// default, set here, ends the process at the first write past the limit).
+TEST_F(EngineRun, ASaveUnderAFileSizeLimitFailsAndTheGameGoesOn) {
+    WriteGameFolder(dir, EncodeEngineConfig(SampleConfig()));
+    auto scripts = BuildScriptArchive({AcdSource{"autorun.acd", "save 1\nquit\n"}});
+    dir.write("script/01", std::vector<unsigned char>(scripts.begin(), scripts.end()));
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limit = saved;
+    limit.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const int code = Run();
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_EQ(code, 0);
+    const CString slot = FromNativePath((dir.path() / "save" / "1.sav").string());
+    const std::vector<CString> boxes = BoxTexts();
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), CString(kMsgWriteFailed) + slot + "\n\n" + kMsgWriteFailedDiskFull),
+              boxes.end())
+        << ::testing::PrintToString(boxes);
+    EXPECT_EQ(boxes.back(), kMsgQuitConfirm);
+    for (const auto& e : std::filesystem::directory_iterator(dir.path() / "save"))
+        EXPECT_FALSE(e.path().filename().string().starts_with(".")) << e.path();
 }
 
 struct FailedRunCase {

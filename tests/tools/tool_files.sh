@@ -207,7 +207,7 @@ for c in "${output_cases[@]}"; do
       link) ln -s "$dir/kept" "$o" ;;
       device) ln -s /dev/zero "$o" ;;
       dangling) ln -s "$w/target" "$o" ;;
-      no-space) echo previous >"$o"; prefix=(bash -c 'ulimit -f 0; trap "" XFSZ; exec "$@"' -) ;;
+      no-space) echo previous >"$o"; prefix=(bash -c 'ulimit -f 0; exec "$@"' -) ;;
       no-folder) o=$w/missing/a.bin ;;
       replaced) echo previous >"$o"; chmod 640 "$o" ;;
       linked) echo previous >"$other"; ln "$other" "$o" ;;
@@ -410,6 +410,25 @@ for s in INT TERM HUP; do
     fail "arctool pack ended before SIG$s could be sent: status $?"
   fi
 done
+
+# A file-size limit is a write that fails, never the end of the tool by SIGXFSZ: the tool names
+# the file and the cause, keeps the previous file and leaves no temporary file behind.
+w=$dir/fsize$((n += 1)); mkdir -p "$w/files" "$w/out"
+head -c 65536 /dev/zero >"$w/files/a.bin"
+echo previous >"$w/out/a.arc"
+cp "$ok/aecfg" "$w/out/aecfg"
+# Each row: the limit in KiB, then the row (the archive of a 64 KiB file passes 16 KiB).
+for c in "16|arctool pack $w/files {O}" "0|cfgtool set $w/out/aecfg --cd 1"; do
+  IFS='|' read -r kib row <<<"$c"
+  run "$ok/unused" "$w/out/a.arc" "$row" bash -c "ulimit -f $kib; exec \"\$@\"" -
+  target=$w/out/a.arc; [[ $row == cfgtool* ]] && target=$w/out/aecfg
+  ((rc == 1)) && grep -qxF "tessel-${row%% *}: cannot write $target: File too large" "$dir/err" ||
+    fail "$row past a file-size limit: status $rc: $(cat "$dir/err")"
+  left=$(ls -A "$w/out" | grep -vx 'a.arc\|aecfg')
+  [[ -z $left ]] || fail "$row past a file-size limit left $left"
+done
+[[ $(<"$w/out/a.arc") == previous ]] || fail "arctool pack past a file-size limit lost the previous archive"
+cmp -s "$w/out/aecfg" "$ok/aecfg" || fail "cfgtool set past a file-size limit changed the file"
 
 # cfgtool set changes only the settings named, keeping the rest as the file holds them (also what
 # follows the 104 bytes the engine reads).

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/FileSizeLimit.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ int StandardOutputError() {
 
 int RunTool(const char* name, int argc, char** argv, const std::function<int()>& command) {
     RemoveOutputsOnEndingSignals();
+    FailWritesPastFileSizeLimit();
     int status = 1;
     try {
         status = command();

@@ -2,6 +2,7 @@
 // What every tool's main does around its command, so that all of them end alike:
 //  - Ctrl-C, SIGTERM or SIGHUP while an output is written removes its temporary file, then ends
 //    the tool as the signal does;
+//  - a write past a file-size limit fails as on a full disk, naming the file and the cause;
 //  - running out of memory is an error of the command, never an abort;
 //  - standard output that could not be written (a full disk, /dev/full) is an error with its cause.
 #include <functional>
