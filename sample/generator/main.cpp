@@ -9,13 +9,14 @@
 #include "sample/generator/TownMapData.h"
 #include "tools/support/ToolFiles.h"
 #include "tools/support/ToolRun.h"
+#include "tools/support/ToolText.h"
 
 namespace {
 
 bool WriteFile(const std::string& path, const std::vector<BYTE>& bytes) {
     std::string why;
     if (WriteOutputFile(path, bytes, &why)) return true;
-    std::fprintf(stderr, "tessel-samplegen: %s\n", why.c_str());
+    std::fputs(ToolLine("tessel-samplegen", why).c_str(), stderr);
     return false;
 }
 
@@ -28,7 +29,7 @@ bool WriteArchive(const std::string& path, std::vector<ArcWriteEntry> entries, c
 bool IsFolder(const char* path) {
     std::string why;
     if (CheckFolder(path, "write", &why)) return true;
-    std::fprintf(stderr, "tessel-samplegen: %s\n", why.c_str());
+    std::fputs(ToolLine("tessel-samplegen", why).c_str(), stderr);
     return false;
 }
 

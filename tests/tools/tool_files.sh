@@ -494,6 +494,7 @@ name_cases=(
   "refused|a\\b.txt|could not be extracted as a file"
   "refused|é.txt|é.txt has no Shift-JIS form"
   "refused|A.txt a.TXT|differs only in case"
+  "refused|"$'a\e[2J\r.txt'"|a\\x1b[2J\\x0d.txt: the entry name a\\x1b[2J\\x0d."
   "refused|big.txt=2147483648|more than an archive entry holds"
   "refused|1.txt=2147483647 2.txt=2147483647 3.txt=2147483647|more than an archive holds"
   "taken|x.TXT|"
@@ -527,6 +528,18 @@ for c in "${name_cases[@]}"; do
     (($(grep -c "^$stem\." "$dir/out") == want)) || fail "$row with $files: $(cat "$dir/out")"
   done
 done
+
+# Running out of memory while pack assembles its archive (a file that fits in memory once, not
+# twice) is said as everywhere else, naming the command line.
+if [[ -n ${TESSEL_TOOL_SMALL_MEMORY_KB:-} ]]; then
+  w=$dir/assemble$((n += 1)); mkdir -p "$w/in" "$w/o"
+  truncate -s $((TESSEL_TOOL_SMALL_MEMORY_KB * 11 / 20))K "$w/in/a.bin"
+  run "$w/in" "$w/o/a.arc" "arctool pack {I} {O}" bash -c "ulimit -v $TESSEL_TOOL_SMALL_MEMORY_KB; exec \"\$@\"" -
+  ((rc == 1)) && grep -qxF "tessel-arctool: pack $w/in $w/o/a.arc: out of memory" "$dir/err" ||
+    fail "arctool pack out of memory while it assembles the archive: status $rc: $(cat "$dir/err")"
+  [[ -z $(ls -A "$w/o") ]] || fail "arctool pack out of memory wrote $(ls -A "$w/o")"
+  rm -rf "$w"
+fi
 
 # Refusals of what nothing could use, by name, with nothing written: a name the tool would store
 # from its command line without a Shift-JIS form ("é" has none; status 2), and a sound whose PCM
@@ -598,6 +611,49 @@ printf 'mes "あ\\x0aい"\n' >"$dir/lf.txt"
 run "$dir/lf.txt" "$w/o/lf.acd" "acdasm asm {I} {O}"
 ((rc == 0)) && (($(wc -l <"$dir/err") == 1)) && grep -qF 'character "\x0a"' "$dir/err" ||
   fail "acdasm's warning of a line feed: status $rc: $(cat "$dir/err")"
+
+# Names that would drive the terminal: a control character (below 0x20, or 0x7F) is shown as
+# "\xHH" wherever a tool prints a name, so that a name can neither clear the screen, retitle the
+# window, hide part of itself behind a carriage return nor break its line. Every refusal of a
+# missing input so named is one line naming it so.
+w=$dir/control; mkdir -p "$w/o"
+raw=$w/$'a\e[2J\r\nb\x7f' shown="$w/a\\x1b[2J\\x0d\\x0ab\\x7f"
+for row in "${input_rows[@]}" "${folder_rows[@]}"; do
+  run "$raw" "$w/o/a.bin" "$row"
+  ((rc == 1)) && (($(wc -l <"$dir/err") == 1)) && grep -qF "cannot read $shown: No such file or directory" "$dir/err" ||
+    fail "$row of a name with control characters: status $rc: $(cat -v "$dir/err")"
+done
+# An archive holding such names (pack refuses them: it is made byte by byte, its directory LZSS
+# literals): list shows them escaped, one line each; extract refuses it before it writes anything.
+le32() { printf '\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
+names=($'a\e]0;title\ab' $'c\e[2Jd' $'e\rf' $'g\nh' $'i\x7fj')
+: >"$w/directory"
+for name in "${names[@]}"; do
+  printf '%s' "$name" >>"$w/directory"
+  head -c $((38 - ${#name})) /dev/zero >>"$w/directory"
+done
+packed="" units=0
+while read -r -a bytes; do packed+='\xff'; units=$((units + 1)); for b in "${bytes[@]}"; do packed+="\\x$b"; done; done \
+  < <(od -An -v -tx1 -w8 "$w/directory")
+size=$(stat -c %s "$w/directory")
+{ printf 'arc\0\0\0\0\0'; printf "$(le32 ${#names[@]})$(le32 $((24 + size + units)))$(le32 $((size + units)))$(le32 "$size")"
+  printf "$packed"; } >"$w/control.arc"
+run "$w/control.arc" "" "arctool list {I}"
+expected='a\x1b]0;title\x07b c\x1b[2Jd e\x0df g\x0ah i\x7fj'
+((rc == 0)) && [[ $(cut -f1 "$dir/out" | tr '\n' ' ') == "$expected " ]] ||
+  fail "arctool list of names with control characters: status $rc: $(cat -v "$dir/out" "$dir/err")"
+run "$w/control.arc" "$w/o/x/a.bin" "arctool extract {I} {D}"
+((rc == 1)) && grep -qxF 'tessel-arctool: '"$w"'/control.arc: the entry name a\x1b]0;title\x07b holds a control character: nothing was extracted' "$dir/err" ||
+  fail "arctool extract of names with control characters: status $rc: $(cat -v "$dir/err")"
+[[ ! -e $w/o/x ]] || fail "arctool extract of names with control characters wrote $(ls -A "$w/o/x" | cat -v)"
+
+# The names a dump reads from its file: the settings file's script folder, an animation's sheet.
+cp "$ok/aecfg" "$w/aecfg" && printf 's\e[2J\0' | dd of="$w/aecfg" bs=1 seek=16 conv=notrunc status=none
+run "$w/aecfg" "" "cfgtool dump {I}"
+((rc == 0)) && grep -qxF 'script folder "s\x1b[2J"' "$dir/out" || fail "cfgtool dump of a folder with ESC: $(cat -v "$dir/out" "$dir/err")"
+"${tool[asqtool]}" build $'s\e[2J' "$ok/anim.txt" "$w/a.asq" >/dev/null
+run "$w/a.asq" "" "asqtool dump {I}"
+((rc == 0)) && grep -qxF 'sheet "s\x1b[2J"' "$dir/out" || fail "asqtool dump of a sheet with ESC: $(cat -v "$dir/out" "$dir/err")"
 
 # The click map dump shows what the engine reads: a map whose picture lies past its end has its
 # cursor table and no area.

@@ -17,10 +17,11 @@
 #include "tools/acdasm/ScriptSources.h"
 #include "tools/support/ToolFiles.h"
 #include "tools/support/ToolRun.h"
+#include "tools/support/ToolText.h"
 
 namespace {
 
-constexpr char kTool[] = "tessel-acdasm: ";
+constexpr char kTool[] = "tessel-acdasm";
 
 std::string ReadFile(const std::string& path) {
     std::vector<BYTE> bytes;
@@ -44,7 +45,7 @@ void WriteFile(const std::string& path, const void* data, size_t size) {
 bool Assemble(const std::string& name, const std::string& source, std::vector<BYTE>& image) {
     AcdTextError error;
     if (AssembleAcd(source, image, error)) return true;
-    std::cerr << kTool << name << ":" << error.nLine << ": " << error.strMessage << "\n";
+    std::cerr << ToolLine(kTool, name + ":" + std::to_string(error.nLine) + ": " + error.strMessage);
     return false;
 }
 
@@ -54,9 +55,10 @@ void WarnSingleByteMessages(const std::string& name, std::string_view text) {
     AcdTextError error;
     if (!AssembleAcdText(text, lines, error)) return;
     for (const AcdMessageWarning& w : FindSingleByteInMessages(lines))
-        std::cerr << kTool << name << ":" << w.nSrcLine << ": warning: the message holds the single-byte character \""
-                  << w.strCharacter << "\"; the engine types a message in pairs of bytes, so the rest is shifted "
-                                       "(write it in full width)\n";
+        std::cerr << ToolLine(kTool, name + ":" + std::to_string(w.nSrcLine) +
+                                         ": warning: the message holds the single-byte character \"" + w.strCharacter +
+                                         "\"; the engine types a message in pairs of bytes, so the rest is shifted "
+                                         "(write it in full width)");
 }
 
 int Usage() {
@@ -96,7 +98,7 @@ int Run(const std::vector<std::string>& args) {
         const std::string bytes = ReadFile(args[1]);
         std::string text, error;
         if (!DisassembleAcd(std::vector<BYTE>(bytes.begin(), bytes.end()), text, error)) {
-            std::cerr << kTool << args[1] << ": " << error << "\n";
+            std::cerr << ToolLine(kTool, args[1] + ": " + error);
             return 1;
         }
         if (args.size() == 3) WriteFile(args[2], text.data(), text.size());
@@ -116,7 +118,7 @@ static int Command(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         throw;  // RunTool says so, naming the command line, as in every tool
     } catch (const std::exception& e) {
-        std::cerr << kTool << e.what() << "\n";
+        std::cerr << ToolLine(kTool, e.what());
         return 1;
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/core/Encoding.h"
 #include "tools/support/ToolFiles.h"
 #include "tools/support/archive/ToolArchive.h"
+#include "tools/support/ToolText.h"
 
 namespace fs = std::filesystem;
 
@@ -20,7 +21,7 @@ namespace {
 struct Refusal {
     std::ostream& err;
     int operator()(const std::string& why) const {
-        err << "tessel-arctool: " << why << "\n";
+        err << ToolLine("tessel-arctool", why);
         return 1;
     }
 };
@@ -63,6 +64,8 @@ int Pack(const fs::path& folder, const fs::path& archive, std::ostream& err, boo
     std::vector<BYTE> bytes;
     try {
         bytes = BuildArchive(entries);
+    } catch (const std::bad_alloc&) {
+        throw;  // RunTool says so, naming the command line, as in every tool
     } catch (const std::exception& e) {
         return fail(archive.string() + ": " + e.what());
     }
@@ -75,7 +78,7 @@ int List(const fs::path& archive, std::ostream& out, std::ostream& err) {
     std::string why;
     if (!OpenToolArchive(arc, archive, &why)) return Refusal{err}(why);
     for (const auto& e : arc.GetEntries())
-        out << Cp932ToUtf8(e.strName.str()) << "\t" << e.dwSize << "\t" << e.dwOffset << "\n";
+        out << ShownName(Cp932ToUtf8(e.strName.str())) << "\t" << e.dwSize << "\t" << e.dwOffset << "\n";
     return 0;
 }
 
@@ -91,7 +94,11 @@ int Extract(const fs::path& archive, const fs::path& folder, std::ostream& err) 
     std::vector<std::pair<const ArcEntry*, std::string>> outputs;
     for (const auto& e : arc.GetEntries()) {
         std::string utf8;
-        if (!EntryFileName(e.strName, utf8)) {
+        const bool plain = EntryFileName(e.strName, utf8);
+        // A file whose name moves the cursor or breaks a line is made by nobody on purpose.
+        if (HasControlCharacter(utf8))
+            return fail(in + "the entry name " + ShownName(utf8) + " holds a control character: nothing was extracted");
+        if (!plain) {
             result = fail(in + "skipped an entry whose name is not a plain file name: " + utf8);
             continue;
         }

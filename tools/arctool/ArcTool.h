@@ -15,9 +15,11 @@ namespace arctool {
 // link).
 int Pack(const std::filesystem::path& folder, const std::filesystem::path& archive, std::ostream& err,
          bool bHidden = false);
-// One line per entry in directory order: name (UTF-8), size, offset.
+// One line per entry in directory order: name (UTF-8, control characters shown as "\xHH"), size,
+// offset.
 int List(const std::filesystem::path& archive, std::ostream& out, std::ostream& err);
-// Writes every entry into folder (created when missing). Names that would leave the folder, and
+// Writes every entry into folder (created when missing). An archive holding a name with a control
+// character is refused as a whole, before anything is written. Names that would leave the folder, and
 // later entries that the engine cannot reach because an earlier name is equal but for case, are
 // skipped with a message and make the result 1. Each file is written as every tool writes its
 // output: a symbolic link, or anything but a regular file, in its place stops the extraction. An

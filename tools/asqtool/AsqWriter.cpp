@@ -8,6 +8,7 @@
 #include "scene/AsqFile.h"
 #include "scene/AsqPlayer.h"
 #include "tools/support/ToolBoxes.h"
+#include "tools/support/ToolText.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ bool DumpAsq(const std::vector<BYTE>& data, std::string* pOut) {
     std::string out;
     out += Printf("header size %u\n", h.dwHeaderSize);
     out += Printf("frames %d\nloop frame %d\nrecord size %d\n", h.nFrameCount, h.nLoopFrame, h.nRecordSize);
-    out += "sheet \"" + Cp932ToUtf8(file.SheetName().str()) + "\"\n";
+    out += "sheet \"" + ShownName(Cp932ToUtf8(file.SheetName().str())) + "\"\n";
     for (size_t i = 0; i < file.Frames().size(); ++i) {
         const AsqFrame& f = file.Frames()[i];
         out += Printf("frame %zu: rect %d %d %d %d offset %d %d duration %d (%d ms)\n", i, f.rcSource.left,

@@ -8,6 +8,7 @@
 #include "tools/support/ToolFiles.h"
 #include "tools/support/ToolRun.h"
 #include "tools/support/ToolNames.h"
+#include "tools/support/ToolText.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ int Usage() {
 }
 
 int Fail(const std::string& message, int code = 1) {
-    std::fprintf(stderr, "tessel-asqtool: %s\n", message.c_str());
+    std::fputs(ToolLine("tessel-asqtool", message).c_str(), stderr);
     return code;
 }
 
@@ -50,7 +51,7 @@ static int Command(int argc, char** argv) {
         return Fail(std::string(argv[3]) + ": " + error);
     layout.strSheet = sheet;
     if (!WriteOutputFile(argv[4], BuildAsq(layout), &error)) return Fail(error);
-    std::printf("%s: %zu frames\n", argv[4], layout.frames.size());
+    std::printf("%s: %zu frames\n", ShownName(argv[4]).c_str(), layout.frames.size());
     return 0;
 }
 

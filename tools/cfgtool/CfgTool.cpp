@@ -16,6 +16,7 @@
 #include "tools/support/ToolNames.h"
 #include "tools/support/ToolNumbers.h"
 #include "tools/support/ToolRun.h"
+#include "tools/support/ToolText.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ int Usage() {
 }
 
 int Fail(const std::string& message, int code) {
-    std::fprintf(stderr, "tessel-cfgtool: %s\n", message.c_str());
+    std::fputs(ToolLine("tessel-cfgtool", message).c_str(), stderr);
     return code;
 }
 
@@ -116,7 +117,7 @@ int Dump(const char* path) {
     if (!ReadInputFile(path, image, &why)) return Fail(why, 1);
     const auto cfg = DecodeEngineConfig(image.data(), image.size(), &why);
     if (!cfg) return Fail(std::string(path) + ": the engine refuses it: " + why, 1);
-    auto name = [](const CString& s) { return "\"" + Cp932ToUtf8(s.str()) + "\""; };
+    auto name = [](const CString& s) { return "\"" + ShownName(Cp932ToUtf8(s.str())) + "\""; };
     std::printf("screen %d x %d\nscript folder %s\ndata folder %s\nsound folder %s\nsave folder %s\n"
                 "CD audio %d%s\nscenes %d\n",
                 cfg->nScreenWidth, cfg->nScreenHeight, name(cfg->strScriptDir).c_str(), name(cfg->strDataDir).c_str(),

@@ -6,6 +6,7 @@
 
 #include "tools/cmptool/CmpTool.h"
 #include "tools/support/ToolRun.h"
+#include "tools/support/ToolText.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ static int Command(int argc, char** argv) {
     std::string error;
     if (command == "build" && argc == 5) {
         if (!BuildCmp(argv[2], argv[3], argv[4], &error)) {
-            std::fprintf(stderr, "tessel-cmptool: %s\n", error.c_str());
+            std::fputs(ToolLine("tessel-cmptool", error).c_str(), stderr);
             return 1;
         }
         return 0;
@@ -34,7 +35,7 @@ static int Command(int argc, char** argv) {
     if (command == "dump" && argc == 3) {
         std::string report;
         if (!DumpCmp(argv[2], report, &error)) {
-            std::fprintf(stderr, "tessel-cmptool: %s\n", error.c_str());
+            std::fputs(ToolLine("tessel-cmptool", error).c_str(), stderr);
             return 1;
         }
         std::fputs(report.c_str(), stdout);

@@ -9,6 +9,7 @@
 #include "tools/gpstool/GpsTool.h"
 #include "tools/support/ToolNumbers.h"
 #include "tools/support/ToolRun.h"
+#include "tools/support/ToolText.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ int Usage() {
 }
 
 int Refuse(const char* why) {
-    std::fprintf(stderr, "tessel-gpstool: %s\n", why);
+    std::fputs(ToolLine("tessel-gpstool", why).c_str(), stderr);
     return 2;
 }
 
@@ -39,7 +40,7 @@ static int Command(int argc, char** argv) {
     if (command == "decode") {
         if (argc != 4) return Usage();
         if (!DecodeGps(argv[2], argv[3], &error)) {
-            std::fprintf(stderr, "tessel-gpstool: %s\n", error.c_str());
+            std::fputs(ToolLine("tessel-gpstool", error).c_str(), stderr);
             return 1;
         }
         return 0;
@@ -60,7 +61,7 @@ static int Command(int argc, char** argv) {
     if (argc - i != 2) return Usage();
     const int coding = EncodeGps(argv[i], argv[i + 1], bits, ox, oy, &error);
     if (coding < 0) {
-        std::fprintf(stderr, "tessel-gpstool: %s\n", error.c_str());
+        std::fputs(ToolLine("tessel-gpstool", error).c_str(), stderr);
         return 1;
     }
     std::printf("%s: coding %d\n", argv[i + 1], coding);

@@ -6,6 +6,7 @@
 
 #include "platform/core/ByteOrder.h"
 #include "tools/support/ToolFiles.h"
+#include "tools/support/ToolText.h"
 
 namespace maptool {
 
@@ -107,16 +108,16 @@ int Build(const std::string& gridPath, const std::string& mapPath, std::ostream&
     std::vector<BYTE> bytes;
     std::string why;
     if (!OutputIsNotAnInput(mapPath, {gridPath}, &why) || !ReadInputFile(gridPath, bytes, &why)) {
-        err << "tessel-maptool: " << why << "\n";
+        err << ToolLine("tessel-maptool", why);
         return 1;
     }
     MapFileData map;
     if (!ParseGrid(std::string(bytes.begin(), bytes.end()), &map, &why)) {
-        err << "tessel-maptool: " << gridPath << ": " << why << "\n";
+        err << ToolLine("tessel-maptool", gridPath + ": " + why);
         return 1;
     }
     if (!WriteOutputFile(mapPath, BuildMapFile(map), &why)) {
-        err << "tessel-maptool: " << why << "\n";
+        err << ToolLine("tessel-maptool", why);
         return 1;
     }
     return 0;
@@ -126,13 +127,13 @@ int Dump(const std::string& mapPath, std::ostream& out, std::ostream& err) {
     std::vector<BYTE> bytes;
     std::string why;
     if (!ReadInputFile(mapPath, bytes, &why)) {
-        err << "tessel-maptool: " << why << "\n";
+        err << ToolLine("tessel-maptool", why);
         return 1;
     }
     MapFileData map;
     const MapFileResult result = ParseMapFile(bytes.data(), bytes.size(), &map);
     if (result != MMP_OK) {
-        err << "tessel-maptool: " << mapPath << ": " << MapFileResultText(result) << "\n";
+        err << ToolLine("tessel-maptool", mapPath + ": " + MapFileResultText(result));
         return 1;
     }
     out << "; " << map.nWidth << " x " << map.nHeight << " cells, " << ReadLE32(bytes.data() + 24) << " bytes packed\n"

@@ -15,12 +15,14 @@
 #include "tools/support/ToolNumbers.h"
 #include "tools/support/archive/ToolArchive.h"
 #include "tools/support/ToolBoxes.h"
+#include "tools/support/ToolText.h"
 
 namespace savetool {
 
 namespace {
 
-std::string Text(const CString& s) { return "\"" + Cp932ToUtf8(s.str()) + "\""; }
+// A string of the save, quoted, its control characters escaped: one field stays one line.
+std::string Text(const CString& s) { return "\"" + ShownName(Cp932ToUtf8(s.str())) + "\""; }
 
 void DumpStore(const VariableStoreRecord& vars, const CValiableList& table, std::ostream& out) {
     int nonZero = 0;
@@ -96,19 +98,19 @@ bool LoadScriptsOf(const std::string& folder, std::vector<LoadedScript>& scripts
     std::string why;
     CArcFile arc;
     if (!CheckFolder(folder, "read", &why) || !OpenToolArchive(arc, std::filesystem::path(folder) / "01", &why)) {
-        err << "tessel-savetool: " << why << "\n";
+        err << ToolLine("tessel-savetool", why);
         return false;
     }
     CScriptSet set;
     BOOL loaded = FALSE;
-    const BoxesToText boxes([&](const std::string& text) { err << "tessel-savetool: " << folder << ": " << text << "\n"; });
+    const BoxesToText boxes([&](const std::string& text) { err << ToolLine("tessel-savetool", folder + ": " + text); });
     try {
         loaded = set.LoadScripts(arc, FromNativePath(folder + "/"));
     } catch (const CException& e) {
-        err << "tessel-savetool: " << folder << ": " << Cp932ToUtf8(e.Describe().str()) << "\n";
+        err << ToolLine("tessel-savetool", folder + ": " + Cp932ToUtf8(e.Describe().str()));
     }
     if (!loaded) {
-        err << "tessel-savetool: " << folder << ": the engine cannot load these scripts\n";
+        err << ToolLine("tessel-savetool", folder + ": the engine cannot load these scripts");
         return false;
     }
     for (int i = 0; i < set.m_nScriptCount; ++i)
@@ -121,7 +123,7 @@ struct Refusal {
     const std::string& strPath;
     std::ostream& err;
     int operator()(const std::string& why) const {
-        err << "tessel-savetool: " << strPath << ": refused: " << why << "\n";
+        err << ToolLine("tessel-savetool", strPath + ": refused: " + why);
         return 1;
     }
 };
@@ -200,7 +202,7 @@ int Dump(const std::string& path, const DumpOptions& options, std::ostream& out,
     std::vector<BYTE> file;
     std::string why;
     if (!ReadInputFile(path, file, &why)) {
-        err << "tessel-savetool: " << why << "\n";
+        err << ToolLine("tessel-savetool", why);
         return 1;
     }
     const Refusal refuse{path, err};
@@ -221,7 +223,7 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
         if (arg == "--scenes" && i + 1 < argc) {
             int n = 0;
             if (!ParseToolInt(argv[++i], 1, kMaxSceneCount, n)) {
-                err << "tessel-savetool: --scenes takes 1 to " << kMaxSceneCount << "\n";
+                err << ToolLine("tessel-savetool", "--scenes takes 1 to " + std::to_string(kMaxSceneCount));
                 return 2;
             }
             options.nScenes = n;

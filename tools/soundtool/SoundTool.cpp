@@ -12,6 +12,7 @@
 #include "tools/support/ToolFiles.h"
 #include "tools/support/ToolNames.h"
 #include "tools/support/archive/ToolArchive.h"
+#include "tools/support/ToolText.h"
 
 namespace soundtool {
 namespace {
@@ -33,7 +34,7 @@ const char* TagName(WORD tag) {
 struct Refusal {
     std::ostream& err;
     int operator()(const std::string& why) const {
-        err << "tessel-soundtool: " << why << "\n";
+        err << ToolLine("tessel-soundtool", why);
         return 1;
     }
 };

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <string>
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/FileSizeLimit.h"
+#include "tools/support/ToolText.h"
 
 namespace {
 
@@ -53,9 +55,9 @@ int RunTool(const char* name, int argc, char** argv, const std::function<int()>&
         status = command();
     } catch (const std::bad_alloc&) {
         // What the command held is freed by now; the line needs little.
-        std::fprintf(stderr, "%s:", name);
-        for (int i = 1; i < argc; ++i) std::fprintf(stderr, " %s", argv[i]);
-        std::fprintf(stderr, ": out of memory\n");
+        std::string words;
+        for (int i = 1; i < argc; ++i) words += (i > 1 ? " " : "") + std::string(argv[i]);
+        std::fputs(ToolLine(name, words + ": out of memory").c_str(), stderr);
         status = 1;
     }
     std::cout.flush();

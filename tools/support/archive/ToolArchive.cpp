@@ -4,6 +4,7 @@
 #include "tools/support/ToolFiles.h"
 #include "tools/support/ToolNames.h"
 #include "tools/support/ToolBoxes.h"
+#include "tools/support/ToolText.h"
 
 namespace fs = std::filesystem;
 
@@ -39,6 +40,10 @@ bool OpenToolArchive(CArcFile& arc, const fs::path& path, std::string* pError) {
 }
 
 bool ArchiveEntryNames::Add(const fs::path& file, const std::string& utf8Name, std::string& sjis, std::string* pError) {
+    if (HasControlCharacter(utf8Name)) {
+        *pError = file.string() + ": the entry name " + ShownName(utf8Name) + " holds a control character";
+        return false;
+    }
     if (!ToShiftJisName(utf8Name, sjis, pError, file.string())) return false;
     if (sjis.size() > static_cast<size_t>(CArcFile::kNameSize)) {
         *pError = file.string() + ": the entry name " + utf8Name + " is longer than 30 bytes in Shift-JIS";
