@@ -181,9 +181,11 @@ for c in fifo folder device missing huge "${small_cases[@]}"; do
 done
 
 # The output cases: what stands in the output's place before the run, and what must be seen after.
-# A file of another user keeps its owner when root replaces it; one the user may not write is
-# refused (root may write any); a hard link's other name keeps the old file; a name as long as
-# the file system takes is written.
+# A file of another user keeps its owner when root replaces it, and its group when a user of that
+# group does (who cannot give it its owner); one the user may not write is
+# refused (root may write any), and so is one the user may write in a folder where they may make
+# no file, or in a sticky folder when it is another user's, saying that the folder is the cause; a
+# hard link's other name keeps the old file; a name as long as the file system takes is written.
 echo keep >"$dir/kept"
 output_cases=(fifo link device dangling no-space no-folder replaced linked long-name)
 if ((EUID != 0)); then
@@ -192,7 +194,7 @@ elif ! setpriv --reuid=1234 --regid=1234 --clear-groups true 2>/dev/null; then
   echo "setpriv cannot run as another user: a file the user may not write is not tried"
   output_cases+=(owned)
 else
-  output_cases+=(owned protected)
+  output_cases+=(owned group protected locked-folder sticky-folder)
   chmod 755 "$dir"
 fi
 long=$(printf 'n%.0s' {1..250})
@@ -216,6 +218,13 @@ for c in "${output_cases[@]}"; do
       protected)
         echo previous >"$o"; chmod 444 "$o"; chown -R 1234:1234 "$w"
         prefix=(setpriv --reuid=1234 --regid=1234 --clear-groups) ;;
+      group)
+        echo previous >"$o"; chown 1235:1236 "$o"; chmod 664 "$o"; chown 1234 "$w"
+        prefix=(setpriv --reuid=1234 --regid=1234 --groups=1236) ;;
+      locked-folder | sticky-folder)
+        echo previous >"$o"; chmod 666 "$o"
+        [[ $c == sticky-folder ]] && chmod 1777 "$w"
+        prefix=(setpriv --reuid=1234 --regid=1234 --clear-groups) ;;
     esac
     run "$ok/unused" "$o" "$row" "${prefix[@]}"
     case $c in
@@ -224,6 +233,8 @@ for c in "${output_cases[@]}"; do
       no-space) expected="File too large" ;;
       no-folder) expected="No such file or directory" ;;
       protected) expected="Permission denied" ;;
+      locked-folder) expected="Permission denied: no file can be made in its folder $w " ;;
+      sticky-folder) expected="Operation not permitted: its folder $w is sticky and the file is another user's" ;;
       *) expected="" ;;
     esac
     if [[ -z $expected ]]; then
@@ -233,6 +244,7 @@ for c in "${output_cases[@]}"; do
         replaced) [[ $(stat -c %a "$o") == 640 ]] || fail "$row over a file changed its permissions to $(stat -c %a "$o")" ;;
         linked) [[ $(<"$other") == previous ]] || fail "$row wrote through a hard link" ;;
         owned) [[ $(stat -c %u:%g "$o") == 1234:1234 ]] || fail "$row gave another user's file to $(stat -c %u:%g "$o")" ;;
+        group) [[ $(stat -c %u:%g "$o") == 1234:1236 ]] || fail "$row as a user of the file's group made it $(stat -c %u:%g "$o")" ;;
       esac
     else
       ((rc == 1)) || fail "$row onto a $c: status $rc"
@@ -242,7 +254,7 @@ for c in "${output_cases[@]}"; do
     case $c in
       fifo) [[ -p $o ]] || fail "$row replaced the FIFO" ;;
       link | device | dangling) [[ -L $o ]] || fail "$row replaced the link" ;;
-      no-space | protected) [[ $(<"$o") == previous ]] || fail "$row lost the previous file" ;;
+      no-space | protected | locked-folder | sticky-folder) [[ $(<"$o") == previous ]] || fail "$row lost the previous file" ;;
     esac
     [[ $(cat "$dir/kept") == keep ]] || fail "$row wrote through a link"
     [[ ! -e $w/target ]] || fail "$row wrote through a dangling link"

@@ -1,6 +1,8 @@
 #include "tools/support/ToolFiles.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +22,26 @@ constexpr int kLinkInPlace = -1;
 
 std::string Failure(const char* verb, const fs::path& path, const std::string& why) {
     return std::string("cannot ") + verb + " " + path.string() + ": " + why;
+}
+
+// Why a write that the system refused was refused, when the cause is the output's folder rather
+// than the file: the new file is made beside the old one and renamed over it, so a file the user
+// may write is still refused where no file can be made in its folder, or where a sticky folder
+// lets only the file's owner replace it. Empty when the cause is elsewhere.
+std::string FolderRefusal(const fs::path& path, int error) {
+    if (error != EACCES && error != EPERM) return {};
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) return {};
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const std::string cause = std::strerror(error);
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return cause + ": no file can be made in its folder " + folder.string() +
+               " (the new file is made there first, then renamed over the old one)";
+    struct stat dir, file;
+    if (::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) && ::lstat(path.c_str(), &file) == 0 &&
+        file.st_uid != ::geteuid() && dir.st_uid != ::geteuid())
+        return cause + ": its folder " + folder.string() +
+               " is sticky and the file is another user's: only they may replace it with a new file";
+    return {};
 }
 
 }  // namespace
@@ -93,7 +115,8 @@ bool WriteOutputFile(const fs::path& path, const void* pData, size_t nSize, std:
             error = e.m_lOsError;
         }
     }
-    *pError = Failure("write", path, FileErrorReason(error));
+    const std::string folder = FolderRefusal(path, error);
+    *pError = Failure("write", path, folder.empty() ? FileErrorReason(error) : folder);
     return false;
 }
 

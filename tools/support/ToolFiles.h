@@ -24,7 +24,8 @@ bool ReadInputFile(const std::filesystem::path& path, std::vector<BYTE>& bytes, 
                    unsigned long long nMaxSize = kToolInputLimit);
 
 // Replaces the file with the bytes (or creates it); false with "cannot write PATH: why" in *pError,
-// the previous file as it was and no temporary file left.
+// the previous file as it was and no temporary file left. A refusal that comes of the folder (no
+// file can be made in it, or a sticky folder keeps another user's file) says so.
 bool WriteOutputFile(const std::filesystem::path& path, const std::vector<BYTE>& bytes, std::string* pError);
 bool WriteOutputFile(const std::filesystem::path& path, const void* pData, size_t nSize, std::string* pError);
 
