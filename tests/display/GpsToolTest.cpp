@@ -105,10 +105,10 @@ TEST(GpsTool, PngToGpsAndBack) {
     const std::string png = dir.file("in.png");
     const std::string cmd = "convert -size 7x4 xc:'rgb(0,128,255)' -fill 'rgb(9,8,7)' -draw 'point 6,3' '" + png + "'";
     if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "ImageMagick not available";
-    std::string error;
+    std::string error, warning;
     for (int bits : {16, 24, 32}) {
         SCOPED_TRACE(bits);
-        ASSERT_GE(EncodeGps(png, dir.file("a.gps"), {GpsDepth{bits, false}, POINT{3, 4}}, &error), 0)
+        ASSERT_GE(EncodeGps(png, dir.file("a.gps"), {GpsDepth{bits, false}, POINT{3, 4}}, &warning, &error), 0)
             << error;
         ASSERT_TRUE(DecodeGps(dir.file("a.gps"), dir.file("out.png"), &error)) << error;
         CDibImage back;
@@ -121,7 +121,7 @@ TEST(GpsTool, PngToGpsAndBack) {
     }
     EXPECT_FALSE(DecodeGps(png, dir.file("x.png"), &error));
     EXPECT_EQ(error, png + ": not a GPS image");
-    EXPECT_LT(EncodeGps(dir.file("missing.png"), dir.file("b.gps"), {}, &error), 0);
+    EXPECT_LT(EncodeGps(dir.file("missing.png"), dir.file("b.gps"), {}, &warning, &error), 0);
 }
 
 TEST(GpsTool, DecodeThenEncodeGivesThePictureBack) {
@@ -143,14 +143,15 @@ TEST(GpsTool, DecodeThenEncodeGivesThePictureBack) {
         CDibImage picture = Pattern(c.bits, c.masks);
         ExpectSameLayout(picture, c.bits, c.masks);
         const std::string gps = WriteGps(dir, "in.gps", picture, c.ox, c.oy);
-        std::string error;
+        std::string error, warning = "stale";
         ASSERT_TRUE(DecodeGps(gps, dir.file("edit.png"), &error)) << error;
         // Kept in the standard forms, before the pixels, where other editors find them too.
         const std::vector<BYTE> png = readFileBytes(dir.file("edit.png"));
         const std::string offs = Be32(static_cast<DWORD>(c.ox)) + Be32(static_cast<DWORD>(c.oy)) + '\0';
         EXPECT_TRUE(BeforePixels(png, Chunk("oFFs", offs)));
         EXPECT_TRUE(BeforePixels(png, Chunk("tEXt", std::string("GPS depth") + '\0' + c.text)));
-        ASSERT_GE(EncodeGps(dir.file("edit.png"), dir.file("back.gps"), {}, &error), 0) << error;
+        ASSERT_GE(EncodeGps(dir.file("edit.png"), dir.file("back.gps"), {}, &warning, &error), 0) << error;
+        EXPECT_EQ(warning, "");
         const CDibImage back = LoadGps(dir.file("back.gps"));
         ASSERT_EQ(back.GetWidth(), picture.GetWidth());
         ASSERT_EQ(back.GetHeight(), picture.GetHeight());
@@ -186,7 +187,8 @@ TEST(GpsTool, EncodeOptionsWinOverWhatThePngKeeps) {
     ASSERT_TRUE(DecodeGps(WriteGps(dir, "in.gps", picture, 300, 80), dir.file("edit.png"), &error)) << error;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_GE(EncodeGps(dir.file("edit.png"), dir.file("back.gps"), c.options, &error), 0) << error;
+        std::string warning;
+        ASSERT_GE(EncodeGps(dir.file("edit.png"), dir.file("back.gps"), c.options, &warning, &error), 0) << error;
         const CDibImage back = LoadGps(dir.file("back.gps"));
         ExpectSameLayout(back, c.bits, c.masks);
         EXPECT_EQ(back.m_nOriginX, c.ox);
@@ -221,8 +223,8 @@ TEST(GpsTool, WhatAPngKeepsIsTakenOnlyWhenWellFormed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string png = dir.write("in.png", PlainPng(c.chunks));
-        std::string error;
-        ASSERT_GE(EncodeGps(png, dir.file("out.gps"), {}, &error), 0) << error;
+        std::string error, warning;
+        ASSERT_GE(EncodeGps(png, dir.file("out.gps"), {}, &warning, &error), 0) << error;
         const CDibImage back = LoadGps(dir.file("out.gps"));
         ExpectSameLayout(back, c.bits, c.masks);
         EXPECT_EQ(back.m_nOriginX, c.ox);
@@ -234,11 +236,55 @@ TEST(GpsTool, WhatAPngKeepsIsTakenOnlyWhenWellFormed) {
     for (const std::string depth : {"15", "24 ", ""}) {
         SCOPED_TRACE(depth);
         const std::string png = dir.write("bad.png", PlainPng(Chunk("tEXt", std::string("GPS depth\0", 10) + depth)));
-        std::string error;
-        EXPECT_LT(EncodeGps(png, dir.file("bad.gps"), {}, &error), 0);
+        std::string error, warning;
+        EXPECT_LT(EncodeGps(png, dir.file("bad.gps"), {}, &warning, &error), 0);
         EXPECT_EQ(error, png + ": its \"GPS depth\" text is none of \"16\", \"16 5-6-5\", \"24\", \"32\"");
         EXPECT_FALSE(std::filesystem::exists(dir.file("bad.gps")));
-        EXPECT_GE(EncodeGps(png, dir.file("bad.gps"), {GpsDepth{16, false}, {}}, &error), 0) << error;
+        EXPECT_GE(EncodeGps(png, dir.file("bad.gps"), {GpsDepth{16, false}, {}}, &warning, &error), 0) << error;
         std::filesystem::remove(dir.file("bad.gps"));
+    }
+}
+
+TEST(GpsTool, PixelsThatAreNotOpaqueAreMixedOntoBlackWithAWarning) {
+    // RGBA, two pixels of which are not opaque.
+    const BYTE rgba[] = {200, 100, 50, 255, 200, 100, 50, 0, 200, 100, 50, 254, 200, 100, 50, 255};
+    const BYTE opaque[] = {200, 100, 50, 255, 1, 2, 3, 255};
+    // A palette whose second entry is half transparent (a tRNS chunk), used by three pixels.
+    const BYTE indices[] = {0, 1, 1, 1};
+    const BYTE colormap[] = {200, 100, 50, 255, 200, 100, 50, 128};
+    struct Case {
+        const char* name;
+        png_uint_32 format, width;
+        const BYTE* pixels;
+        const BYTE* colormap;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"alpha", PNG_FORMAT_RGBA, 4, rgba, nullptr, ": 2 pixels are not opaque: they were mixed onto black"},
+        {"tRNS", PNG_FORMAT_RGBA_COLORMAP, 4, indices, colormap,
+         ": 3 pixels are not opaque: they were mixed onto black"},
+        {"opaque alpha", PNG_FORMAT_RGBA, 2, opaque, nullptr, ""},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string png = dir.file(std::string(c.name) + ".png");
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = c.width;
+        image.height = 1;
+        image.format = c.format;
+        image.colormap_entries = c.colormap ? 2 : 0;
+        ASSERT_TRUE(png_image_write_to_file(&image, png.c_str(), 0, c.pixels, 0, c.colormap)) << image.message;
+        std::string error, warning;
+        ASSERT_GE(EncodeGps(png, dir.file("out.gps"), {}, &warning, &error), 0) << error;
+        EXPECT_EQ(warning, c.warning.empty() ? "" : png + c.warning);
+        const CDibImage back = LoadGps(dir.file("out.gps"));
+        ASSERT_EQ(back.GetWidth(), static_cast<int>(c.width));
+        EXPECT_EQ(back.GetPixel(0, 0), RGB(200, 100, 50));
+        if (c.pixels == rgba) {
+            EXPECT_EQ(back.GetPixel(1, 0), RGB(0, 0, 0));
+        }
+        std::filesystem::remove(dir.file("out.gps"));
     }
 }

@@ -109,7 +109,9 @@ bool DepthFromText(const std::string& text, GpsDepth& depth) {
     return false;
 }
 
-bool ReadPng(const std::vector<BYTE>& file, CDibImage& out, std::string* pError) {
+// Pixels whose alpha is below 255, counted on a read of their own so that the picture keeps the
+// pixels libpng's BGR read mixes.
+bool CountNotOpaque(const std::vector<BYTE>& file, unsigned long long& count, std::string* pError) {
     png_image image;
     std::memset(&image, 0, sizeof(image));
     image.version = PNG_IMAGE_VERSION;
@@ -117,6 +119,27 @@ bool ReadPng(const std::vector<BYTE>& file, CDibImage& out, std::string* pError)
         *pError = image.message;
         return false;
     }
+    image.format = PNG_FORMAT_GA;
+    std::vector<BYTE> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        *pError = image.message;
+        return false;
+    }
+    count = 0;
+    for (size_t i = 1; i < pixels.size(); i += 2) count += pixels[i] != 255;
+    return true;
+}
+
+// A 24-bit picture; *pNotOpaque, when asked for, counts the pixels mixed onto black.
+bool ReadPng(const std::vector<BYTE>& file, CDibImage& out, unsigned long long* pNotOpaque, std::string* pError) {
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) {
+        *pError = image.message;
+        return false;
+    }
+    const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     image.format = PNG_FORMAT_BGR;
     if (!out.Create(static_cast<int>(image.width), static_cast<int>(image.height), 24)) {
         png_image_free(&image);
@@ -129,11 +152,19 @@ bool ReadPng(const std::vector<BYTE>& file, CDibImage& out, std::string* pError)
         out.Free();
         return false;
     }
+    if (pNotOpaque) {
+        *pNotOpaque = 0;
+        if (alpha && !CountNotOpaque(file, *pNotOpaque, pError)) {
+            out.Free();
+            return false;
+        }
+    }
     return true;
 }
 
 // The picture at the depth its file gives (a PNG's is 24 bits), and what a PNG keeps.
-bool ReadSource(const std::string& path, CDibImage& picture, PngKept* pKept, std::string* pError) {
+bool ReadSource(const std::string& path, CDibImage& picture, PngKept* pKept, unsigned long long* pNotOpaque,
+                std::string* pError) {
     std::vector<BYTE> file;
     if (!ReadInputFile(path, file, pError)) return false;
     if (EndsWithNoCase(path, ".bmp")) {
@@ -141,7 +172,7 @@ bool ReadSource(const std::string& path, CDibImage& picture, PngKept* pKept, std
         *pError = path + ": not a 16, 24 or 32-bit BMP file";
         return false;
     }
-    if (!ReadPng(file, picture, pError)) {
+    if (!ReadPng(file, picture, pNotOpaque, pError)) {
         *pError = path + ": " + *pError;
         return false;
     }
@@ -168,7 +199,7 @@ bool ToDepth(const CDibImage& picture, const GpsDepth& depth, CDibImage& out) {
 
 bool ReadPicture(const std::string& path, int nBits, CDibImage& out, std::string* pError) {
     CDibImage picture;
-    if (!ReadSource(path, picture, nullptr, pError)) return false;
+    if (!ReadSource(path, picture, nullptr, nullptr, pError)) return false;
     if (!ToDepth(picture, GpsDepth{nBits, false}, out)) {
         *pError = path + ": unsupported bit count";
         return false;
@@ -217,11 +248,13 @@ bool WritePng(const CDibImage& image, const std::string& path, std::string* pErr
 }
 
 int EncodeGps(const std::string& input, const std::string& output, const GpsEncodeOptions& options,
-              std::string* pError) {
+              std::string* pWarning, std::string* pError) {
+    pWarning->clear();
     if (!OutputIsNotAnInput(output, {input}, pError)) return -1;
     CDibImage source;
     PngKept kept;
-    if (!ReadSource(input, source, &kept, pError)) return -1;
+    unsigned long long notOpaque = 0;
+    if (!ReadSource(input, source, &kept, &notOpaque, pError)) return -1;
     GpsDepth depth;
     if (options.depth) {
         depth = *options.depth;
@@ -243,7 +276,12 @@ int EncodeGps(const std::string& input, const std::string& output, const GpsEnco
         *pError = input + ": the picture cannot be encoded";
         return -1;
     }
-    return WriteOutputFile(output, gps, pError) ? coding : -1;
+    if (!WriteOutputFile(output, gps, pError)) return -1;
+    if (notOpaque > 0)
+        *pWarning = input + ": " + std::to_string(notOpaque) +
+                    (notOpaque == 1 ? " pixel is not opaque: it was mixed onto black"
+                                    : " pixels are not opaque: they were mixed onto black");
+    return coding;
 }
 
 bool DecodeGps(const std::string& input, const std::string& output, std::string* pError) {

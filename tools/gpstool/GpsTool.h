@@ -26,9 +26,10 @@ struct GpsEncodeOptions {
     std::optional<GpsDepth> depth;
     std::optional<POINT> origin;
 };
-// The GPS coding chosen for the picture, or -1 (the reason in *pError).
+// The GPS coding chosen for the picture, or -1 (the reason in *pError). *pWarning gets what the
+// picture written lost from the input (pixels that were not opaque), or is emptied.
 int EncodeGps(const std::string& input, const std::string& output, const GpsEncodeOptions& options,
-              std::string* pError);
+              std::string* pWarning, std::string* pError);
 bool DecodeGps(const std::string& input, const std::string& output, std::string* pError);
 
 // A GPS file of a w x h 24-bit picture whose pixels the painter gives, with its origin.

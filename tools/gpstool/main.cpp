@@ -64,11 +64,13 @@ static int Command(int argc, char** argv) {
         }
     }
     if (argc - i != 2) return Usage();
-    const int coding = EncodeGps(argv[i], argv[i + 1], options, &error);
+    std::string warning;
+    const int coding = EncodeGps(argv[i], argv[i + 1], options, &warning, &error);
     if (coding < 0) {
         std::fprintf(stderr, "tessel-gpstool: %s\n", error.c_str());
         return 1;
     }
+    if (!warning.empty()) std::fprintf(stderr, "tessel-gpstool: %s\n", warning.c_str());
     std::printf("%s: coding %d\n", argv[i + 1], coding);
     return 0;
 }
