@@ -1,4 +1,5 @@
-// tessel-gpstool: PNG or BMP pictures to GPS images and back.
+// tessel-gpstool: PNG or BMP pictures to GPS images and back. A PNG that decode writes keeps the
+// origin and depth, which encode takes back unless told otherwise.
 //   tessel-gpstool encode [--bits 16|24|32] [--origin X,Y] INPUT.png|INPUT.bmp OUTPUT.gps
 //   tessel-gpstool decode INPUT.gps OUTPUT.png
 #include <climits>
@@ -46,24 +47,31 @@ static int Command(int argc, char** argv) {
         return 0;
     }
     if (command != "encode") return Usage();
-    int bits = 24, ox = 0, oy = 0, i = 2;
+    GpsEncodeOptions options;
+    int i = 2;
     for (; i < argc && argv[i][0] == '-'; ++i) {
         const std::string opt = argv[i];
         if (i + 1 >= argc) return Usage();
         if (opt == "--bits") {
+            int bits = 0;
             if (!ParseToolInt(argv[++i], 16, 32, bits) || bits % 8 != 0) return Refuse("--bits takes 16, 24 or 32");
+            options.depth = GpsDepth{bits, false};
         } else if (opt == "--origin") {
-            if (!ParseOrigin(argv[++i], ox, oy)) return Refuse("--origin takes X,Y, two whole numbers of 32 bits");
+            int x = 0, y = 0;
+            if (!ParseOrigin(argv[++i], x, y)) return Refuse("--origin takes X,Y, two whole numbers of 32 bits");
+            options.origin = POINT{x, y};
         } else {
             return Usage();
         }
     }
     if (argc - i != 2) return Usage();
-    const int coding = EncodeGps(argv[i], argv[i + 1], bits, ox, oy, &error);
+    std::string warning;
+    const int coding = EncodeGps(argv[i], argv[i + 1], options, &warning, &error);
     if (coding < 0) {
         std::fputs(ToolLine("tessel-gpstool", error).c_str(), stderr);
         return 1;
     }
+    if (!warning.empty()) std::fprintf(stderr, "tessel-gpstool: %s\n", warning.c_str());
     std::printf("%s: coding %d\n", argv[i + 1], coding);
     return 0;
 }
