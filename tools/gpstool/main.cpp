@@ -71,8 +71,8 @@ static int Command(int argc, char** argv) {
         std::fputs(ToolLine("tessel-gpstool", error).c_str(), stderr);
         return 1;
     }
-    if (!warning.empty()) std::fprintf(stderr, "tessel-gpstool: %s\n", warning.c_str());
-    std::printf("%s: coding %d\n", argv[i + 1], coding);
+    if (!warning.empty()) std::fputs(ToolLine("tessel-gpstool", warning).c_str(), stderr);
+    std::printf("%s: coding %d\n", ShownName(argv[i + 1]).c_str(), coding);
     return 0;
 }
 
