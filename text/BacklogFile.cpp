@@ -8,6 +8,7 @@
 
 #include "platform/core/Archive.h"
 #include "platform/core/Paths.h"
+#include "platform/core/TemporaryFiles.h"
 
 BOOL CBacklogStream::OpenNoFollow(const char* pszPath, int nFlags) {
     Abort();
@@ -32,6 +33,11 @@ BOOL CBacklogStream::CreateNew(const char* pszPath) { return OpenNoFollow(pszPat
 BOOL CBacklogStream::OpenForAppend(const char* pszPath) { return OpenNoFollow(pszPath, O_WRONLY); }
 BOOL CBacklogStream::OpenForReading(const char* pszPath) { return OpenNoFollow(pszPath, O_RDONLY); }
 
+CBacklog::~CBacklog() {
+    m_fileBacklog.Abort();
+    UnlistTemporaryFile(m_nListed);
+}
+
 BOOL CBacklog::Create(const CString& strPath) {
     m_fileBacklog.Abort();
     m_bLent = FALSE;
@@ -39,7 +45,11 @@ BOOL CBacklog::Create(const CString& strPath) {
     m_strPath = strPath;
     DeleteFileQuiet(strPath);
     m_nBacklogCount = 0;
-    return m_fileBacklog.CreateNew(strPath);
+    UnlistTemporaryFile(m_nListed);
+    m_nListed = -1;
+    if (!m_fileBacklog.CreateNew(strPath)) return FALSE;
+    m_nListed = ListTemporaryFile(ToNativePath(strPath));
+    return TRUE;
 }
 
 void CBacklog::Append(const std::vector<CString>& entries) {
@@ -99,6 +109,8 @@ void CBacklog::Reopen() {
 
 void CBacklog::Delete() {
     m_fileBacklog.Abort();
+    UnlistTemporaryFile(m_nListed);
+    m_nListed = -1;
     if (!m_strPath.IsEmpty()) DeleteFileQuiet(m_strPath);
     m_nBacklogCount = 0;
 }

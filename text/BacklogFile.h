@@ -29,11 +29,12 @@ private:
 
 class CBacklog {
 public:
-    ~CBacklog() { m_fileBacklog.Abort(); }
+    ~CBacklog();
 
     // Closes the file, deletes it and creates it anew with no entries (script load, game load).
     // When it cannot be created the backlog is off until the next Create: writers do nothing and
-    // the game goes on.
+    // the game goes on. The file lives only while the game runs: it is listed among the program's
+    // temporary files until Delete, so that an abrupt end (the display gone) removes it too.
     BOOL Create(const CString& strPath);
     // Appends entries through one store archive; each counts once. A write that fails leaves the
     // file as it was before the call and the count unchanged.
@@ -64,6 +65,7 @@ private:
     void Write(const std::vector<CString>& entries);
 
     CString m_strPath;
+    int m_nListed = -1;  // the file's slot among the program's temporary files
     BOOL m_bLent = FALSE;
     std::vector<CString> m_held;
 };

@@ -1,7 +1,6 @@
 #include "platform/core/AtomicFile.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/core/Paths.h"
+#include "platform/core/TemporaryFiles.h"
 
 namespace {
 
@@ -46,31 +46,6 @@ bool keepAttributes(int fd, const struct stat& old) {
     return ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 
-// The temporary files being written, for RemoveAtomicTemporaryFiles: a slot is free, being filled
-// or holds a path. Lock-free, so that a signal handler may read it while any thread writes.
-enum SlotState : int { slotFree, slotFilling, slotHeld };
-struct TemporarySlot {
-    std::atomic<int> state{slotFree};
-    char path[PATH_MAX];
-};
-static_assert(std::atomic<int>::is_always_lock_free);
-constexpr int kTemporarySlots = 16;
-TemporarySlot g_temporaries[kTemporarySlots];
-
-// The slot that now holds the path; -1 when none is free (then only a signal's clean-up misses it).
-int rememberTemporary(const std::string& path) {
-    if (path.size() >= PATH_MAX) return -1;
-    for (int i = 0; i < kTemporarySlots; ++i) {
-        int expected = slotFree;
-        if (g_temporaries[i].state.compare_exchange_strong(expected, slotFilling, std::memory_order_acquire)) {
-            std::memcpy(g_temporaries[i].path, path.c_str(), path.size() + 1);
-            g_temporaries[i].state.store(slotHeld, std::memory_order_release);
-            return i;
-        }
-    }
-    return -1;
-}
-
 // Holds back the signals that end a program (in the calling thread) for as long as it lives.
 class EndingSignalsHeld {
 public:
@@ -96,14 +71,10 @@ int createListed(const std::string& path, int oflags, int& slot) {
         EndingSignalsHeld held;
         fd = ::open(path.c_str(), oflags, 0666);
         err = errno;
-        slot = fd >= 0 ? rememberTemporary(path) : -1;
+        slot = fd >= 0 ? ListTemporaryFile(path) : -1;
     }
     errno = err;
     return fd;
-}
-
-void forgetTemporary(int slot) {
-    if (slot >= 0) g_temporaries[slot].state.store(slotFree, std::memory_order_release);
 }
 
 // Makes the rename itself durable; a folder that cannot be synced is not an error of the write.
@@ -162,7 +133,7 @@ BOOL CAtomicFile::OpenTemporary(const std::string& target, UINT flags, CFileExce
             int err = errno;
             ::close(fd);
             ::unlink(temporary.c_str());
-            forgetTemporary(slot);
+            UnlistTemporaryFile(slot);
             return fail(err);
         }
         AttachStream(fp, name);
@@ -205,13 +176,8 @@ void CAtomicFile::Abort() {
 // finds nothing there.
 void CAtomicFile::ForgetTemporary() {
     m_temporary.clear();
-    forgetTemporary(m_nSlot);
+    UnlistTemporaryFile(m_nSlot);
     m_nSlot = -1;
-}
-
-void RemoveAtomicTemporaryFiles() {
-    for (TemporarySlot& slot : g_temporaries)
-        if (slot.state.load(std::memory_order_acquire) == slotHeld) ::unlink(slot.path);
 }
 
 namespace {

@@ -4,7 +4,8 @@
 // after a crash the old file or the new one is there, never a part of either. The new file keeps
 // the permissions, and where the system allows the owner and group, of the one it replaces; a file
 // the user may not write is refused (EACCES), as writing it in place would be. The temporary name
-// fits wherever the target's name does.
+// fits wherever the target's name does. The temporary file is listed among the program's
+// temporary files (TemporaryFiles.h) while it is written.
 #include <cstddef>
 #include <string>
 
@@ -45,7 +46,3 @@ private:
 void WriteFileAtomic(const char* enginePath, const void* data, size_t size);
 // The same for a path of the file system.
 void WriteNativeFileAtomic(const std::string& nativePath, const void* data, size_t size);
-
-// Removes every temporary file being written now, so that a program ended by a signal leaves none
-// behind; async-signal-safe, for the handler of a program that installs one (the engine does not).
-void RemoveAtomicTemporaryFiles();

@@ -8,3 +8,8 @@
 // process: SDL's X11 driver opens the same shared library). Before SDL opens its display, so that
 // the handler is there from the connection's first request.
 void EndProcessWhenDisplayIsLost();
+
+// What the handler does: removes the program's temporary files (TemporaryFiles.h), says why on
+// standard error and ends the process with status 1, running nothing else; only what a signal
+// handler may call.
+[[noreturn]] void EndProcessForLostDisplay();

@@ -2,8 +2,8 @@
 # The engine ends with its display: for each try an X server of its own is started, the real
 # engine plays on it (the sample game, or the sample game with a box up at once) and the server is
 # killed at one moment of the run: during start-up, while the game plays, while the box is up.
-# Every time the engine must end within five seconds with status 1; one that lives on is killed
-# and fails the test.
+# Every time the engine must end within five seconds with status 1, leaving neither its backlog
+# nor a save's temporary file; one that lives on is killed and fails the test.
 # Usage: display_lost.sh TESSEL SAMPLE_GAME ACDASM BOX_SCRIPT WORKDIR
 set -u
 source "$(dirname "$0")/../support/smoke_common.sh"
@@ -62,7 +62,12 @@ try() {
   if (( ended )); then
     wait "$pid" 2>/dev/null
     code=$?
-    if [[ $code == 1 ]]; then
+    # The files that live only while the game runs go with it: the backlog, a save being written.
+    local left
+    left=$(cd "$work/$game" && ls -d rbtmp save/.*.tmp* 2>/dev/null)
+    if [[ -n $left ]]; then
+      echo "FAIL: $what: left $left"; failures=$((failures + 1))
+    elif [[ $code == 1 ]]; then
       echo "ok: $what: ended with 1"
     else
       echo "FAIL: $what: ended with $code"; tail -n 3 "$dir/run.log"; failures=$((failures + 1))

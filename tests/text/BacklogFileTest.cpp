@@ -10,6 +10,7 @@
 #include "platform/core/Paths.h"
 #include "tests/support/TempDir.h"
 #include "tests/text/TextTestSupport.h"
+#include "platform/core/TemporaryFiles.h"
 #include "text/BacklogFile.h"
 
 namespace {
@@ -72,6 +73,19 @@ TEST_F(Backlog, TheViewerGetsTheLastFiveHundredAndWritingGoesOnAfterIt) {
     EXPECT_EQ(std::filesystem::file_size(dir.file(kBacklogFileName)), 0u);
     backlog.Delete();
     EXPECT_FALSE(std::filesystem::exists(dir.file(kBacklogFileName)));
+}
+
+// The file lives only while the game runs: an abrupt end removes it until Delete, and never a
+// file of its name made afterwards.
+TEST_F(Backlog, TheFileIsATemporaryFileOfTheRunUntilDeleted) {
+    ASSERT_TRUE(backlog.Create(PathIn(dir)));
+    RemoveTemporaryFiles();
+    EXPECT_FALSE(std::filesystem::exists(dir.file(kBacklogFileName)));
+    ASSERT_TRUE(backlog.Create(PathIn(dir)));
+    backlog.Delete();
+    dir.write(kBacklogFileName, "not the backlog's");
+    RemoveTemporaryFiles();
+    EXPECT_TRUE(std::filesystem::exists(dir.file(kBacklogFileName)));
 }
 
 TEST_F(Backlog, AFileShorterThanItsCountShowsWhatItHolds) {

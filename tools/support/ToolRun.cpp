@@ -8,8 +8,8 @@
 #include <new>
 #include <string>
 
-#include "platform/core/AtomicFile.h"
 #include "platform/core/FileSizeLimit.h"
+#include "platform/core/TemporaryFiles.h"
 #include "tools/support/ToolText.h"
 
 namespace {
@@ -19,7 +19,7 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // The default action is back (SA_RESETHAND): the signal raised here ends the tool as it would
 // have, once the handler returns.
 void RemoveOutputsAndEnd(int signal) {
-    RemoveAtomicTemporaryFiles();
+    RemoveTemporaryFiles();
     std::raise(signal);
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/core/Archive.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/TemporaryFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -115,7 +116,7 @@ TEST(CAtomicFile, TheTemporaryFilesBeingWrittenCanBeRemovedAtOnce) {
     ASSERT_TRUE(f.OpenNative(path));
     f.Write("new", 3);
     EXPECT_EQ(entries(dir), 2u);
-    RemoveAtomicTemporaryFiles();  // as a tool's signal handler does
+    RemoveTemporaryFiles();  // as a tool's signal handler does
     EXPECT_EQ(entries(dir), 1u);
     EXPECT_THROW(f.Commit(), CFileException);
     EXPECT_EQ(readFileText(path), "old");
