@@ -43,8 +43,10 @@ public:
     // Decodes slots 0 to 32 of both sets unless the image set's panorama is decoded already.
     void PreloadImages();
     // Gives up the work surface, the decoded pieces, the near-frame mask and the guide, adventure
-    // and balloon pictures (the arrow pad, walker and bar stay); the next PreloadImages makes them
-    // again, the mask is decoded again when it is drawn.
+    // and balloon pictures; the next PreloadImages makes them again (the guide from its name), the
+    // mask is decoded again when it is drawn. What stays: the two view surfaces, the bar frame and
+    // gauge, the arrow pad, the arrow picture "sguide", the walker, the other masks, the guide
+    // arrows and the turn frames.
     void ReleaseSurfaces();
     void ReloadGuide();
 

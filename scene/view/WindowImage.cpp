@@ -214,7 +214,8 @@ int CmdEraseWindowImage(CVornithView& v, const CScriptLine& line) {
     }
     const int effect = EffectOf(v, line);
     scene.m_strWndName.Empty();
-    // A fade or wipe releases the image itself; any other effect removes only the name, and the
+    // Effect 0 releases the image here, before the scene is composed without it; a fade or wipe
+    // releases it itself, as it shows it going. Any other effect removes only the name, and the
     // image stays until the scene is rebuilt.
     if (effect == WE_NONE) scene.ReleaseWindowImage();
     return RunWindowEffect(v, line, effect, SL_BACKGROUND);
