@@ -121,6 +121,9 @@ make_input() {  # path case
   esac
 }
 
+# A number as the four bytes of a little-endian 32-bit field, in printf's escapes (archives made by hand).
+le32() { printf '\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
+
 # Under a small memory limit (where the build allows one), a tool that runs out of memory says so
 # by name: on a 1 GiB input (no larger than the tools take) and on an archive of 17 MB whose
 # directory unpacks to four million empty records (each 17-byte unit of it is a flag byte and 8
@@ -129,7 +132,6 @@ small_cases=()
 if [[ -n ${TESSEL_TOOL_SMALL_MEMORY_KB:-} ]]; then
   small_cases=(gib bomb)
   bomb=$dir/bomb.arc
-  le32() { printf '\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
   printf '\x00\x00\x0f\x00\x0f\x00\x0f\x00\x0f\x00\x0f\x00\x0f\x00\x0f\x00\x0f' >"$dir/unit"
   for i in {1..20}; do cat "$dir/unit" "$dir/unit" >"$dir/units" && mv "$dir/units" "$dir/unit"; done
   packed=$(stat -c %s "$dir/unit")
@@ -637,7 +639,6 @@ for row in "${input_rows[@]}" "${folder_rows[@]}"; do
 done
 # An archive holding such names (pack refuses them: it is made byte by byte, its directory LZSS
 # literals): list shows them escaped, one line each; extract refuses it before it writes anything.
-le32() { printf '\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
 names=($'a\e]0;title\ab' $'c\e[2Jd' $'e\rf' $'g\nh' $'i\x7fj')
 : >"$w/directory"
 for name in "${names[@]}"; do

@@ -97,7 +97,7 @@ int Extract(const fs::path& archive, const fs::path& folder, std::ostream& err) 
         const bool plain = EntryFileName(e.strName, utf8);
         // A file whose name moves the cursor or breaks a line is made by nobody on purpose.
         if (HasControlCharacter(utf8))
-            return fail(in + "the entry name " + ShownName(utf8) + " holds a control character: nothing was extracted");
+            return fail(in + "the entry name " + utf8 + " holds a control character: nothing was extracted");
         if (!plain) {
             result = fail(in + "skipped an entry whose name is not a plain file name: " + utf8);
             continue;

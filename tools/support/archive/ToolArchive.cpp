@@ -41,7 +41,7 @@ bool OpenToolArchive(CArcFile& arc, const fs::path& path, std::string* pError) {
 
 bool ArchiveEntryNames::Add(const fs::path& file, const std::string& utf8Name, std::string& sjis, std::string* pError) {
     if (HasControlCharacter(utf8Name)) {
-        *pError = file.string() + ": the entry name " + ShownName(utf8Name) + " holds a control character";
+        *pError = file.string() + ": the entry name " + utf8Name + " holds a control character";
         return false;
     }
     if (!ToShiftJisName(utf8Name, sjis, pError, file.string())) return false;
