@@ -6,6 +6,7 @@
 #include "host/StepTrace.h"
 #include "host/VornithView.h"
 #include "platform/core/Settings.h"
+#include "save/view/FailedWrite.h"
 #include "sound/view/Sound.h"
 
 namespace {
@@ -53,5 +54,7 @@ void LoadSettings(CVornithView& v) {
 void SaveSettings(CVornithView& v) {
     SettingValues values;
     for (const SettingField& f : kFields) values.emplace_back(f.name, static_cast<DWORD>(v.m_host.*f.member));
-    WriteSettings(kSettingsKey, values);
+    // The settings chosen stay in force for the run even when they cannot be kept for the next.
+    CFileException error(CFileException::none, CString());
+    if (!WriteSettings(kSettingsKey, values, &error)) ReportFailedWrite(error);
 }

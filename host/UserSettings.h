@@ -10,7 +10,8 @@ inline constexpr const char kSettingsKey[] = "Software\\Velkaro\\Tessel";
 // missing key, or a key without "wait_novel", gives every setting its default; a single missing
 // value keeps the view's start value.
 void LoadSettings(CVornithView& v);
-// Writes the nine values; a store that cannot be written is not reported.
+// Writes the nine values; a store that cannot be written shows the box of a failed write (the file
+// and the cause) and the values stay in the view.
 void SaveSettings(CVornithView& v);
 // The defaults of a first start (no key): speeds 1, volumes 3, transparency 2, auto-play 0.
 void SetDefaultSettings(CVornithView& v);

@@ -8,6 +8,7 @@
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/File.h"
+#include "platform/core/Paths.h"
 
 namespace {
 
@@ -107,14 +108,22 @@ std::optional<SettingValues> readEntries(const std::string& path) {
     return ParseSettingsText(text);
 }
 
-bool makeFolders(const std::string& folder) {
+// Makes the folder and those above it; the errno of the failure when one cannot be made or
+// something else than a folder stands in its place (ENOTDIR), 0 when it is there.
+int makeFolders(const std::string& folder) {
     for (size_t i = 1; i <= folder.size(); ++i) {
         if (i < folder.size() && folder[i] != '/') continue;
         std::string part = folder.substr(0, i);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return errno;
     }
     struct stat st;
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (::stat(folder.c_str(), &st) != 0) return errno;
+    return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+}
+
+bool refuse(CFileException* error, CFileException::Cause cause, const std::string& nativePath, int osError = 0) {
+    if (error) *error = CFileException(cause, FromNativePath(nativePath), osError);
+    return false;
 }
 
 }  // namespace
@@ -184,23 +193,26 @@ std::optional<DWORD> ReadSetting(const char* keyPath, const char* name) {
     return std::nullopt;
 }
 
-bool WriteSetting(const char* keyPath, const char* name, DWORD value) {
-    return WriteSettings(keyPath, {{CString(name), value}});
+bool WriteSetting(const char* keyPath, const char* name, DWORD value, CFileException* error) {
+    return WriteSettings(keyPath, {{CString(name), value}}, error);
 }
 
-bool WriteSettings(const char* keyPath, const SettingValues& values) {
+bool WriteSettings(const char* keyPath, const SettingValues& values, CFileException* error) {
     std::string path = SettingsFilePath(keyPath);
-    if (path.empty()) return false;
+    // Without a home there is no settings folder; the error names the key, as no file is known.
+    if (path.empty()) return refuse(error, CFileException::fileNotFound, keyPath ? keyPath : "");
     for (const auto& [name, value] : values)
-        if (!validName(name.str())) return false;
-    if (!makeFolders(SettingsFolder())) return false;
+        if (!validName(name.str())) return refuse(error, CFileException::badPath, path);
+    if (const int err = makeFolders(SettingsFolder()))
+        return refuse(error, CFileException::OsErrorToException(err), path, err);
     std::optional<SettingValues> entries = readEntries(path);
-    if (!entries) return false;
+    if (!entries) return refuse(error, CFileException::invalidFile, path);
     for (const auto& [name, value] : values) setEntry(*entries, name.str(), value);
     std::string text = FormatSettingsText(*entries);
     try {
         WriteNativeFileAtomic(path, text.data(), text.size());
-    } catch (const CFileException&) {
+    } catch (const CFileException& e) {
+        if (error) *error = e;
         return false;
     }
     return true;

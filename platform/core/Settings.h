@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/CString.h"
+#include "platform/core/Exceptions.h"
 
 // Named values in file order.
 using SettingValues = std::vector<std::pair<CString, DWORD>>;
@@ -23,10 +24,10 @@ using SettingValues = std::vector<std::pair<CString, DWORD>>;
 std::optional<DWORD> ReadSetting(const char* keyPath, const char* name);
 // Sets one value, creating the key when needed. False when it cannot be stored (no settings
 // folder, an unusable key path or name, something else than a file in the key's place, a write
-// error); nothing is reported.
-bool WriteSetting(const char* keyPath, const char* name, DWORD value);
+// error), with the file and the cause in *error when given; nothing is reported here.
+bool WriteSetting(const char* keyPath, const char* name, DWORD value, CFileException* error = nullptr);
 // Sets several values with one replacement of the file.
-bool WriteSettings(const char* keyPath, const SettingValues& values);
+bool WriteSettings(const char* keyPath, const SettingValues& values, CFileException* error = nullptr);
 
 // The values a settings file's text holds: "name=value" lines with a decimal value of at most
 // 32 bits; other lines are skipped, and of names repeated (in any letter case) the last value counts.

@@ -1,6 +1,6 @@
 #pragma once
-// A save file that could not be written is reported with the file and the cause, and the script
-// goes on.
+// A file of the player's that could not be written (a save, the system file, the settings) is
+// reported with the file and the cause, and the game goes on.
 #include "platform/core/Exceptions.h"
 
 void ReportFailedWrite(const CException& error);

@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <fstream>
+#include <functional>
+
 #include "host/AutoPlayDlg.h"
 #include "host/ConfigDlg.h"
 #include "host/TimerTable.h"
+#include "platform/core/Paths.h"
 #include "platform/ui/DialogLayout.h"
+#include "save/SaveMessages.h"
 #include "tests/host/DialogEngine.h"
 #include "tests/support/DialogRecorder.h"
+#include "tests/support/OtherUser.h"
 
 namespace tessel::test {
 namespace {
@@ -128,6 +138,98 @@ TEST_F(SettingsDialog, ResetThenOkStoresTheDefaultsAndKeepsTheAutoPlayValues) {
     });
     Command(ID_SETTINGS);
     EXPECT_EQ(StoreText(), StoreOf({1, 1, 3, 3, 3, 2, 1, 0, 1}));
+}
+
+// The ways the settings file cannot be written: each shows the failed-write box with the file and
+// the cause, the settings chosen stay in force for the run, and what stands in the file's place is
+// left as it was.
+TEST_F(SettingsDialog, AStoreThatCannotBeWrittenIsToldAndTheChosenSettingsStay) {
+    namespace fs = std::filesystem;
+    const fs::path file = StorePath(), folder = file.parent_path();
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        const char* cause;
+        bool asOrdinaryUser = false;
+    };
+    const Case cases[] = {
+        {"a file where the settings folder goes", [&] { std::ofstream{folder} << "not a folder"; },
+         kMsgWriteFailedBadPath},
+        {"a folder where the file goes", [&] { fs::create_directories(file); }, kMsgWriteFailedFolder},
+        {"a FIFO where the file goes",
+         [&] {
+             fs::create_directories(folder);
+             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+         },
+         kMsgWriteFailedNotFile},
+        {"a file-size limit",
+         [&] {
+             WriteStore(StoreOf(kDefaults));
+             std::signal(SIGXFSZ, SIG_IGN);
+             rlimit limit{0, RLIM_INFINITY};
+             ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+             limit.rlim_cur = 0;
+             ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+         },
+         kMsgWriteFailedDiskFull},
+        {"a folder the user may not write",
+         [&] {
+             WriteStore(StoreOf(kDefaults));
+             GiveToOrdinaryUser(folder.parent_path());
+             GiveToOrdinaryUser(folder);
+             GiveToOrdinaryUser(file);
+             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         kMsgWriteFailedDenied, true},
+    };
+    const CString shownFile = FromNativePath(file.string());
+    auto boxTexts = [&] {
+        std::vector<CString> texts;
+        for (const auto& b : platform->headless->Boxes) texts.push_back(b.text);
+        return texts;
+    };
+    auto chooseAndConfirm = [&] {
+        view->m_host.ResetStartValues();
+        SetDefaultSettings(*view);
+        platform->headless->Boxes.clear();
+        platform->headless->DialogAnswers.push_back([](CDialogUser& u) {
+            u.DragTrackbar(IDC_BGM_VOLUME, 5);
+            u.Click(IDOK);
+        });
+        Command(ID_SETTINGS);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder.parent_path());
+        c.prepare();
+        const fs::file_status before = fs::symlink_status(file);
+        const std::string text = fs::is_regular_file(before) ? StoreText() : std::string();
+        const CString box = CString(kMsgWriteFailed) + shownFile + "\n\n" + c.cause;
+        if (c.asOrdinaryUser) {
+            // Root writes anywhere: the refusal is met by an ordinary user in a child process.
+            EXPECT_EXIT(
+                {
+                    if (!BecomeOrdinaryUser()) std::_Exit(2);
+                    chooseAndConfirm();
+                    std::_Exit(boxTexts() == std::vector<CString>{box} && view->m_host.m_nVolBGM == 5 ? 0 : 1);
+                },
+                ::testing::ExitedWithCode(0), "");
+        } else {
+            chooseAndConfirm();
+            EXPECT_EQ(boxTexts(), std::vector<CString>{box});
+            EXPECT_EQ(view->m_host.m_nVolBGM, 5);
+        }
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+        EXPECT_EQ(fs::symlink_status(file).type(), before.type());
+        if (fs::is_regular_file(before)) {
+            EXPECT_EQ(StoreText(), text);
+        }
+    }
 }
 
 TEST(ConfigDlg, LettingGoOfATrackbarMovesEveryControlIntoTheMembers) {
