@@ -7,6 +7,8 @@
 #include "host/EngineGlobals.h"
 #include "platform/core/FileSizeLimit.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/msg/EndRequest.h"
+#include "platform/msg/EndingSignals.h"
 #include "host/VornithApp.h"
 #include "platform/ui/BackendFactory.h"
 #include "platform/ui/WindowBackend.h"
@@ -45,6 +47,9 @@ int TesselMain(int argc, char** argv, const TesselRunOptions& options) {
     // The backlog and the saves are written while the game runs: past a file-size limit they fail
     // as on a full disk (a box, the game goes on) instead of ending the game.
     FailWritesPastFileSizeLimit();
+    // Ctrl-C, a kill or a closed terminal close the game as its close box does, in either backend.
+    ResetProgramEndRequest();
+    const CEndingSignals endingSignals;
     UseClock(options.clock);
     ResetEngineGlobals(GetGameFolder(argc, argv));
     const bool ownBackend = !options.useSdl && !GetWindowBackend();
@@ -56,5 +61,6 @@ int TesselMain(int argc, char** argv, const TesselRunOptions& options) {
         code = app.Main(argc, argv);
     }
     if (ownBackend) SetWindowBackend(nullptr);
+    ResetProgramEndRequest();
     return code;
 }

@@ -24,9 +24,13 @@ CString documentTitle() {
 
 }  // namespace
 
-CVornithApp::~CVornithApp() { DeleteDocumentAndViews(); }
+CVornithApp::~CVornithApp() {
+    DeleteDocumentAndViews();
+    SetEndRequestHandler(std::move(m_previousEndHandler));
+}
 
 BOOL CVornithApp::InitInstance() {
+    m_previousEndHandler = SetEndRequestHandler([this] { EndOnRequest(); });
     TraceStep("SingleInstance");
     if (IsAnotherCopyRunning()) {
         // No window and no box, as ever; a person or a script that started this copy learns why
@@ -47,6 +51,21 @@ BOOL CVornithApp::InitInstance() {
     m_pFrame->Invalidate();
     if (m_onStarted) m_onStarted(*this);
     return TRUE;
+}
+
+void CVornithApp::EndOnRequest() {
+    TraceStep("EndRequested");
+    const HWND frame = m_pFrame ? m_pFrame->GetSafeHwnd() : 0;
+    if (!frame) {
+        // Start-up has not made the frame yet: the loop ends as soon as it runs.
+        PostQuitMessage(0);
+    } else if (m_pView && m_pView->GetSafeHwnd() && m_pView->IsInHandler()) {
+        // The handler that runs (a script going from one box to the next) stops at its next step
+        // instead of running on to its next wait; the frame closes once it has returned.
+        m_pView->DeferClose(frame);
+    } else {
+        PostMessage(frame, WM_CLOSE);
+    }
 }
 
 BOOL CVornithApp::IsAnotherCopyRunning() {

@@ -8,6 +8,7 @@
 #include "host/MainFrame.h"
 #include "host/VornithDoc.h"
 #include "host/VornithView.h"
+#include "platform/msg/EndRequest.h"
 #include "platform/ui/Framework.h"
 
 
@@ -35,12 +36,15 @@ public:
 
 private:
     BOOL IsAnotherCopyRunning();
+    // The program is asked to end (a signal): the game closes as by its close box, at once.
+    void EndOnRequest();
     BOOL ProbeDevices();
     // The document template's work: document, view, frame, view window, OnInitialUpdate.
     BOOL CreateDocumentAndViews();
     void DeleteDocumentAndViews();
 
     bool m_bUseSdl;
+    EndRequestHandler m_previousEndHandler;
     bool m_bInstalledBackend = false;
     // Start-up ended on an error (not on another running copy): the exit code is 1.
     bool m_bStartFailed = false;

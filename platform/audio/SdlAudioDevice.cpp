@@ -14,6 +14,8 @@ void SDLCALL MixCallback(void*, Uint8* stream, int len) {
 
 bool CSdlAudioDevice::Open() {
     if (m_id != 0) return true;
+    // The ending signals are the program's own, as for the video (SDL would take SIGINT and SIGTERM).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     want.freq = kAudioOutputRate;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/core/Encoding.h"
+#include "platform/msg/EndRequest.h"
 
 namespace {
 
@@ -21,11 +22,22 @@ int defaultAnswer(UINT type) {
 
 }  // namespace
 
+int EndingAnswer(UINT type) {
+    switch (type & MB_TYPEMASK) {
+        case MB_OKCANCEL: return IDCANCEL;
+        case MB_YESNO: return IDNO;
+        default: return IDOK;
+    }
+}
+
 int AfxMessageBox(const char* text, UINT type) {
     MessageBoxRequest req{kAppTitle, text ? text : "", type};
-    if (auto& h = handlerSlot()) return h(req);
+    // Once the program is asked to end nobody is waited for; what the box says still goes out.
+    const bool ending = TakeProgramEndRequest();
+    if (!ending)
+        if (auto& h = handlerSlot()) return h(req);
     std::fprintf(stderr, "[%s] %s\n", kAppTitle, Cp932ToUtf8(req.text.str()).c_str());
-    return defaultAnswer(type);
+    return ending ? EndingAnswer(type) : defaultAnswer(type);
 }
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {

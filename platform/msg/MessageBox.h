@@ -33,6 +33,10 @@ struct MessageBoxRequest {
 using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
 
 // Shows a box with the application title and returns the button pressed (IDOK, IDCANCEL, IDYES, IDNO).
+// Once the program has been asked to end (EndRequest.h) no box is shown: its text goes to stderr
+// and it gives its ending answer at once.
 int AfxMessageBox(const char* text, UINT type = MB_OK);
+// The answer of a box that ends without the player: Cancel, No, or OK for a box with OK alone.
+int EndingAnswer(UINT type);
 // Installs the handler; returns the one it replaces. An empty handler restores the default.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);

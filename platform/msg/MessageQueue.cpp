@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/msg/Clock.h"
+#include "platform/msg/EndRequest.h"
 #include "platform/msg/ClockInternal.h"
 #include "platform/msg/Window.h"
 #include "platform/msg/WindowRegistry.h"
@@ -30,6 +31,12 @@ struct Queue {
     InputWaitQuery inputWait;
     EventWait eventWait;
     bool idleWaiting = false;  // GetMessage is in the backend's wait
+    bool endRequested = false;
+    bool endTaken = false;     // the handler has run
+    EndRequestHandler endHandler;
+
+    // Needs the lock: whether a wait must end to let the UI thread take something.
+    bool HasWork() const { return !posted.empty() || quit || !invalid.empty() || (endRequested && !endTaken); }
 
     // Needs the lock.
     void Wake() {
@@ -163,6 +170,7 @@ int LastQuitCode() {
 
 BOOL PeekMessage(MSG* msg, UINT remove) {
     PollEventSource();
+    TakeProgramEndRequest();
     {
         const std::uint64_t now = VirtualNowMs();
         std::lock_guard lock(Q().mutex);
@@ -177,6 +185,7 @@ BOOL GetMessage(MSG* msg) {
     auto& q = Q();
     for (;;) {
         PollEventSource();
+        TakeProgramEndRequest();
         const std::uint64_t nowMs = VirtualNowMs();
         std::unique_lock lock(q.mutex);
         q.idleWaiting = false;
@@ -202,7 +211,7 @@ BOOL GetMessage(MSG* msg) {
             }
             // Posted messages wake the wait at once; backend input is polled every millisecond.
             const auto wait = std::chrono::milliseconds(q.eventSource ? std::min<DWORD>(1, maxWait) : maxWait);
-            q.cv.wait_for(lock, wait, [&] { return !q.posted.empty() || q.quit || !q.invalid.empty(); });
+            q.cv.wait_for(lock, wait, [&] { return q.HasWork(); });
             continue;
         }
         const auto deadline = q.deadline;
@@ -232,8 +241,7 @@ BOOL GetMessage(MSG* msg) {
             // and a message posted from any thread is taken at once.
             const DWORD slice = std::min(step, kRealPaceSliceMs);
             std::unique_lock relock(q.mutex);
-            const bool posted = q.cv.wait_for(relock, std::chrono::milliseconds(slice),
-                                              [&] { return !q.posted.empty() || q.quit || !q.invalid.empty(); });
+            const bool posted = q.cv.wait_for(relock, std::chrono::milliseconds(slice), [&] { return q.HasWork(); });
             relock.unlock();
             if (!posted) AdvanceVirtualClock(slice);
             continue;
@@ -343,6 +351,47 @@ LoopEnd LastLoopEnd() {
     return Q().lastEnd;
 }
 
+void RequestProgramEnd() {
+    std::lock_guard lock(Q().mutex);
+    Q().endRequested = true;
+    Q().Wake();
+}
+
+bool IsProgramEndRequested() {
+    std::lock_guard lock(Q().mutex);
+    return Q().endRequested;
+}
+
+bool TakeProgramEndRequest() {
+    EndRequestHandler handler;
+    {
+        std::lock_guard lock(Q().mutex);
+        if (!Q().endRequested) return false;
+        if (Q().endTaken) return true;
+        Q().endTaken = true;
+        handler = Q().endHandler;
+    }
+    if (handler) {
+        handler();
+    } else {
+        const auto top = EnumTopLevelWindows();
+        if (top.empty() || !PostMessage(top.front()->GetSafeHwnd(), WM_CLOSE)) PostQuitMessage(0);
+    }
+    return true;
+}
+
+EndRequestHandler SetEndRequestHandler(EndRequestHandler handler) {
+    std::lock_guard lock(Q().mutex);
+    std::swap(Q().endHandler, handler);
+    return handler;
+}
+
+void ResetProgramEndRequest() {
+    std::lock_guard lock(Q().mutex);
+    Q().endRequested = false;
+    Q().endTaken = false;
+}
+
 void ResetMessageQueue() {
     std::lock_guard lock(Q().mutex);
     auto& q = Q();
@@ -354,4 +403,6 @@ void ResetMessageQueue() {
     q.modal = 0;
     q.deadline.reset();
     q.lastEnd = LoopEnd::Quit;
+    q.endRequested = false;
+    q.endTaken = false;
 }

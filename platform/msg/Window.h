@@ -213,6 +213,6 @@ LoopEnd LastLoopEnd();
 // Exit code of the last WM_QUIT.
 int LastQuitCode();
 
-// For test fixtures: empties the queue, forgets a pending quit, invalid windows, the run limit
-// and the modal state. Windows and hooks stay.
+// For test fixtures: empties the queue, forgets a pending quit, invalid windows, the run limit,
+// the modal state and a request to end. Windows and hooks stay.
 void ResetMessageQueue();

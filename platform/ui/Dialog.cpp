@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/Encoding.h"
+#include "platform/msg/EndRequest.h"
 #include "platform/ui/DialogControlParts.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/Framework.h"
@@ -179,7 +180,8 @@ int CDialog::DoModal() {
                 SetFocusIndex(static_cast<int>(i));
                 break;
             }
-    if (!m_bEnded) {
+    // Once the program is asked to end no dialog waits for the player: it is cancelled at once.
+    if (!m_bEnded && !TakeProgramEndRequest()) {
         if (auto& h = handlerSlot()) {
             h(*this);
         } else {

@@ -1,6 +1,7 @@
 #include "platform/ui/DialogModalLoop.h"
 
 #include "platform/core/Encoding.h"
+#include "platform/msg/EndRequest.h"
 #include "platform/msg/Window.h"
 #include "platform/ui/SdlBackend.h"
 
@@ -76,6 +77,8 @@ void RunSdlModalLoop(CSdlBackend& backend, ISdlModalWindow*& current, ISdlModalW
         ModalInputScope modal;
         for (;;) {
             backend.PollEvents();
+            // Asked to end, the program waits for nobody: the window gives its cancelling answer.
+            if (TakeProgramEndRequest()) window.Abort();
             if (window.Done()) break;
             window.Idle();
             MSG msg;

@@ -6,6 +6,7 @@
 
 #include "platform/core/Encoding.h"
 #include "platform/msg/Clock.h"
+#include "platform/msg/EndRequest.h"
 #include "platform/ui/DisplayLoss.h"
 #include "platform/ui/FrameCopy.h"
 #include "platform/ui/SdlBackendImpl.h"
@@ -20,6 +21,8 @@ bool InitSdlVideo() {
     // Mouse messages come only while the pointer is over the client area, so their points stay
     // inside it (no capture while a button is held).
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    // The ending signals are the program's own (EndingSignals.h), whichever backend runs.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     EndProcessWhenDisplayIsLost();
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
@@ -312,10 +315,9 @@ void CSdlBackend::Impl::HandleMainEvent(const SDL_Event& e, bool modal) {
     const UINT ctrlFlag = ctrlKeys > 0 ? UINT{MK_CONTROL} : 0u;
     switch (e.type) {
         case SDL_QUIT:
-            // A request to end the program (a signal): a box that is up gives its cancelling
-            // answer, and the frame is asked to close (or, without one, the loop to end).
-            if (box) box->Abort();
-            if (!PostMessage(Frame(), WM_CLOSE)) PostQuitMessage(0);
+            // A request to end the program from the system (the session ends, the last window
+            // closes); SDL's own signal handlers are off, the signals arrive through EndingSignals.
+            RequestProgramEnd();
             return;
         case SDL_WINDOWEVENT:
             if (e.window.windowID != MainWindowId()) return;

@@ -20,8 +20,8 @@ public:
     bool Done() const override { return m_nResult != 0; }
     // The button pressed, 0 while the box is up.
     int Result() const { return m_nResult; }
-    // Ends the box as closing it would (No for a Yes/No box).
-    void Abort() override { Answer(CancelAnswer(m_type) ? CancelAnswer(m_type) : IDNO); }
+    // Ends the box with the answer of a box that ends without the player (No for a Yes/No box).
+    void Abort() override { Answer(EndingAnswer(m_type)); }
 
 private:
     void Redraw();

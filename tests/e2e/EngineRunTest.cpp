@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -15,6 +16,7 @@
 #include "host/HostMessages.h"
 #include "host/TesselMain.h"
 #include "platform/core/Paths.h"
+#include "platform/msg/EndRequest.h"
 #include "save/SaveMessages.h"
 #include "script/view/CommandMessages.h"
 #include "tests/host/HostFixture.h"
@@ -34,6 +36,16 @@ protected:
         std::string folder = dir.path().string();
         char* argv[] = {exe.data(), folder.data(), nullptr};
         return TesselMain(2, argv, options);
+    }
+    // The built sample game, without saves, its start script replaced by the given text.
+    void CopySampleGameWithScript(const char* autorun) {
+        const char* binary = std::getenv("TESSEL_BINARY_DIR");
+        ASSERT_TRUE(binary);
+        std::filesystem::copy(std::filesystem::path(binary) / "sample" / "game", dir.path(),
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::remove_all(dir.path() / "save");
+        const std::vector<BYTE> scripts = BuildScriptArchive({AcdSource{"autorun.acd", autorun}});
+        dir.write("script/01", std::vector<unsigned char>(scripts.begin(), scripts.end()));
     }
     // Closes the main frame as the close box does, once the start-up load has run.
     void CloseAfterStartupLoad() {
@@ -307,13 +319,7 @@ double ProcessCpuSeconds() {
 // the wait, and the script goes on to its end. The bounds are loose so that a loaded machine
 // passes; a wait that spins uses the whole second measured.
 TEST_F(EngineRun, AClickWaitThatOnlyInputEndsWaitsWithoutSpinning) {
-    const char* binary = std::getenv("TESSEL_BINARY_DIR");
-    ASSERT_TRUE(binary);
-    std::filesystem::copy(std::filesystem::path(binary) / "sample" / "game", dir.path(),
-                          std::filesystem::copy_options::recursive);
-    std::filesystem::remove_all(dir.path() / "save");
-    const std::vector<BYTE> scripts = BuildScriptArchive({AcdSource{"autorun.acd", "mes \"click\\c\"\nquit\n"}});
-    dir.write("script/01", std::vector<unsigned char>(scripts.begin(), scripts.end()));
+    CopySampleGameWithScript("mes \"click\\c\"\nquit\n");
 
     std::atomic<HWND> view{0};
     std::atomic<bool> waiting{false};
@@ -351,6 +357,73 @@ TEST_F(EngineRun, AClickWaitThatOnlyInputEndsWaitsWithoutSpinning) {
     EXPECT_GE(timersRunning, 1);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(BoxTexts(), std::vector<CString>{kMsgQuitConfirm});
+}
+
+class EndingSignalRun : public EngineRun, public ::testing::WithParamInterface<int> {};
+
+// Ctrl-C, a kill and a closed terminal close the game as its close box does, even in a wait that
+// only input can end: status 0, the backlog gone, no box asking.
+TEST_P(EndingSignalRun, ClosesTheGameInOrder) {
+    CopySampleGameWithScript("mes \"click\\c\"\nquit\n");
+    std::atomic<bool> waiting{false};
+    TesselRunOptions options;
+    options.onStarted = [&](CVornithApp&) {
+        InputWaitQuery engine = SetInputWaitQuery({});
+        SetInputWaitQuery([&waiting, engine] { return engine && engine() && (waiting = true); });
+    };
+    std::thread signaller([&] {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!waiting && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::kill(::getpid(), GetParam());
+    });
+    const int code = Run(options);
+    signaller.join();
+
+    EXPECT_TRUE(waiting);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(Traced("EndRequested"));
+    EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "rbtmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalRun, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// A signal while a save's failure box is up: that box gives its answer, and no later one waits;
+// the script stops at its next line, whatever follows (here four more saves that fail).
+TEST_F(EngineRun, ASignalAtAFailedSaveEndsTheGameBeforeTheNextBoxWaits) {
+    CopySampleGameWithScript("save 1\nsave 2\nsave 3\nsave 4\nsave 5\nmes \"never\\c\"\nquit\n");
+    // Every save fails: a folder stands where its file goes.
+    for (const char* slot : {"1", "2", "3", "4", "5"})
+        std::filesystem::create_directories(dir.path() / "save" / (std::string(slot) + ".sav"));
+    std::vector<CString> waitedFor;
+    MessageBoxHandler engineBoxes;
+    TesselRunOptions options;
+    options.onStarted = [&](CVornithApp&) {
+        engineBoxes = SetMessageBoxHandler([&](const MessageBoxRequest& r) {
+            waitedFor.push_back(r.text);
+            if (r.text.Find("1.sav") >= 0) {
+                ::kill(::getpid(), SIGTERM);
+                // The player is slow: the signal is taken while the box is still up.
+                for (int i = 0; i < 500 && !IsProgramEndRequested(); ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            return IDOK;
+        });
+    };
+    ::testing::internal::CaptureStderr();
+    const int code = Run(options);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    SetMessageBoxHandler(std::move(engineBoxes));
+
+    EXPECT_EQ(code, 0);
+    ASSERT_FALSE(waitedFor.empty());
+    EXPECT_NE(waitedFor.back().Find("1.sav"), -1) << ::testing::PrintToString(waitedFor);
+    // No box after it was waited for, and the script stopped at once: a later box would at most
+    // be printed, and the saves after the next one never ran.
+    EXPECT_EQ(err.find("save/3.sav"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "rbtmp"));
 }
 
 }  // namespace

@@ -19,16 +19,6 @@ mkdir -p "$work/box"
 cp -r "$sample"/. "$work/box"/
 "$acdasm" build "$box_script" "$work/box/script/01" >/dev/null || fail "the box script did not assemble"
 
-# Waits up to ten seconds for the engine's windows on the try's display: $1 of them visible.
-windows_up() {
-  for _ in $(seq 100); do
-    (( $(DISPLAY=$display xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l) >= $1 )) && return 0
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
-
 # try GAME MOMENT SECONDS SIGNAL: kills the server with SIGNAL that many seconds after the engine
 # started ("start"), after its window showed ("play") or after its box showed ("box").
 failures=0 tries=0
@@ -48,8 +38,8 @@ try() {
     "$exe" "$work/$game" >"$dir/run.log" 2>&1 &
   pid=$!
   case $moment in
-    play) windows_up 1 || fail "$game: no window: $(cat "$dir/run.log")" ;;
-    box) windows_up 2 || fail "$game: no box: $(cat "$dir/run.log")" ;;
+    play) DISPLAY=$display smoke_windows_up 1 || fail "$game: no window: $(cat "$dir/run.log")" ;;
+    box) DISPLAY=$display smoke_windows_up 2 || fail "$game: no box: $(cat "$dir/run.log")" ;;
   esac
   sleep "$delay"
   kill -0 "$pid" 2>/dev/null || fail "$game: the engine ended before the display: $(cat "$dir/run.log")"

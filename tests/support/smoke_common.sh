@@ -34,6 +34,17 @@ smoke_prepare() {
   export XDG_RUNTIME_DIR=$work/run
 }
 
+# Waits up to ten seconds for $1 visible windows of the engine (its process in pid) on the display;
+# false when the engine ended first or they did not show.
+smoke_windows_up() {
+  for _ in $(seq 100); do
+    (( $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l) >= $1 )) && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
 # For the scripts that drive a test program (its process in pid, its output in $log): says why,
 # shows the output, ends the program and fails.
 smoke_app_fail() {

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "platform/msg/Clock.h"
+#include "platform/msg/EndRequest.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/Framework.h"
 #include "platform/ui/HeadlessBackend.h"
 #include "platform/ui/Keyboard.h"
@@ -243,6 +245,28 @@ TEST_F(HeadlessTest, PointerIsReadAndWarpedInScreenCoordinates) {
     ClientToScreen(&p);
     SetCursorPos(p.x, p.y);
     EXPECT_EQ(backend->GetCursorPos(), (POINT{739, 50}));
+}
+
+// A request to end the program (a signal) closes the frame at the next look at the queue, and from
+// then on no box or dialog waits for the player: each gives its ending answer at once.
+TEST_F(HeadlessTest, AnEndRequestClosesTheFrameAndNoBoxOrDialogWaitsAfterIt) {
+    TestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    backend->Replies = {IDYES, IDOK, IDCANCEL};
+    backend->DialogReplies = {IDOK};
+    RequestProgramEnd();
+    EXPECT_EQ(AfxMessageBox("yes or no", MB_YESNO), IDNO);
+    EXPECT_EQ(AfxMessageBox("ok or cancel", MB_OKCANCEL), IDCANCEL);
+    EXPECT_EQ(AfxMessageBox("ok", MB_OK), IDOK);
+    DialogTemplate t;
+    t.cx = 100;
+    t.cy = 40;
+    CDialog dlg(t);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(backend->Boxes.empty());
+    EXPECT_TRUE(backend->Dialogs.empty());
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_FALSE(backend->HasMainWindow());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/msg/Clock.h"
+#include "platform/msg/EndingSignals.h"
 #include "platform/msg/Window.h"
 #include "platform/ui/Framework.h"
 #include "platform/ui/SdlBackend.h"
@@ -58,6 +59,8 @@ protected:
         Say("ready " + std::to_string(o.x) + " " + std::to_string(o.y));
     }
 
+    // SIGTERM ends the program in order, as it ends the engine.
+    CEndingSignals m_endingSignals;
     int m_nCode = 0;
     UINT m_nTimer = 0;
     CFrameWnd m_frame;

@@ -1,0 +1,69 @@
+// The ending signals ask the program to end in order; a second one ends it at once.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include "platform/core/TemporaryFiles.h"
+#include "platform/msg/EndRequest.h"
+#include "platform/msg/EndingSignals.h"
+#include "tests/support/TempDir.h"
+
+namespace tessel::test {
+namespace {
+
+bool EndRequestedWithin(std::chrono::milliseconds limit) {
+    const auto giveUp = std::chrono::steady_clock::now() + limit;
+    while (!IsProgramEndRequested() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return IsProgramEndRequested();
+}
+
+class EndingSignalsTest : public ::testing::TestWithParam<int> {
+protected:
+    void TearDown() override { ResetProgramEndRequest(); }
+};
+
+// The first signal only asks: the program goes on. The second, with no end come yet, removes the
+// temporary files and ends the program as the signal's default does.
+TEST_P(EndingSignalsTest, TheFirstAsksToEndAndTheSecondEndsAtOnceWithoutTheTemporaryFiles) {
+    TempDir dir;
+    const std::string temporary = dir.write("rbtmp", "entries");
+    EXPECT_EXIT(
+        {
+            const CEndingSignals signals;
+            ListTemporaryFile(temporary);
+            std::raise(GetParam());
+            if (!EndRequestedWithin(std::chrono::seconds(5)) || !std::filesystem::exists(temporary)) std::_Exit(2);
+            std::raise(GetParam());
+            std::_Exit(3);
+        },
+        ::testing::KilledBySignal(GetParam()), "");
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalsTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// A signal that was ignored (nohup) stays ignored; the others get their actions back afterwards.
+TEST(EndingSignals, AnIgnoredSignalStaysIgnoredAndThePreviousActionsComeBack) {
+    auto handlerOf = [](int signal) {
+        struct sigaction action {};
+        sigaction(signal, nullptr, &action);
+        return action.sa_handler;
+    };
+    const auto previousHup = std::signal(SIGHUP, SIG_IGN);
+    const auto previousTerm = handlerOf(SIGTERM);
+    {
+        const CEndingSignals signals;
+        EXPECT_EQ(handlerOf(SIGHUP), SIG_IGN);
+        EXPECT_NE(handlerOf(SIGTERM), previousTerm);
+    }
+    EXPECT_EQ(handlerOf(SIGTERM), previousTerm);
+    std::signal(SIGHUP, previousHup);
+}
+
+}  // namespace
+}  // namespace tessel::test
