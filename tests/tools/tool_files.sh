@@ -613,7 +613,8 @@ run "$ok/files.arc" "" "arctool extract {I} $ok/a.txt/x"
 ((rc == 1)) && grep -qF "cannot write $ok/a.txt/x: not a folder" "$dir/err" || fail "extract under a file: status $rc: $(cat "$dir/err")"
 
 # Messages name the file and the cause: extract names the archive an entry is cut short in,
-# acdasm build the source that does not assemble, and a warning shows a byte as the text writes it.
+# acdasm build the source that does not assemble and the folder that holds none (a dot file is no
+# source without --hidden), and a warning shows a byte as the text writes it.
 head -c -1 "$ok/files.arc" >"$dir/cut.arc"
 run "$dir/cut.arc" "$w/o/x" "arctool extract {I} {D}"
 ((rc == 1)) && grep -qxF "tessel-arctool: $dir/cut.arc: short read of a.bin: 0 of its 1 bytes are in the file" "$dir/err" ||
@@ -623,6 +624,11 @@ mkdir "$dir/bad" && cp "$ok/a.txt" "$dir/bad/autorun.txt" && echo nosuch >"$dir/
 run "$dir/bad" "$w/o/x" "acdasm build {I} {O}"
 ((rc == 1)) && grep -qxF "tessel-acdasm: $dir/bad/bad.txt:1: unknown command \"nosuch\"" "$dir/err" ||
   fail "acdasm build of a bad source: status $rc: $(cat "$dir/err")"
+mkdir "$dir/none" && printf 'x' >"$dir/none/a.bin" && cp "$ok/a.txt" "$dir/none/.h.txt"
+run "$dir/none" "$w/o/none.arc" "acdasm build {I} {O}"
+((rc == 1)) && grep -qxF "tessel-acdasm: $dir/none: no *.txt file to build scripts from: nothing was written" "$dir/err" ||
+  fail "acdasm build of a folder without sources: status $rc: $(cat "$dir/err")"
+[[ ! -e $w/o/none.arc ]] || fail "acdasm build of a folder without sources wrote an archive"
 printf 'mes "あ\\x0aい"\n' >"$dir/lf.txt"
 run "$dir/lf.txt" "$w/o/lf.acd" "acdasm asm {I} {O}"
 ((rc == 0)) && (($(wc -l <"$dir/err") == 1)) && grep -qF 'character "\x0a"' "$dir/err" ||
