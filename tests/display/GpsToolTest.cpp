@@ -238,7 +238,8 @@ TEST(GpsTool, WhatAPngKeepsIsTakenOnlyWhenWellFormed) {
         const std::string png = dir.write("bad.png", PlainPng(Chunk("tEXt", std::string("GPS depth\0", 10) + depth)));
         std::string error, warning;
         EXPECT_LT(EncodeGps(png, dir.file("bad.gps"), {}, &warning, &error), 0);
-        EXPECT_EQ(error, png + ": its \"GPS depth\" text is none of \"16\", \"16 5-6-5\", \"24\", \"32\"");
+        EXPECT_EQ(error,
+                  png + ": its \"GPS depth\" text \"" + depth + "\" is none of \"16\", \"16 5-6-5\", \"24\", \"32\"");
         EXPECT_FALSE(std::filesystem::exists(dir.file("bad.gps")));
         EXPECT_GE(EncodeGps(png, dir.file("bad.gps"), {GpsDepth{16, false}, {}}, &warning, &error), 0) << error;
         std::filesystem::remove(dir.file("bad.gps"));

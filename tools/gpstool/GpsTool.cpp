@@ -259,7 +259,8 @@ int EncodeGps(const std::string& input, const std::string& output, const GpsEnco
     if (options.depth) {
         depth = *options.depth;
     } else if (kept.depth && !DepthFromText(*kept.depth, depth)) {
-        *pError = input + ": its \"" + kDepthKeyword + "\" text is none of \"16\", \"16 5-6-5\", \"24\", \"32\"";
+        *pError = input + ": its \"" + kDepthKeyword + "\" text \"" + *kept.depth +
+                  "\" is none of \"16\", \"16 5-6-5\", \"24\", \"32\"";
         return -1;
     }
     CDibImage picture;
