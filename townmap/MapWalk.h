@@ -44,9 +44,10 @@ public:
     void PreloadImages();
     // Gives up the work surface, the decoded pieces, the near-frame mask and the guide, adventure
     // and balloon pictures; the next PreloadImages makes them again (the guide from its name), the
-    // mask is decoded again when it is drawn. What stays: the two view surfaces, the bar frame and
-    // gauge, the arrow pad, the arrow picture "sguide", the walker, the other masks, the guide
-    // arrows and the turn frames.
+    // mask is decoded again when it is drawn. What stays: each set's panorama entry (its surface
+    // goes, but the bytes read from the archive stay in memory, where the other drawn pieces lose
+    // theirs and are read again), the two view surfaces, the bar frame and gauge, the arrow pad,
+    // the arrow picture "sguide", the walker, the other masks, the guide arrows and the turn frames.
     void ReleaseSurfaces();
     void ReloadGuide();
 

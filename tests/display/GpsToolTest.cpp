@@ -238,7 +238,8 @@ TEST(GpsTool, WhatAPngKeepsIsTakenOnlyWhenWellFormed) {
         const std::string png = dir.write("bad.png", PlainPng(Chunk("tEXt", std::string("GPS depth\0", 10) + depth)));
         std::string error, warning;
         EXPECT_LT(EncodeGps(png, dir.file("bad.gps"), {}, &warning, &error), 0);
-        EXPECT_EQ(error, png + ": its \"GPS depth\" text is none of \"16\", \"16 5-6-5\", \"24\", \"32\"");
+        EXPECT_EQ(error,
+                  png + ": its \"GPS depth\" text \"" + depth + "\" is none of \"16\", \"16 5-6-5\", \"24\", \"32\"");
         EXPECT_FALSE(std::filesystem::exists(dir.file("bad.gps")));
         EXPECT_GE(EncodeGps(png, dir.file("bad.gps"), {GpsDepth{16, false}, {}}, &warning, &error), 0) << error;
         std::filesystem::remove(dir.file("bad.gps"));
@@ -252,18 +253,23 @@ TEST(GpsTool, PixelsThatAreNotOpaqueAreMixedOntoBlackWithAWarning) {
     // A palette whose second entry is half transparent (a tRNS chunk), used by three pixels.
     const BYTE indices[] = {0, 1, 1, 1};
     const BYTE colormap[] = {200, 100, 50, 255, 200, 100, 50, 128};
+    // 16 bits a channel: alphas that come to 255 in 8 bits are not opaque all the same.
+    const png_uint_16 wide[] = {65535, 65535, 65535, 65535, 0, 0, 0, 65534, 0, 0, 0, 65407, 0, 0, 0, 0};
     struct Case {
         const char* name;
         png_uint_32 format, width;
-        const BYTE* pixels;
+        const void* pixels;
         const BYTE* colormap;
         std::string warning;
+        COLORREF first = RGB(200, 100, 50);
     };
     const Case cases[] = {
         {"alpha", PNG_FORMAT_RGBA, 4, rgba, nullptr, ": 2 pixels are not opaque: they were mixed onto black"},
         {"tRNS", PNG_FORMAT_RGBA_COLORMAP, 4, indices, colormap,
          ": 3 pixels are not opaque: they were mixed onto black"},
         {"opaque alpha", PNG_FORMAT_RGBA, 2, opaque, nullptr, ""},
+        {"16-bit alpha", PNG_FORMAT_LINEAR_RGB_ALPHA, 4, wide, nullptr,
+         ": 3 pixels are not opaque: they were mixed onto black", RGB(255, 255, 255)},
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -281,7 +287,7 @@ TEST(GpsTool, PixelsThatAreNotOpaqueAreMixedOntoBlackWithAWarning) {
         EXPECT_EQ(warning, c.warning.empty() ? "" : png + c.warning);
         const CDibImage back = LoadGps(dir.file("out.gps"));
         ASSERT_EQ(back.GetWidth(), static_cast<int>(c.width));
-        EXPECT_EQ(back.GetPixel(0, 0), RGB(200, 100, 50));
+        EXPECT_EQ(back.GetPixel(0, 0), c.first);
         if (c.pixels == rgba) {
             EXPECT_EQ(back.GetPixel(1, 0), RGB(0, 0, 0));
         }

@@ -57,6 +57,17 @@ TEST_F(SaveTool, DumpsTheHeaderAndEveryFieldByName) {
     EXPECT_NE(run.out.find("R " + std::to_string(EncodeSaveState(state, store).size()) + "\n"), std::string::npos);
 }
 
+// An array's name is six bytes of the file, shown as the save's strings are: from Shift-JIS, a
+// control character as "\xHH".
+TEST_F(SaveTool, ShowsArrayNamesAsTheSavesStrings) {
+    store.DeclareArray("\x1b[2J", 1);
+    store.DeclareArray("\x82\xa0", 1);
+    const ToolRun run = Dump({WriteSlot("2.sav", RichState(store))});
+    EXPECT_EQ(run.code, 0) << run.err;
+    for (const char* line : {"  \\x1b[2J width 16, 1 elements: 0\n", "  あ width 16, 1 elements: 0\n"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+}
+
 TEST_F(SaveTool, SaysWhyTheEngineRefusesAFile) {
     SaveState overlays = state;
     overlays.scenes[0].sabun.assign(11, "ov1");

@@ -509,6 +509,8 @@ name_cases=(
   "refused|é.txt|é.txt has no Shift-JIS form"
   "refused|A.txt a.TXT|differs only in case"
   "refused|"$'a\e[2J\r.txt'"|a\\x1b[2J\\x0d.txt: the entry name a\\x1b[2J\\x0d."
+  "refused|"$'a\xc2\x9b.txt'"|a\\xc2\\x9b.txt: the entry name a\\xc2\\x9b."
+  "refused|"$'a\x9b.txt'"|a\\x9b.txt has no Shift-JIS form"
   "refused|big.txt=2147483648|more than an archive entry holds"
   "refused|1.txt=2147483647 2.txt=2147483647 3.txt=2147483647|more than an archive holds"
   "taken|x.TXT|"
@@ -611,7 +613,8 @@ run "$ok/files.arc" "" "arctool extract {I} $ok/a.txt/x"
 ((rc == 1)) && grep -qF "cannot write $ok/a.txt/x: not a folder" "$dir/err" || fail "extract under a file: status $rc: $(cat "$dir/err")"
 
 # Messages name the file and the cause: extract names the archive an entry is cut short in,
-# acdasm build the source that does not assemble, and a warning shows a byte as the text writes it.
+# acdasm build the source that does not assemble and the folder that holds none (a dot file is no
+# source without --hidden), and a warning shows a byte as the text writes it.
 head -c -1 "$ok/files.arc" >"$dir/cut.arc"
 run "$dir/cut.arc" "$w/o/x" "arctool extract {I} {D}"
 ((rc == 1)) && grep -qxF "tessel-arctool: $dir/cut.arc: short read of a.bin: 0 of its 1 bytes are in the file" "$dir/err" ||
@@ -621,36 +624,49 @@ mkdir "$dir/bad" && cp "$ok/a.txt" "$dir/bad/autorun.txt" && echo nosuch >"$dir/
 run "$dir/bad" "$w/o/x" "acdasm build {I} {O}"
 ((rc == 1)) && grep -qxF "tessel-acdasm: $dir/bad/bad.txt:1: unknown command \"nosuch\"" "$dir/err" ||
   fail "acdasm build of a bad source: status $rc: $(cat "$dir/err")"
+mkdir "$dir/none" && printf 'x' >"$dir/none/a.bin" && cp "$ok/a.txt" "$dir/none/.h.txt"
+run "$dir/none" "$w/o/none.arc" "acdasm build {I} {O}"
+((rc == 1)) && grep -qxF "tessel-acdasm: $dir/none: no *.txt file to build scripts from: nothing was written" "$dir/err" ||
+  fail "acdasm build of a folder without sources: status $rc: $(cat "$dir/err")"
+[[ ! -e $w/o/none.arc ]] || fail "acdasm build of a folder without sources wrote an archive"
 printf 'mes "あ\\x0aい"\n' >"$dir/lf.txt"
 run "$dir/lf.txt" "$w/o/lf.acd" "acdasm asm {I} {O}"
 ((rc == 0)) && (($(wc -l <"$dir/err") == 1)) && grep -qF 'character "\x0a"' "$dir/err" ||
   fail "acdasm's warning of a line feed: status $rc: $(cat "$dir/err")"
 
-# Names that would drive the terminal: a control character (below 0x20, or 0x7F) is shown as
-# "\xHH" wherever a tool prints a name, so that a name can neither clear the screen, retitle the
-# window, hide part of itself behind a carriage return nor break its line. Every refusal of a
-# missing input so named is one line naming it so.
+# Names that would drive the terminal: a control character (below 0x20, 0x7F, or U+0080 to
+# U+009F, which many terminals obey as well) and a byte that is no part of well-formed UTF-8 are
+# shown as "\xHH" wherever a tool prints a name, so that a name can neither clear the screen,
+# retitle the window, hide part of itself behind a carriage return nor break its line. Every
+# refusal of a missing input so named is one line naming it so.
 w=$dir/control; mkdir -p "$w/o"
-raw=$w/$'a\e[2J\r\nb\x7f' shown="$w/a\\x1b[2J\\x0d\\x0ab\\x7f"
+raw=$w/$'a\e[2J\r\nb\x7f\xc2\x9b\x9b' shown="$w/a\\x1b[2J\\x0d\\x0ab\\x7f\\xc2\\x9b\\x9b"
 for row in "${input_rows[@]}" "${folder_rows[@]}"; do
   run "$raw" "$w/o/a.bin" "$row"
   ((rc == 1)) && (($(wc -l <"$dir/err") == 1)) && grep -qF "cannot read $shown: No such file or directory" "$dir/err" ||
     fail "$row of a name with control characters: status $rc: $(cat -v "$dir/err")"
 done
-# An archive holding such names (pack refuses them: it is made byte by byte, its directory LZSS
-# literals): list shows them escaped, one line each; extract refuses it before it writes anything.
-names=($'a\e]0;title\ab' $'c\e[2Jd' $'e\rf' $'g\nh' $'i\x7fj')
-: >"$w/directory"
-for name in "${names[@]}"; do
-  printf '%s' "$name" >>"$w/directory"
-  head -c $((38 - ${#name})) /dev/zero >>"$w/directory"
-done
-packed="" units=0
-while read -r -a bytes; do packed+='\xff'; units=$((units + 1)); for b in "${bytes[@]}"; do packed+="\\x$b"; done; done \
-  < <(od -An -v -tx1 -w8 "$w/directory")
-size=$(stat -c %s "$w/directory")
-{ printf 'arc\0\0\0\0\0'; printf "$(le32 ${#names[@]})$(le32 $((24 + size + units)))$(le32 $((size + units)))$(le32 "$size")"
-  printf "$packed"; } >"$w/control.arc"
+# An archive of empty entries with the names given, made byte by byte (pack refuses such names),
+# its directory LZSS literals.
+hand_archive() {  # archive name...
+  local archive=$1 name length packed="" units=0 size bytes b; shift
+  : >"$archive.directory"
+  for name in "$@"; do
+    length=$(printf '%s' "$name" | wc -c)
+    ((length <= 30)) || { echo "the fixtures could not be made: an entry name of $length bytes"; exit 1; }
+    printf '%s' "$name" >>"$archive.directory"
+    head -c $((38 - length)) /dev/zero >>"$archive.directory"
+  done
+  while read -r -a bytes; do packed+='\xff'; units=$((units + 1)); for b in "${bytes[@]}"; do packed+="\\x$b"; done; done \
+    < <(od -An -v -tx1 -w8 "$archive.directory")
+  size=$(stat -c %s "$archive.directory")
+  { printf 'arc\0\0\0\0\0'; printf "$(le32 $#)$(le32 $((24 + size + units)))$(le32 $((size + units)))$(le32 "$size")"
+    printf "$packed"; } >"$archive"
+  rm "$archive.directory"
+}
+# An archive holding such names: list shows them escaped, one line each; extract refuses it
+# before it writes anything.
+hand_archive "$w/control.arc" $'a\e]0;title\ab' $'c\e[2Jd' $'e\rf' $'g\nh' $'i\x7fj'
 run "$w/control.arc" "" "arctool list {I}"
 expected='a\x1b]0;title\x07b c\x1b[2Jd e\x0df g\x0ah i\x7fj'
 ((rc == 0)) && [[ $(cut -f1 "$dir/out" | tr '\n' ' ') == "$expected " ]] ||
@@ -659,6 +675,30 @@ run "$w/control.arc" "$w/o/x/a.bin" "arctool extract {I} {D}"
 ((rc == 1)) && grep -qxF 'tessel-arctool: '"$w"'/control.arc: the entry name a\x1b]0;title\x07b holds a control character: nothing was extracted' "$dir/err" ||
   fail "arctool extract of names with control characters: status $rc: $(cat -v "$dir/err")"
 [[ ! -e $w/o/x ]] || fail "arctool extract of names with control characters wrote $(ls -A "$w/o/x" | cat -v)"
+# The engine's escape of a native byte in a name (0xFF and two half-width characters) stands for
+# any byte of 0x80 and above: a name can hold U+009B (the 8-bit CSI), U+009C or bytes that are no
+# UTF-8 (an overlong form, a surrogate, past U+10FFFF, cut short, a stray continuation byte). Each
+# byte of the name as it is held is shown "\xHH"; well-formed text, a backslash and CP932 are shown
+# as they are. extract refuses U+009B as it refuses a control character, after skipping the name
+# that is no UTF-8 (no file name of the engine's).
+esc() {  # byte...
+  local b h
+  for b in "$@"; do printf -v h '\\xff\\x%02x\\x%02x' $((0xa1 + (0x$b >> 4))) $((0xa1 + (0x$b & 15))); printf "$h"; done
+}
+hand_archive "$w/c1.arc" "a$(esc 9b)b" "c$(esc c2 9b)d" "e$(esc c2 9c)f" "g$(esc c2 80 c2 9f)" "h$(esc c0 af)" \
+  "i$(esc ed a0 80)" "j$(esc f4 90 80 80)" "k$(esc e3 81)l" "m$(esc 80)" "n$(esc c2 a0 c3 a9 f0 9f 98 80)" 'o\p' \
+  $'\x93\xfa\x96\x7b'
+run "$w/c1.arc" "" "arctool list {I}"
+expected='a\x9bb c\xc2\x9bd e\xc2\x9cf g\xc2\x80\xc2\x9f h\xc0\xaf i\xed\xa0\x80 j\xf4\x90\x80\x80 k\xe3\x81l m\x80 '
+expected+=$'n\xc2\xa0\xc3\xa9\xf0\x9f\x98\x80 o\\p \xe6\x97\xa5\xe6\x9c\xac'
+((rc == 0)) && [[ $(cut -f1 "$dir/out" | tr '\n' ' ') == "$expected " ]] ||
+  fail "arctool list of names with C1 controls and bytes that are no UTF-8: status $rc: $(cat -v "$dir/out" "$dir/err")"
+run "$w/c1.arc" "$w/o/y/a.bin" "arctool extract {I} {D}"
+((rc == 1)) && (($(wc -l <"$dir/err") == 2)) &&
+  grep -qxF 'tessel-arctool: '"$w"'/c1.arc: skipped an entry whose name is not a plain file name: a\x9bb' "$dir/err" &&
+  grep -qxF 'tessel-arctool: '"$w"'/c1.arc: the entry name c\xc2\x9bd holds a control character: nothing was extracted' "$dir/err" ||
+  fail "arctool extract of names with C1 controls: status $rc: $(cat -v "$dir/err")"
+[[ ! -e $w/o/y ]] || fail "arctool extract of names with C1 controls wrote $(ls -A "$w/o/y" | cat -v)"
 
 # The names a dump reads from its file: the settings file's script folder, an animation's sheet.
 cp "$ok/aecfg" "$w/aecfg" && printf 's\e[2J\0' | dd of="$w/aecfg" bs=1 seek=16 conv=notrunc status=none

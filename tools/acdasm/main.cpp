@@ -71,6 +71,9 @@ int Usage() {
 int Build(const std::string& folder, const std::string& archive, bool bHidden) {
     std::vector<std::filesystem::path> files;
     const std::vector<AcdSource> sources = ReadScriptSources(folder, bHidden, archive, &files);
+    // The engine refuses an archive of no script.
+    if (sources.empty())
+        throw std::runtime_error(folder + ": no *.txt file to build scripts from: nothing was written");
     std::vector<ArcWriteEntry> entries;
     for (size_t i = 0; i < sources.size(); ++i) {
         ArcWriteEntry entry{sources[i].strEntryName, {}};

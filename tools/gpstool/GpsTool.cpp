@@ -109,8 +109,10 @@ bool DepthFromText(const std::string& text, GpsDepth& depth) {
     return false;
 }
 
-// Pixels whose alpha is below 255, counted on a read of their own so that the picture keeps the
-// pixels libpng's BGR read mixes.
+// Pixels whose alpha is below the full value of the file's own depth, counted on a read of their
+// own so that the picture keeps the pixels libpng's BGR read mixes. The read keeps 16 bits a
+// channel (an 8-bit alpha reads as 257 times itself): at 8 bits, 16-bit alphas from 65407 up
+// would round to full.
 bool CountNotOpaque(const std::vector<BYTE>& file, unsigned long long& count, std::string* pError) {
     png_image image;
     std::memset(&image, 0, sizeof(image));
@@ -119,14 +121,14 @@ bool CountNotOpaque(const std::vector<BYTE>& file, unsigned long long& count, st
         *pError = image.message;
         return false;
     }
-    image.format = PNG_FORMAT_GA;
-    std::vector<BYTE> pixels(PNG_IMAGE_SIZE(image));
+    image.format = PNG_FORMAT_LINEAR_Y_ALPHA;
+    std::vector<png_uint_16> pixels(PNG_IMAGE_SIZE(image) / sizeof(png_uint_16));
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
         *pError = image.message;
         return false;
     }
     count = 0;
-    for (size_t i = 1; i < pixels.size(); i += 2) count += pixels[i] != 255;
+    for (size_t i = 1; i < pixels.size(); i += 2) count += pixels[i] != 65535;
     return true;
 }
 
@@ -259,7 +261,8 @@ int EncodeGps(const std::string& input, const std::string& output, const GpsEnco
     if (options.depth) {
         depth = *options.depth;
     } else if (kept.depth && !DepthFromText(*kept.depth, depth)) {
-        *pError = input + ": its \"" + kDepthKeyword + "\" text is none of \"16\", \"16 5-6-5\", \"24\", \"32\"";
+        *pError = input + ": its \"" + kDepthKeyword + "\" text \"" + *kept.depth +
+                  "\" is none of \"16\", \"16 5-6-5\", \"24\", \"32\"";
         return -1;
     }
     CDibImage picture;

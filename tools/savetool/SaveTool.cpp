@@ -21,8 +21,9 @@ namespace savetool {
 
 namespace {
 
-// A string of the save, quoted, its control characters escaped: one field stays one line.
-std::string Text(const CString& s) { return "\"" + ShownName(Cp932ToUtf8(s.str())) + "\""; }
+// A string of the save as it is shown, its control characters escaped: one field stays one line.
+std::string Shown(std::string_view cp932) { return ShownName(Cp932ToUtf8(cp932)); }
+std::string Text(const CString& s) { return "\"" + Shown(s.str()) + "\""; }
 
 void DumpStore(const VariableStoreRecord& vars, const CValiableList& table, std::ostream& out) {
     int nonZero = 0;
@@ -32,7 +33,7 @@ void DumpStore(const VariableStoreRecord& vars, const CValiableList& table, std:
         if (vars.fixedValues[i]) out << "  " << table.m_aVal[i].m_szName << " = " << vars.fixedValues[i] << "\n";
     out << "arrays: " << vars.arrays.size() << "\n";
     for (const VariableStoreRecord::Array& a : vars.arrays) {
-        out << "  " << a.szName << " width " << a.nBits << ", " << a.values.size() << " elements:";
+        out << "  " << Shown(a.szName) << " width " << a.nBits << ", " << a.values.size() << " elements:";
         for (INT32 v : a.values) out << " " << v;
         out << "\n";
     }

@@ -17,8 +17,8 @@ bool OpenToolArchive(CArcFile& arc, const std::filesystem::path& path, std::stri
 class ArchiveEntryNames {
 public:
     // The Shift-JIS entry name for a file, utf8Name being what the file is stored as. False with
-    // "FILE ..." in *pError for a name that holds a control character (a byte below 0x20, or
-    // 0x7F: no terminal shows it as it is), has no Shift-JIS form, is longer than 30 bytes in it,
+    // "FILE ..." in *pError for a name that holds a control character (a byte below 0x20, 0x7F or
+    // U+0080 to U+009F: no terminal shows it as it is), has no Shift-JIS form, is longer than 30 bytes in it,
     // holds a "\" (extraction could not write it back) or is equal but for case to an earlier one
     // (the engine finds entries without regard to case: it would find only one of them).
     bool Add(const std::filesystem::path& file, const std::string& utf8Name, std::string& sjis, std::string* pError);
