@@ -33,9 +33,10 @@ int CmdSystemFile(CVornithView& v, const CScriptLine& line);
 void SaveGame(CVornithView& v, const CString& strSlot);
 enum LoadResult : int {
     LOAD_OK = 0,
-    LOAD_NO_FILE = 1,          // no file opens for the slot (slots below 1 have none)
+    LOAD_NO_FILE = 1,          // no file for the slot (slots below 1 have none)
     LOAD_BAD_FORMAT = 2,       // not a slot file, or one that does not hold a valid game
     LOAD_UNPACK_FAILED = 3,    // zlib refused the packed data; "uncompress failed" was shown
+    LOAD_UNREADABLE = 4,       // the file is there but cannot be read; ReportFailedRead was shown
 };
 // Restores the game of the slot file: the whole stream is read and checked first and applied
 // only when valid; a refused file changes nothing. Does not advance.

@@ -12,7 +12,7 @@
 #include "save/SaveFolder.h"
 #include "save/SaveMessages.h"
 #include "save/SystemSaveFile.h"
-#include "save/view/FailedWrite.h"
+#include "save/view/FailedFile.h"
 #include "save/view/Save.h"
 #include "script/ScriptLine.h"
 #include "script/view/Queries.h"
@@ -43,10 +43,10 @@ void StoreSystemSave(CVornithView& v) {
 std::vector<CString> ReadStoredSeenNames(CVornithView& v) {
     const CString path = SystemSavePath();
     const FileIdentity identity = GetFileIdentity(path);
-    const WholeFile file = ReadWholeFile(path, kMaxSystemSaveBytes);
-    if (!file.bOpened) return {};
+    const FileRead file = ReadWholeFile(path, kMaxSystemSaveBytes);
+    if (file.status == FileReadStatus::absent || file.status == FileReadStatus::unreadable) return {};
     std::optional<std::vector<CString>> names;
-    if (!file.bTooLarge) names = ReadSystemSaveList(file.bytes.data(), file.bytes.size());
+    if (file.status == FileReadStatus::read) names = ReadSystemSaveList(file.bytes.data(), file.bytes.size());
     if (names) return std::move(*names);
     if (!(identity == v.m_save.m_reportedSystemSave)) {
         // Noted before the box, whose timer ticks may present and read the file again.
@@ -59,8 +59,8 @@ std::vector<CString> ReadStoredSeenNames(CVornithView& v) {
 void LoadSystemSave(CVornithView& v) { v.m_scene.m_seenNames = ReadStoredSeenNames(v); }
 
 int ReadSystemSaveT(CVornithView&) {
-    const std::optional<std::vector<BYTE>> head = ReadFileStart(SystemSavePath(), kSystemSaveHeadBytes);
-    return head ? StoredSystemT(head->data(), head->size()) : 0;
+    const FileRead head = ReadFileStart(SystemSavePath(), kSystemSaveHeadBytes);
+    return head.status == FileReadStatus::read ? StoredSystemT(head.bytes.data(), head.bytes.size()) : 0;
 }
 
 void InitSystemSave(CVornithView& v) {

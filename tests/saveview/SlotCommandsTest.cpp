@@ -8,6 +8,7 @@
 #include "save/SaveMessages.h"
 #include "save/SlotMessages.h"
 #include "save/SystemSaveFile.h"
+#include "tests/saveview/UnreadableFiles.h"
 
 namespace tessel::test {
 namespace {
@@ -63,7 +64,7 @@ TEST_F(SaveViewTest, CopyFromNothingOrFromAnotherFile) {
     EXPECT_FALSE(Exists(SaveFile("-1.sav")));
 }
 
-TEST_F(SaveViewTest, ExistsAsTheFileOpens) {
+TEST_F(SaveViewTest, ExistsAsAnythingStandsThere) {
     Start();
     Exec("save 3");
     Exec("save_exists 3");
@@ -72,9 +73,9 @@ TEST_F(SaveViewTest, ExistsAsTheFileOpens) {
     EXPECT_EQ(Var("R"), 0);
     Exec("save_exists 0");  // the system file is no slot
     EXPECT_EQ(Var("R"), 0);
-    std::filesystem::create_directories(Slot(6));
+    std::filesystem::create_directories(Slot(6));  // there, though no load reads it
     Exec("save_exists 6");
-    EXPECT_EQ(Var("R"), 0);
+    EXPECT_EQ(Var("R"), 1);
 }
 
 // The argument's text, as written and not evaluated, names the file; nothing outside the save
