@@ -32,7 +32,7 @@ void ComposeAll(CScene* scene) {
 // The engine after the restored state: the backlog starts anew, the scenes of the restored
 // numbers are selected, reload their images and compose, the animations run again unless in
 // novel mode, the message font, window background, choices and volumes follow the restored
-// fields, and T comes from "0.sav".
+// fields, and T comes from "0.sav" (the restored T stays when it cannot be read).
 void BringEngineInLine(CVornithView& v) {
     CreateBacklogFile(v);
     SelectDrawScene(v, v.m_scene.m_nDrawSceneNo);
@@ -53,7 +53,7 @@ void BringEngineInLine(CVornithView& v) {
     DrawChoices(v);
     UpdateVolumes(v);
     PresentScreen(v);
-    SetVar(v, "T", ReadSystemSaveT(v));
+    if (const std::optional<int> t = ReadSystemSaveT(v)) SetVar(v, "T", *t);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The saves' engine functions: the slot commands and the system-file command, saving and loading
 // a game, the system file "0.sav" and the save and load page.
+#include <optional>
 #include <vector>
 
 #include "platform/core/CString.h"
@@ -43,17 +44,22 @@ enum LoadResult : int {
 int LoadGame(CVornithView& v, const CString& strSlot);
 
 // Start-up: the temporary files of interrupted writes are removed, then "0.sav" is created when
-// missing, else read.
+// nothing stands there, else read; one that is there but cannot be read is reported, the list
+// starts empty and the file is not read this run until StoreSystemSave reads it.
 void InitSystemSave(CVornithView& v);
-// Replaces "0.sav" by the record of the images seen and T.
+// Replaces "0.sav" by the record of the images seen and T. A file not read this run is read
+// first and its names taken in ahead of this run's; while it cannot be read it is reported and
+// kept.
 void StoreSystemSave(CVornithView& v);
-// The images seen from "0.sav" ("uncompress failed" and an empty list when it does not read).
+// The images seen from "0.sav" ("uncompress failed" and an empty list when it does not read; the
+// read box, an empty list and the file marked as not read when it cannot be read).
 void LoadSystemSave(CVornithView& v);
-// The images seen as "0.sav" stores them; empty without the file. A file that does not read
-// shows "uncompress failed" once for each state of it, however often it is read.
+// The images seen as "0.sav" stores them; empty without the file. A file that does not read, or
+// cannot be read, is reported once for each state of it, however often it is read.
 std::vector<CString> ReadStoredSeenNames(CVornithView& v);
-// T as "0.sav" stores it; 0 without the file.
-int ReadSystemSaveT(CVornithView& v);
+// T as "0.sav" stores it; 0 without the file; nothing, the read box shown, when it is there but
+// cannot be read.
+std::optional<int> ReadSystemSaveT(CVornithView& v);
 
 // Draws page nPage (slots 4 nPage + 1 to 4 nPage + 4 and the completion rate) into
 // g_pSavePageSurface, creating it when missing; the rate. A page whose files did not change

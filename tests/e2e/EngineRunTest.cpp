@@ -1,7 +1,10 @@
 // The whole program run in-process on fixture game folders: headless backend, virtual clock.
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -16,6 +19,8 @@
 #include "host/TesselMain.h"
 #include "platform/core/Paths.h"
 #include "save/SaveMessages.h"
+#include "save/SlotMessages.h"
+#include "save/SystemSaveFile.h"
 #include "script/view/CommandMessages.h"
 #include "tests/host/HostFixture.h"
 
@@ -143,6 +148,39 @@ TEST_F(EngineRun, ASaveUnderAFileSizeLimitFailsAndTheGameGoesOn) {
     EXPECT_EQ(boxes.back(), kMsgQuitConfirm);
     for (const auto& e : std::filesystem::directory_iterator(dir.path() / "save"))
         EXPECT_FALSE(e.path().filename().string().starts_with(".")) << e.path();
+}
+
+// Root reads whatever the mode says: run as root, the process gives the folder to another user and
+// becomes that user, so that permissions bind it. False when it could not.
+bool BecomeAnotherUser(const std::filesystem::path& folder) {
+    if (::geteuid() != 0) return true;
+    constexpr uid_t kOther = 1234;
+    bool given = ::lchown(folder.c_str(), kOther, kOther) == 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        given = given && ::lchown(e.path().c_str(), kOther, kOther) == 0;
+    return given && ::setgroups(0, nullptr) == 0 && ::setresgid(kOther, kOther, kOther) == 0 &&
+           ::setresuid(kOther, kOther, kOther) == 0;
+}
+
+// The system file of three pictures seen and T 5 refuses reading (mode 0200, the game run by
+// another user than root): the start-up says so, with the file and the cause, the script's
+// "sysfile 1" says so again, and the file is kept as it was.
+TEST_F(EngineRun, ASystemFileThatRefusesReadingIsToldAndKept) {
+    WriteGameFolder(dir, EncodeEngineConfig(SampleConfig()));
+    auto scripts = BuildScriptArchive({AcdSource{"autorun.acd", "sysfile 1\nquit\n"}});
+    dir.write("script/01", std::vector<unsigned char>(scripts.begin(), scripts.end()));
+    const std::vector<BYTE> record = *BuildSystemSave({"bg01", "bg02", "bg03"}, 5);
+    const std::string system = dir.write("save/0.sav", std::vector<unsigned char>(record.begin(), record.end()));
+    ASSERT_EQ(::chmod(system.c_str(), 0200), 0);
+    const CString box = CString(kMsgReadFailed) + FromNativePath(system) + "\n\n" + kMsgReadFailedDenied;
+    EXPECT_EXIT(
+        {
+            if (!BecomeAnotherUser(dir.path())) std::_Exit(2);
+            const int code = Run();
+            std::_Exit(code == 0 && BoxTexts() == std::vector<CString>{box, box, kMsgQuitConfirm} ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(readFileBytes(system), std::vector<unsigned char>(record.begin(), record.end()));
 }
 
 struct FailedRunCase {

@@ -198,9 +198,9 @@ TEST_F(SavePageTest, DrawnAgainOnlyWhenWhatItShowsChanged) {
     EXPECT_EQ(PixelAt(g_pSavePageSurface, 5, 5), Stored(RGB(255, 255, 255)));
 }
 
-// A broken "0.sav" is reported once however often the save screen is presented, and once more
-// when it changes.
-TEST_F(SavePageTest, BrokenSystemFileReportedOnce) {
+// A broken "0.sav", or one that cannot be read, is reported once however often the save screen is
+// presented, and once more when it changes.
+TEST_F(SavePageTest, BrokenOrUnreadableSystemFileReportedOnce) {
     Start();
     Exec("bg \"sld1\"\nmove_clear");
     dir.write("save/0.sav", std::string(300, 'z'));
@@ -211,6 +211,11 @@ TEST_F(SavePageTest, BrokenSystemFileReportedOnce) {
     dir.write("save/0.sav", std::string(301, 'z'));
     for (int i = 0; i < 5; ++i) PresentScreen(*v);
     EXPECT_EQ(Boxes().size(), 2u);
+    std::filesystem::remove(SaveFile("0.sav"));
+    kUnreadableKinds[0].make(SaveFile("0.sav"));
+    for (int i = 0; i < 5; ++i) PresentScreen(*v);
+    EXPECT_EQ(Boxes().size(), 3u);
+    EXPECT_EQ(Boxes().back(), ReadFailedBox(SaveFile("0.sav"), kUnreadableKinds[0].cause));
 }
 
 // A slot that is there but cannot be read shows so on its page and in the choice captions as soon

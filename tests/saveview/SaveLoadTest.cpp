@@ -151,7 +151,7 @@ TEST_F(SaveViewTest, EveryFieldOfTheStreamComesBack) {
     // What the load itself moves on: past the save line, R and T, the present's dirty mode.
     a.nPC += 1;
     a.vars.fixedValues[kRegisterBase + ('R' - 'A')] = 0;
-    a.vars.fixedValues[kRegisterBase + ('T' - 'A')] = ReadSystemSaveT(*v);
+    a.vars.fixedValues[kRegisterBase + ('T' - 'A')] = *ReadSystemSaveT(*v);
     // Arrays of the stream replace the declared ones in order; a later one stays.
     EXPECT_EQ(v->m_script.m_vars.m_nArrays, 2);
     EXPECT_EQ(v->m_script.m_vars.GetVal("marks[3]"), 77);

@@ -167,5 +167,41 @@ TEST_F(SaveViewTest, BrokenSystemFileAtStartUpLeavesTheListEmptyAndTheFileAlone)
     EXPECT_EQ(Bytes(SaveFile("0.sav")).size(), 100u);
 }
 
+// A system file that is there but cannot be read is told at start-up and by every command that
+// reads or writes it, and never written over: the list starts empty and T stays as it is (after a
+// load, the loaded game's). Once it reads, the next write takes its names in before this run's.
+TEST_F(SaveViewTest, AnUnreadableSystemFileIsToldAndKeptUntilItReads) {
+    const std::string system = SaveFile("0.sav");
+    std::filesystem::create_directories(dir.path() / "save");
+    const UnreadableKind& nowhere = kUnreadableKinds[0];
+    nowhere.make(system);
+    const CString box = ReadFailedBox(system, nowhere.cause);
+    Start();
+    EXPECT_EQ(Boxes(), std::vector<CString>{box});
+    EXPECT_TRUE(v->m_scene.m_seenNames.empty());
+    v->m_scene.m_seenNames = {"bg480"};
+    v->m_script.m_vars.SetVal("T", 7);
+    Exec("sysfile 1\nsysfile 0\nsave 1\nlet \"T\" 3\nload 1\nsave_copy 2 1");
+    EXPECT_EQ(Boxes(), std::vector<CString>(5, box));
+    EXPECT_EQ(Var("T"), 7);
+    EXPECT_TRUE(Exists(Slot(2)));
+    EXPECT_TRUE(std::filesystem::is_symlink(system));
+    EXPECT_FALSE(Exists(system));
+
+    const std::vector<BYTE> record = *BuildSystemSave({"a", "b", "c"}, 5);
+    dir.write("save/0.sav.gone", std::vector<unsigned char>(record.begin(), record.end()));
+    platform->headless->Boxes.clear();
+    Exec("sysfile 0");
+    EXPECT_EQ(Var("T"), 5);
+    v->m_scene.m_seenNames = {"b", "bg480"};
+    Exec("sysfile 1");
+    EXPECT_TRUE(Boxes().empty());
+    const std::vector<CString> all{"a", "b", "c", "bg480"};
+    const std::vector<unsigned char> written = Bytes(system);
+    EXPECT_EQ(ReadSystemSaveList(written.data(), written.size()), all);
+    EXPECT_EQ(StoredSystemT(written.data(), written.size()), 5);
+    EXPECT_EQ(v->m_scene.m_seenNames, all);
+}
+
 }  // namespace
 }  // namespace tessel::test
