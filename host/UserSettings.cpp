@@ -6,7 +6,7 @@
 #include "host/StepTrace.h"
 #include "host/VornithView.h"
 #include "platform/core/Settings.h"
-#include "save/view/FailedWrite.h"
+#include "save/view/FailedFile.h"
 #include "sound/view/Sound.h"
 
 namespace {

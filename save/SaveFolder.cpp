@@ -28,6 +28,47 @@ bool IsSaveTemporary(const std::string& name) {
     return AllDigits(slot) && AllDigits(std::string_view(name).substr(middle + kMiddle.size()));
 }
 
+// Up to nMax bytes; with bWhole a file longer than that is not read.
+FileRead ReadBytes(const char* enginePath, size_t nMax, bool bWhole) {
+    FileRead out;
+    CFile file;
+    if (!file.Open(enginePath, CFile::modeRead | CFile::shareDenyNone, &out.error)) {
+        out.status = PathAbsent(enginePath) ? FileReadStatus::absent : FileReadStatus::unreadable;
+        return out;
+    }
+    size_t got = 0;
+    try {
+        // The length may be behind a file that grows: what is there is read, up to the limit, and
+        // a whole read looks one byte past it.
+        const long long length = file.GetLength();
+        if (bWhole && (length < 0 || static_cast<unsigned long long>(length) > nMax)) {
+            out.status = FileReadStatus::tooLarge;
+            return out;
+        }
+        const size_t limit = bWhole ? nMax + 1 : nMax;
+        std::vector<BYTE>& bytes = out.bytes;
+        bytes.resize(length >= 0 && static_cast<unsigned long long>(length) < limit ? static_cast<size_t>(length) + 1 : limit);
+        while (got < bytes.size()) {
+            const UINT n = file.Read(bytes.data() + got, static_cast<UINT>(std::min<size_t>(bytes.size() - got, 1u << 30)));
+            if (n == 0) break;
+            got += n;
+        }
+    } catch (const CFileException& e) {
+        out.bytes.clear();
+        out.error = e;
+        out.status = FileReadStatus::unreadable;
+        return out;
+    }
+    out.bytes.resize(got);
+    if (bWhole && got > nMax) {
+        out.bytes.clear();
+        out.status = FileReadStatus::tooLarge;
+        return out;
+    }
+    out.status = FileReadStatus::read;
+    return out;
+}
+
 }  // namespace
 
 std::optional<int> CanonicalSlot(const CString& strText) {
@@ -45,48 +86,9 @@ bool NamesDeletableSlotFile(const CString& strText) {
     return native.find_first_of("/\\") == std::string::npos;
 }
 
-std::optional<std::vector<BYTE>> ReadFileStart(const char* enginePath, size_t nMax) {
-    CFile file;
-    if (!file.Open(enginePath, CFile::modeRead | CFile::shareDenyNone)) return std::nullopt;
-    std::vector<BYTE> bytes;
-    size_t got = 0;
-    try {
-        // The length may be behind a file that grows: what is there is read, up to nMax.
-        const long long length = file.GetLength();
-        bytes.resize(length >= 0 && static_cast<unsigned long long>(length) < nMax ? static_cast<size_t>(length) + 1 : nMax);
-        while (got < bytes.size()) {
-            const UINT n = file.Read(bytes.data() + got, static_cast<UINT>(std::min<size_t>(bytes.size() - got, 1u << 30)));
-            if (n == 0) break;
-            got += n;
-        }
-    } catch (const CException&) {
-        return std::nullopt;
-    }
-    bytes.resize(got);
-    return bytes;
-}
+FileRead ReadFileStart(const char* enginePath, size_t nMax) { return ReadBytes(enginePath, nMax, false); }
 
-WholeFile ReadWholeFile(const char* enginePath, size_t nMax) {
-    WholeFile out;
-    CFileStatus status;
-    if (!CFile::GetStatus(enginePath, status) || (status.m_attribute & CFileStatus::directory)) return out;
-    if (status.m_size < 0 || static_cast<unsigned long long>(status.m_size) > nMax) {
-        out.bOpened = true;
-        out.bTooLarge = true;
-        return out;
-    }
-    // One byte past its length (and the limit), in case the file grew since it was examined.
-    const size_t length = static_cast<size_t>(status.m_size);
-    std::optional<std::vector<BYTE>> bytes = ReadFileStart(enginePath, (length < nMax ? length : nMax) + 1);
-    if (!bytes) return out;
-    out.bOpened = true;
-    if (bytes->size() > nMax) {
-        out.bTooLarge = true;
-        return out;
-    }
-    out.bytes = std::move(*bytes);
-    return out;
-}
+FileRead ReadWholeFile(const char* enginePath, size_t nMax) { return ReadBytes(enginePath, nMax, true); }
 
 void RemoveLeftoverSaveTemporaries(const CString& strSaveDir) {
     std::error_code ec;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/CString.h"
+#include "platform/core/Exceptions.h"
 
 // The slot of a slot text: its canonical decimal form (no sign, blank or leading zero) of a
 // number from 1 up. Slot 0 is the system file's name; "07" names no slot.
@@ -14,16 +15,21 @@ std::optional<int> CanonicalSlot(const CString& strText);
 // empty, no separator, not "..", and not "0", the system file's name.
 bool NamesDeletableSlotFile(const CString& strText);
 
-// The first nMax bytes of a file (less when it is shorter), or nothing when it does not open.
-std::optional<std::vector<BYTE>> ReadFileStart(const char* enginePath, size_t nMax);
-
-struct WholeFile {
-    bool bOpened = false;
-    bool bTooLarge = false;  // longer than the limit: not read
-    std::vector<BYTE> bytes;
+enum class FileReadStatus {
+    read,
+    absent,      // nothing stands at the path (PathAbsent): no file, which is no fault
+    unreadable,  // there but not read: no permission, an I/O error, a folder, a link to nowhere
+    tooLarge,    // longer than the limit of a whole read: not read
 };
-// The whole file when it opens and holds no more than nMax bytes.
-WholeFile ReadWholeFile(const char* enginePath, size_t nMax);
+struct FileRead {
+    FileReadStatus status = FileReadStatus::absent;
+    std::vector<BYTE> bytes;
+    CFileException error{CFileException::none, CString()};  // when unreadable: the file and the cause
+};
+// The first nMax bytes of a file (less when it is shorter).
+FileRead ReadFileStart(const char* enginePath, size_t nMax);
+// The whole file when it holds no more than nMax bytes.
+FileRead ReadWholeFile(const char* enginePath, size_t nMax);
 
 // Deletes what writes killed before their rename left in the folder: the temporary files of
 // slot saves and of the system file (".<slot>.sav.tmp<digits>"); nothing else is touched.

@@ -21,4 +21,6 @@ struct CSavePart {
     SavePageCache m_pageCache;
     // The state of "0.sav" last reported as unreadable.
     FileIdentity m_reportedSystemSave;
+    // "0.sav" was there at start-up but could not be read, and has not been read since.
+    bool m_bSystemSaveUnread = false;
 };

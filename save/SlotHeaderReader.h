@@ -9,7 +9,8 @@
 #include "text/SaveSlotCaptions.h"
 
 // A page's caption of a slot: the title, a line break and the date; "no data" for a slot without
-// a file; "不正なファイル形式" for a file whose header does not read.
+// a file; "ファイル読み込みエラー" for one that is there but cannot be read; "不正なファイル形式" for a
+// file whose header does not read.
 CString SlotPageCaption(const CString& strSaveDir, int nSlot);
 
 class CSlotHeaderReader : public ISaveSlotHeaders {
@@ -18,7 +19,7 @@ public:
     void SetFolder(const CString& strSaveDir) { m_strSaveDir = strSaveDir; }
 
     // The header of the folder's slot file; bValidFormat is set when the first line reads "SAV"
-    // and the title and date are all there.
+    // and the title and date are all there, bReadable is cleared when the file cannot be read.
     std::optional<SaveSlotHeader> ReadSlotHeader(int nSlot) override;
 
 private:

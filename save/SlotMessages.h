@@ -7,3 +7,7 @@
 inline constexpr const char* kMsgBadSaveFormat = kMsgSlotBadFormat;
 // A page slot without a file.
 inline constexpr const char* kMsgPageNoData = kMsgSlotNoData;
+// A page slot whose file is there but cannot be read.
+inline constexpr const char* kMsgPageUnreadable = kMsgSlotUnreadable;
+// "ファイル読み込みエラー\n": the head of the box of a save file that is there but cannot be read.
+inline constexpr const char* kMsgReadFailed = kMsgClickMapErrorHead;

@@ -11,6 +11,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 CString GetSaveSlotCaption(ISaveSlotHeaders& slots, int nSlot) {
     const std::optional<SaveSlotHeader> header = slots.ReadSlotHeader(nSlot);
     if (!header) return kMsgSlotNoData;
+    if (!header->bReadable) return kMsgSlotUnreadable;
     if (!header->bValidFormat) return kMsgSlotBadFormat;
     std::tm local{};
     const std::time_t t = header->tLastWrite;

@@ -10,6 +10,7 @@ inline constexpr int kMaxCaptionSlot = 31;
 
 // What a slot file's header says.
 struct SaveSlotHeader {
+    BOOL bReadable = TRUE;      // FALSE: the file is there but cannot be read (nothing else is set)
     BOOL bValidFormat = FALSE;  // the first line reads "SAV"
     CString strTitle;
     CString strDate;
@@ -20,12 +21,12 @@ struct SaveSlotHeader {
 class ISaveSlotHeaders {
 public:
     virtual ~ISaveSlotHeaders() = default;
-    // The header of g_strSaveDir + n + ".sav", or none when the file cannot be opened.
+    // The header of g_strSaveDir + n + ".sav", or none when there is no such file.
     virtual std::optional<SaveSlotHeader> ReadSlotHeader(int nSlot) = 0;
 };
 
-// "no data", "不正なファイル形式", or the last-write time in local time as "%y/%m/%d  %H:%M", "　",
-// the title and the date.
+// "no data", "ファイル読み込みエラー", "不正なファイル形式", or the last-write time in local time as
+// "%y/%m/%d  %H:%M", "　", the title and the date.
 CString GetSaveSlotCaption(ISaveSlotHeaders& slots, int nSlot);
 // Every "\d" + slot number replaced by the slot's caption; two numerals name slots 10 to 31,
 // so "\d45" is slot 4's caption and then "5". A text without "\d" comes back unchanged.

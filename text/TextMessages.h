@@ -1,8 +1,11 @@
 #pragma once
 // Texts of the text subsystem's message boxes and captions (Shift-JIS).
 
-// A save slot whose file cannot be opened.
+// A save slot without a file.
 inline constexpr char kMsgSlotNoData[] = "no data";
+// "ファイル読み込みエラー": a save slot whose file is there but cannot be read.
+inline constexpr char kMsgSlotUnreadable[] =
+    "\x83t\x83@\x83" "C\x83\x8b\x93\xc7\x82\xdd\x8d\x9e\x82\xdd\x83G\x83\x89\x81[";
 // "不正なファイル形式": a save slot whose first line is not "SAV".
 inline constexpr char kMsgSlotBadFormat[] =
     "\x95s\x90\xb3\x82\xc8\x83t\x83@\x83" "C\x83\x8b\x8c`\x8e\xae";

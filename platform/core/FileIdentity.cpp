@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <string>
+
 #include "platform/core/Paths.h"
 
 namespace {
@@ -11,10 +13,12 @@ long long Nanoseconds(const timespec& ts) { return static_cast<long long>(ts.tv_
 }  // namespace
 
 FileIdentity GetFileIdentity(const char* enginePath) {
+    if (!enginePath) return FileIdentity{};
+    const std::string native = ToNativePath(enginePath);
     struct stat st;
-    if (!enginePath || ::stat(ToNativePath(enginePath).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return FileIdentity{};
+    if (::stat(native.c_str(), &st) != 0 && ::lstat(native.c_str(), &st) != 0) return FileIdentity{};
     FileIdentity id;
-    id.bExists = true;
+    id.bExists = S_ISREG(st.st_mode);
     id.nDevice = static_cast<std::uint64_t>(st.st_dev);
     id.nInode = static_cast<std::uint64_t>(st.st_ino);
     id.nSize = static_cast<long long>(st.st_size);

@@ -15,6 +15,7 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
-// The identity of the file at an engine path; bExists false (every other field 0) when it cannot
-// be examined or is not a regular file.
+// The identity of the file at an engine path; bExists false when it is not a regular file. What
+// stands there without being one (a folder, a link to nowhere) has the identity of that entry, so
+// that it tells apart from no file; every field is 0 when nothing can be examined there.
 FileIdentity GetFileIdentity(const char* enginePath);

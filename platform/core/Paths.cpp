@@ -1,5 +1,6 @@
 #include "platform/core/Paths.h"
 
+#include <cerrno>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,6 +116,11 @@ CString JoinPath(const CString& a, const CString& b) {
 bool FileExists(const char* enginePath) {
     struct stat st;
     return ::stat(ToNativePath(enginePath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool PathAbsent(const char* enginePath) {
+    struct stat st;
+    return ::lstat(ToNativePath(enginePath).c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 bool DirectoryExists(const char* enginePath) {

@@ -19,6 +19,9 @@ bool StaysInsideFolder(const CString& relativePath);
 // a + b with exactly one separator between them.
 CString JoinPath(const CString& a, const CString& b);
 bool FileExists(const char* enginePath);
+// Whether nothing stands at the path: no entry of its name, or a component before it that is no
+// folder. A link, even one to nowhere, stands there, and so does whatever cannot be read.
+bool PathAbsent(const char* enginePath);
 bool DirectoryExists(const char* enginePath);
 // Creates one folder; TRUE when it exists afterwards.
 BOOL CreateDirectory(const char* enginePath);

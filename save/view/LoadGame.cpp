@@ -11,6 +11,7 @@
 #include "save/SaveFolder.h"
 #include "save/SaveMessages.h"
 #include "save/SlotFile.h"
+#include "save/view/FailedFile.h"
 #include "save/view/Save.h"
 #include "save/view/SaveStateBinding.h"
 #include "scene/view/SceneCommands.h"
@@ -31,7 +32,7 @@ void ComposeAll(CScene* scene) {
 // The engine after the restored state: the backlog starts anew, the scenes of the restored
 // numbers are selected, reload their images and compose, the animations run again unless in
 // novel mode, the message font, window background, choices and volumes follow the restored
-// fields, and T comes from "0.sav".
+// fields, and T comes from "0.sav" (0 when it is missing or cannot be read).
 void BringEngineInLine(CVornithView& v) {
     CreateBacklogFile(v);
     SelectDrawScene(v, v.m_scene.m_nDrawSceneNo);
@@ -60,9 +61,13 @@ void BringEngineInLine(CVornithView& v) {
 int LoadGame(CVornithView& v, const CString& strSlot) {
     const std::optional<int> slot = CanonicalSlot(strSlot);
     if (!slot) return LOAD_NO_FILE;
-    const WholeFile file = ReadWholeFile(SlotFilePath(g_strSaveDir, *slot), kMaxSlotFileBytes);
-    if (!file.bOpened) return LOAD_NO_FILE;
-    if (file.bTooLarge) return LOAD_BAD_FORMAT;
+    const FileRead file = ReadWholeFile(SlotFilePath(g_strSaveDir, *slot), kMaxSlotFileBytes);
+    switch (file.status) {
+        case FileReadStatus::read: break;
+        case FileReadStatus::absent: return LOAD_NO_FILE;
+        case FileReadStatus::unreadable: ReportFailedRead(file.error); return LOAD_UNREADABLE;
+        case FileReadStatus::tooLarge: return LOAD_BAD_FORMAT;
+    }
     SlotUnpacked unpacked = UnpackSlotFile(file.bytes);
     if (unpacked.status == SlotUnpackStatus::uncompressFailed) {
         AfxMessageBox(kMsgUncompressFailed, MB_OK);

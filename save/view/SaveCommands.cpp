@@ -12,7 +12,7 @@
 #include "save/SaveMessages.h"
 #include "save/SlotMessages.h"
 #include "save/SlotFile.h"
-#include "save/view/FailedWrite.h"
+#include "save/view/FailedFile.h"
 #include "save/view/Save.h"
 #include "display/view/Display.h"
 #include "script/Opcodes.h"
@@ -75,13 +75,17 @@ int CmdLoadSlot(CVornithView& v, const CScriptLine& line) {
 int CmdCopySlot(CVornithView& v, const CScriptLine& line) {
     const int target = EvalValue(v, line.m_astrExpr[0]);
     const int source = EvalValue(v, line.m_astrExpr[1]);
-    const WholeFile file = source >= 1 ? ReadWholeFile(SlotPath(source), kMaxCopiedBytes) : WholeFile{};
-    if (!file.bOpened) {
+    const FileRead file = source >= 1 ? ReadWholeFile(SlotPath(source), kMaxCopiedBytes) : FileRead{};
+    if (file.status == FileReadStatus::absent) {
         SetVar(v, "R", 1);
         return Advance(v);
     }
-    if (file.bTooLarge || ReadSlotHeader(file.bytes.data(), file.bytes.size()).status == SlotHeaderStatus::notSlot) {
-        AfxMessageBox(kMsgBadSaveFormat, MB_OK);
+    if (file.status != FileReadStatus::read ||
+        ReadSlotHeader(file.bytes.data(), file.bytes.size()).status == SlotHeaderStatus::notSlot) {
+        if (file.status == FileReadStatus::unreadable)
+            ReportFailedRead(file.error);
+        else
+            AfxMessageBox(kMsgBadSaveFormat, MB_OK);
         SetVar(v, "R", 2);
         return Advance(v);
     }
@@ -91,9 +95,8 @@ int CmdCopySlot(CVornithView& v, const CScriptLine& line) {
 
 int CmdSlotExists(CVornithView& v, const CScriptLine& line) {
     const int slot = EvalValue(v, line.m_astrExpr[0]);
-    CFile file;
-    const bool exists = slot >= 1 && file.Open(SlotPath(slot), CFile::modeRead | CFile::shareDenyNone);
-    SetVar(v, "R", exists ? 1 : 0);
+    // Whatever stands there, read or not, is the slot's file.
+    SetVar(v, "R", slot >= 1 && !PathAbsent(SlotPath(slot)) ? 1 : 0);
     return Advance(v);
 }
 

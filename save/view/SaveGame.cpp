@@ -9,7 +9,7 @@
 #include "save/SaveMessages.h"
 #include "save/SaveTitle.h"
 #include "save/SlotFile.h"
-#include "save/view/FailedWrite.h"
+#include "save/view/FailedFile.h"
 #include "save/view/Save.h"
 #include "save/view/SaveStateBinding.h"
 #include "script/view/Queries.h"

@@ -44,8 +44,8 @@ int CurrentRate(CVornithView& v, const SavePageKey& key) {
     const std::vector<CString> seen = ReadStoredSeenNames(v);
     PictureCount count;
     if (!seen.empty()) {
-        const WholeFile pnl = ReadWholeFile(PictureListPath(), kMaxPictureListBytes);
-        if (pnl.bOpened && !pnl.bTooLarge) count = CountSeenPictures(pnl.bytes.data(), pnl.bytes.size(), seen);
+        const FileRead pnl = ReadWholeFile(PictureListPath(), kMaxPictureListBytes);
+        if (pnl.status == FileReadStatus::read) count = CountSeenPictures(pnl.bytes.data(), pnl.bytes.size(), seen);
     }
     cache.rateKey = rateKey;
     cache.nRate = CompletionRate(count);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,8 +19,11 @@
 #include "platform/core/Paths.h"
 #include "platform/msg/EndRequest.h"
 #include "save/SaveMessages.h"
+#include "save/SlotMessages.h"
+#include "save/SystemSaveFile.h"
 #include "script/view/CommandMessages.h"
 #include "tests/host/HostFixture.h"
+#include "tests/support/OtherUser.h"
 
 namespace tessel::test {
 namespace {
@@ -155,6 +159,28 @@ TEST_F(EngineRun, ASaveUnderAFileSizeLimitFailsAndTheGameGoesOn) {
     EXPECT_EQ(boxes.back(), kMsgQuitConfirm);
     for (const auto& e : std::filesystem::directory_iterator(dir.path() / "save"))
         EXPECT_FALSE(e.path().filename().string().starts_with(".")) << e.path();
+}
+
+// The system file of three pictures seen and T 5 refuses reading (mode 0200, the game run by
+// another user than root): the start-up says so, with the file and the cause, the script's
+// "sysfile 1" says so again, and the file is kept as it was.
+TEST_F(EngineRun, ASystemFileThatRefusesReadingIsToldAndKept) {
+    WriteGameFolder(dir, EncodeEngineConfig(SampleConfig()));
+    auto scripts = BuildScriptArchive({AcdSource{"autorun.acd", "sysfile 1\nquit\n"}});
+    dir.write("script/01", std::vector<unsigned char>(scripts.begin(), scripts.end()));
+    const std::vector<BYTE> record = *BuildSystemSave({"bg01", "bg02", "bg03"}, 5);
+    const std::string system = dir.write("save/0.sav", std::vector<unsigned char>(record.begin(), record.end()));
+    ASSERT_EQ(::chmod(system.c_str(), 0200), 0);
+    const CString box = CString(kMsgReadFailed) + FromNativePath(system) + "\n\n" + kMsgReadFailedDenied;
+    EXPECT_EXIT(
+        {
+            // Root reads whatever the mode says: the run is made by an ordinary user.
+            if (!GiveToOrdinaryUser(dir.path()) || !BecomeOrdinaryUser()) std::_Exit(2);
+            const int code = Run();
+            std::_Exit(code == 0 && BoxTexts() == std::vector<CString>{box, box, kMsgQuitConfirm} ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(readFileBytes(system), std::vector<unsigned char>(record.begin(), record.end()));
 }
 
 struct FailedRunCase {

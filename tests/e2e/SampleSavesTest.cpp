@@ -10,6 +10,7 @@
 #include "save/SaveMessages.h"
 #include "save/SaveTitle.h"
 #include "save/SlotFile.h"
+#include "save/SlotMessages.h"
 #include "save/SystemSaveFile.h"
 #include "script/view/RunLoop.h"
 #include "tests/host/HostFixture.h"
@@ -95,9 +96,9 @@ TEST(SampleGame, SavesAreaWritesLoadsCopiesAndDeletesItsSlots) {
     EXPECT_TRUE(area.EndedOnTheClosingChoice());
 }
 
-// A folder in the system file's place: every write of it says which file and why, the slots are
-// still written, and the area gives up its loads (which would bring back no T) instead of
-// saving and loading again without end.
+// A folder in the system file's place is there and cannot be read: the start-up and every sysfile
+// say which file and why and write nothing, the slots are still written, and the area gives up its
+// loads (which would bring back no T) instead of saving and loading again without end.
 TEST(SampleGame, SavesAreaWithoutASystemFileEndsWithoutLooping) {
     SavesArea area([](const fs::path& save) { fs::create_directories(save / "0.sav" / "inside"); });
     ASSERT_TRUE(area.started);
@@ -105,9 +106,9 @@ TEST(SampleGame, SavesAreaWithoutASystemFileEndsWithoutLooping) {
 
     const std::vector<CString> boxes = area.Boxes();
     ASSERT_FALSE(boxes.empty());
-    const CString expected = CString(kMsgWriteFailed) + (area.save / "0.sav").string().c_str() + "\n\n" + kMsgWriteFailedFolder;
+    const CString expected = CString(kMsgReadFailed) + (area.save / "0.sav").string().c_str() + "\n\n" + kMsgWriteFailedFolder;
     for (const CString& box : boxes) EXPECT_EQ(box, expected);
-    EXPECT_LE(boxes.size(), 4u);
+    EXPECT_LE(boxes.size(), 5u);
     EXPECT_TRUE(area.EndedOnTheClosingChoice());
     for (int slot : {1, 2, 3, 4}) EXPECT_TRUE(fs::is_regular_file(area.save / (std::to_string(slot) + ".sav"))) << slot;
     EXPECT_TRUE(fs::is_directory(area.save / "0.sav"));

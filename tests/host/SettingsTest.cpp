@@ -175,9 +175,7 @@ TEST_F(SettingsDialog, AStoreThatCannotBeWrittenIsToldAndTheChosenSettingsStay) 
         {"a folder the user may not write",
          [&] {
              WriteStore(StoreOf(kDefaults));
-             GiveToOrdinaryUser(folder.parent_path());
-             GiveToOrdinaryUser(folder);
-             GiveToOrdinaryUser(file);
+             ASSERT_TRUE(GiveToOrdinaryUser(folder.parent_path()));
              fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
          },
          kMsgWriteFailedDenied, true},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "save/SaveFolder.h"
@@ -48,15 +49,16 @@ TEST(SaveFolder, LeftoverTemporariesOfSavesGoAndNothingElse) {
 TEST(SaveFolder, ReadsAreBounded) {
     TempDir dir;
     const std::string path = dir.write("f", std::string(100, 'a'));
-    EXPECT_EQ(ReadFileStart(path.c_str(), 10)->size(), 10u);
-    EXPECT_EQ(ReadFileStart(path.c_str(), 1000)->size(), 100u);
-    EXPECT_FALSE(ReadFileStart((path + "x").c_str(), 10));
-    EXPECT_TRUE(ReadWholeFile(path.c_str(), 99).bTooLarge);
-    const WholeFile whole = ReadWholeFile(path.c_str(), 100);
-    EXPECT_TRUE(whole.bOpened);
-    EXPECT_FALSE(whole.bTooLarge);
+    EXPECT_EQ(ReadFileStart(path.c_str(), 10).bytes.size(), 10u);
+    EXPECT_EQ(ReadFileStart(path.c_str(), 1000).bytes.size(), 100u);
+    EXPECT_EQ(ReadFileStart((path + "x").c_str(), 10).status, FileReadStatus::absent);
+    EXPECT_EQ(ReadWholeFile(path.c_str(), 99).status, FileReadStatus::tooLarge);
+    const FileRead whole = ReadWholeFile(path.c_str(), 100);
+    EXPECT_EQ(whole.status, FileReadStatus::read);
     EXPECT_EQ(whole.bytes.size(), 100u);
-    EXPECT_FALSE(ReadWholeFile(dir.path().c_str(), 100).bOpened);
+    const FileRead folder = ReadWholeFile(dir.path().c_str(), 100);
+    EXPECT_EQ(folder.status, FileReadStatus::unreadable);
+    EXPECT_EQ(folder.error.m_lOsError, EISDIR);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Slot files a load refuses: each leaves every field of the game, the title included, as it was,
 // sets R to 2 and shows why.
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "tests/saveview/SaveViewFixture.h"
@@ -10,6 +11,7 @@
 #include "save/SlotFile.h"
 #include "save/view/SaveStateBinding.h"
 #include "tests/save/SaveStateSamples.h"
+#include "tests/saveview/UnreadableFiles.h"
 
 namespace tessel::test {
 namespace {
@@ -101,6 +103,44 @@ TEST_F(SaveViewTest, RefusedSlotFilesChangeNothing) {
     EXPECT_EQ(Var("R"), 0);
     EXPECT_EQ(Var("$3"), 99);
     EXPECT_EQ(v->m_save.m_strSaveTitle, "new title");
+}
+
+// A slot that is there but cannot be read is neither loaded nor copied from: its box names the file
+// and the cause, R is 2, the game, the copy's target and the system file stay as they were, and
+// save_exists finds it.
+TEST_F(SaveViewTest, AnUnreadableSlotIsThereButNeitherLoadedNorCopied) {
+    Start();
+    TakeOver();
+    Exec("let \"X\" 1\nsave 1");
+    const std::vector<unsigned char> slot = Bytes(Slot(1)), system = Bytes(SaveFile("0.sav"));
+    v->m_save.m_strSaveTitle = "before";
+    v->m_save.m_nLastSlot = 5;
+    v->m_scene.m_seenNames.push_back("bg480");  // what a rewrite of the system file would add
+    for (const UnreadableKind& kind : kUnreadableKinds) {
+        SCOPED_TRACE(kind.name);
+        std::filesystem::remove_all(Slot(2));
+        kind.make(Slot(2));
+        const CString box = ReadFailedBox(Slot(2), kind.cause);
+        platform->headless->Boxes.clear();
+        Exec("let \"X\" 3\nlet \"R\" 7");
+        const SaveState before = CaptureSaveState(*v);
+        Exec("load 2");
+        EXPECT_EQ(Boxes(), std::vector<CString>{box});
+        EXPECT_EQ(Var("R"), 2);
+        Exec("let \"R\" 7");
+        EXPECT_EQ(DifferingFields(CaptureSaveState(*v), before), std::vector<std::string>{});
+        EXPECT_EQ(v->m_save.m_strSaveTitle, "before");
+        EXPECT_EQ(v->m_save.m_nLastSlot, 5);
+
+        Exec("save_copy 1 2\nsave_copy 3 2");
+        EXPECT_EQ(Boxes(), std::vector<CString>(3, box));
+        EXPECT_EQ(Var("R"), 2);
+        EXPECT_EQ(Bytes(Slot(1)), slot);
+        EXPECT_FALSE(Exists(Slot(3)));
+        EXPECT_EQ(Bytes(SaveFile("0.sav")), system);
+        Exec("save_exists 2");
+        EXPECT_EQ(Var("R"), 1);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "save/SlotHeaderReader.h"
 #include "save/SlotMessages.h"
 #include "save/SystemSaveFile.h"
+#include "tests/saveview/UnreadableFiles.h"
 #include "text/SaveSlotCaptions.h"
 
 namespace tessel::test {
@@ -197,9 +198,9 @@ TEST_F(SavePageTest, DrawnAgainOnlyWhenWhatItShowsChanged) {
     EXPECT_EQ(PixelAt(g_pSavePageSurface, 5, 5), Stored(RGB(255, 255, 255)));
 }
 
-// A broken "0.sav" is reported once however often the save screen is presented, and once more
-// when it changes.
-TEST_F(SavePageTest, BrokenSystemFileReportedOnce) {
+// A broken "0.sav", or one that cannot be read, is reported once however often the save screen is
+// presented, and once more when it changes.
+TEST_F(SavePageTest, BrokenOrUnreadableSystemFileReportedOnce) {
     Start();
     Exec("bg \"sld1\"\nmove_clear");
     dir.write("save/0.sav", std::string(300, 'z'));
@@ -210,6 +211,29 @@ TEST_F(SavePageTest, BrokenSystemFileReportedOnce) {
     dir.write("save/0.sav", std::string(301, 'z'));
     for (int i = 0; i < 5; ++i) PresentScreen(*v);
     EXPECT_EQ(Boxes().size(), 2u);
+    std::filesystem::remove(SaveFile("0.sav"));
+    kUnreadableKinds[0].make(SaveFile("0.sav"));
+    for (int i = 0; i < 5; ++i) PresentScreen(*v);
+    EXPECT_EQ(Boxes().size(), 3u);
+    EXPECT_EQ(Boxes().back(), ReadFailedBox(SaveFile("0.sav"), kUnreadableKinds[0].cause));
+}
+
+// A slot that is there but cannot be read shows so on its page and in the choice captions as soon
+// as it stands there, without a box.
+TEST_F(SavePageTest, UnreadableSlotsShowAsUnreadable) {
+    WriteSlot(6, "A", "B");
+    Start();
+    DrawSaveLoadPage(*v, 0);
+    int slot = 1;
+    for (const UnreadableKind& kind : kUnreadableKinds) kind.make(Slot(slot++));
+    const CString u = kMsgPageUnreadable;
+    DrawSaveLoadPage(*v, 0);
+    EXPECT_TRUE(SamePixels(g_pSavePageSurface, Expected(PageText(0, {u, u, u, u}, "  0"))));
+    DrawSaveLoadPage(*v, 1);
+    EXPECT_TRUE(SamePixels(g_pSavePageSurface, Expected(PageText(1, {u, "A\r\nB", kMsgPageNoData, kMsgPageNoData}, "  0"))));
+    ISaveSlotHeaders& headers = SaveSlotHeaders(*v);
+    for (int n = 1; n < slot; ++n) EXPECT_EQ(ExpandSaveSlotTags(CString::Formatted("\\d%d", n), headers), u) << n;
+    EXPECT_TRUE(Boxes().empty());
 }
 
 // The captions of choice items read the slot headers through the save folder's reader.

@@ -8,6 +8,7 @@
 #include "save/SaveMessages.h"
 #include "save/SlotMessages.h"
 #include "save/SystemSaveFile.h"
+#include "tests/saveview/UnreadableFiles.h"
 
 namespace tessel::test {
 namespace {
@@ -63,7 +64,7 @@ TEST_F(SaveViewTest, CopyFromNothingOrFromAnotherFile) {
     EXPECT_FALSE(Exists(SaveFile("-1.sav")));
 }
 
-TEST_F(SaveViewTest, ExistsAsTheFileOpens) {
+TEST_F(SaveViewTest, ExistsAsAnythingStandsThere) {
     Start();
     Exec("save 3");
     Exec("save_exists 3");
@@ -72,9 +73,9 @@ TEST_F(SaveViewTest, ExistsAsTheFileOpens) {
     EXPECT_EQ(Var("R"), 0);
     Exec("save_exists 0");  // the system file is no slot
     EXPECT_EQ(Var("R"), 0);
-    std::filesystem::create_directories(Slot(6));
+    std::filesystem::create_directories(Slot(6));  // there, though no load reads it
     Exec("save_exists 6");
-    EXPECT_EQ(Var("R"), 0);
+    EXPECT_EQ(Var("R"), 1);
 }
 
 // The argument's text, as written and not evaluated, names the file; nothing outside the save
@@ -164,6 +165,44 @@ TEST_F(SaveViewTest, BrokenSystemFileAtStartUpLeavesTheListEmptyAndTheFileAlone)
     EXPECT_EQ(Boxes(), std::vector<CString>{kMsgUncompressFailed});
     EXPECT_TRUE(v->m_scene.m_seenNames.empty());
     EXPECT_EQ(Bytes(SaveFile("0.sav")).size(), 100u);
+}
+
+// A system file that is there but cannot be read is told at start-up and by every command that
+// reads or writes it, and never written over: the list starts empty and its T reads as 0, as
+// without the file. Once it reads, the next write takes its names in before this run's.
+TEST_F(SaveViewTest, AnUnreadableSystemFileIsToldAndKeptUntilItReads) {
+    const std::string system = SaveFile("0.sav");
+    std::filesystem::create_directories(dir.path() / "save");
+    const UnreadableKind& nowhere = kUnreadableKinds[0];
+    nowhere.make(system);
+    const CString box = ReadFailedBox(system, nowhere.cause);
+    Start();
+    EXPECT_EQ(Boxes(), std::vector<CString>{box});
+    EXPECT_TRUE(v->m_scene.m_seenNames.empty());
+    v->m_scene.m_seenNames = {"bg480"};
+    v->m_script.m_vars.SetVal("T", 7);
+    Exec("sysfile 1\nsave 1\nsysfile 0");
+    EXPECT_EQ(Var("T"), 0);
+    Exec("load 1\nsave_copy 2 1");  // the loaded game's T was 7
+    EXPECT_EQ(Var("T"), 0);
+    EXPECT_EQ(Boxes(), std::vector<CString>(5, box));
+    EXPECT_TRUE(Exists(Slot(2)));
+    EXPECT_TRUE(std::filesystem::is_symlink(system));
+    EXPECT_FALSE(Exists(system));
+
+    const std::vector<BYTE> record = *BuildSystemSave({"a", "b", "c"}, 5);
+    dir.write("save/0.sav.gone", std::vector<unsigned char>(record.begin(), record.end()));
+    platform->headless->Boxes.clear();
+    Exec("sysfile 0");
+    EXPECT_EQ(Var("T"), 5);
+    v->m_scene.m_seenNames = {"b", "bg480"};
+    Exec("sysfile 1");
+    EXPECT_TRUE(Boxes().empty());
+    const std::vector<CString> all{"a", "b", "c", "bg480"};
+    const std::vector<unsigned char> written = Bytes(system);
+    EXPECT_EQ(ReadSystemSaveList(written.data(), written.size()), all);
+    EXPECT_EQ(StoredSystemT(written.data(), written.size()), 5);
+    EXPECT_EQ(v->m_scene.m_seenNames, all);
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 
 namespace tessel::test {
 
-void GiveToOrdinaryUser(const std::filesystem::path& path) {
-    if (::geteuid() == 0 && ::chown(path.c_str(), kOrdinaryUser, kOrdinaryUser) != 0) {
-        // The child's refusal then comes from the missing ownership, which the test shows.
-    }
+bool GiveToOrdinaryUser(const std::filesystem::path& path) {
+    if (::geteuid() != 0) return true;
+    bool given = ::lchown(path.c_str(), kOrdinaryUser, kOrdinaryUser) == 0;
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(path)))
+        for (const auto& e : std::filesystem::recursive_directory_iterator(path))
+            given = ::lchown(e.path().c_str(), kOrdinaryUser, kOrdinaryUser) == 0 && given;
+    return given;
 }
 
 bool BecomeOrdinaryUser() {

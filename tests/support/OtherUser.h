@@ -10,9 +10,10 @@ namespace tessel::test {
 // The user (and group) such a child becomes when the tests run as root.
 inline constexpr uid_t kOrdinaryUser = 1234;
 
-// Gives the file or folder to the ordinary user when the tests run as root, so that the child can
-// reach it as its owner; nothing otherwise.
-void GiveToOrdinaryUser(const std::filesystem::path& path);
+// Gives the file or folder, and all a folder holds, to the ordinary user when the tests run as
+// root, so that the child reaches them as their owner; nothing otherwise. False when one could not
+// be given.
+bool GiveToOrdinaryUser(const std::filesystem::path& path);
 // In the child: as root, becomes the ordinary user with no other groups; otherwise stays who it
 // is. False when the switch fails.
 bool BecomeOrdinaryUser();

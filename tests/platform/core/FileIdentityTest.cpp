@@ -18,6 +18,12 @@ TEST(FileIdentity, TellsCopiesAndReplacementsApart) {
     const std::string a = dir.write("a.sav", "same bytes"), b = dir.write("b.sav", "SAME BYTES");
     EXPECT_FALSE(GetFileIdentity((dir.path() / "missing.sav").c_str()).bExists);
     EXPECT_FALSE(GetFileIdentity(dir.path().c_str()).bExists);  // a folder is no file
+    // What stands there without being a file is still told apart from nothing.
+    std::filesystem::create_symlink(dir.file("gone"), dir.file("nowhere.sav"));
+    EXPECT_FALSE(GetFileIdentity(dir.file("nowhere.sav").c_str()).bExists);
+    EXPECT_NE(GetFileIdentity(dir.file("nowhere.sav").c_str()), FileIdentity{});
+    EXPECT_NE(GetFileIdentity(dir.path().c_str()), FileIdentity{});
+    EXPECT_EQ(GetFileIdentity((dir.path() / "missing.sav").c_str()), FileIdentity{});
 
     FILETIME stamp = FileTimeFromUInt64(127049799001234567ull);
     ASSERT_TRUE(SetFileTime(a.c_str(), &stamp));

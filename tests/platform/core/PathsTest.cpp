@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/core/Encoding.h"
 #include "platform/core/File.h"
 #include "platform/core/Paths.h"
@@ -67,6 +69,26 @@ TEST(Paths, FoldersWithCharactersOutsideShiftJis) {
     EXPECT_EQ(FromNativePath("/g/\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E/"), "/g/\x93\xfa\x96\x7b\x8c\xea/");
     // An escape stands only for a byte of 0x80 and above: none can make a separator or a dot.
     EXPECT_EQ(Cp932ToUtf8("a\xFF\xA3\xB0" "b"), "a\xEF\xBF\xBD\xEF\xBD\xA3\xEF\xBD\xB0" "b");
+}
+
+// Only where nothing stands is a path absent: a link to nowhere, a link loop and a folder are there.
+TEST(Paths, AbsentOnlyWhereNothingStands) {
+    TempDir dir;
+    const std::string file = dir.write("Data/File", "x");
+    std::filesystem::create_symlink(dir.file("gone"), dir.file("nowhere"));
+    std::filesystem::create_symlink(dir.file("loop"), dir.file("loop"));
+    struct Case { std::string path; bool absent; };
+    const Case cases[] = {
+        {dir.file("gone"), true},
+        {dir.file("no/such"), true},
+        {file + "/below", true},  // a file where a folder would be
+        {dir.file("nowhere"), false},
+        {dir.file("loop"), false},
+        {dir.file("Data"), false},
+        {file, false},
+        {dir.file("DATA/file"), false},  // found without regard to case
+    };
+    for (const auto& c : cases) EXPECT_EQ(PathAbsent(FromNativePath(c.path)), c.absent) << c.path;
 }
 
 TEST(Paths, CreateAndDeleteThroughEnginePaths) {
