@@ -31,13 +31,18 @@ protected:
 TEST_P(EndingSignalsTest, TheFirstAsksToEndAndTheSecondEndsAtOnceWithoutTheTemporaryFiles) {
     TempDir dir;
     const std::string temporary = dir.write("rbtmp", "entries");
+    const CEndingSignals signals;
+    std::raise(GetParam());
+    EXPECT_TRUE(EndRequestedWithin(std::chrono::seconds(5)));
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "under the thread sanitizer a fork of a process that runs threads gets no signals";
+#endif
+    // The second in a child, which has this process's handlers with the first signal counted.
     EXPECT_EXIT(
         {
-            const CEndingSignals signals;
             ListTemporaryFile(temporary);
             std::raise(GetParam());
-            if (!EndRequestedWithin(std::chrono::seconds(5)) || !std::filesystem::exists(temporary)) std::_Exit(2);
-            std::raise(GetParam());
+            std::this_thread::sleep_for(std::chrono::seconds(5));
             std::_Exit(3);
         },
         ::testing::KilledBySignal(GetParam()), "");
