@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/EndingSignalActions.h"
 #include "platform/core/Paths.h"
 #include "platform/core/TemporaryFiles.h"
 
@@ -49,9 +50,7 @@ bool keepAttributes(int fd, const struct stat& old) {
 class EndingSignalsHeld {
 public:
     EndingSignalsHeld() {
-        sigset_t ending;
-        sigemptyset(&ending);
-        for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signal);
+        const sigset_t ending = EndingSignalSet();
         pthread_sigmask(SIG_BLOCK, &ending, &m_previous);
     }
     ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }

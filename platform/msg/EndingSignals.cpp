@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cerrno>
 
-#include "platform/core/TemporaryFiles.h"
 #include "platform/msg/EndRequest.h"
 
 namespace {
@@ -21,14 +20,8 @@ constexpr char kSignalled = 's', kStop = 'x';
 void OnEndingSignal(int signal) {
     const int savedErrno = errno;
     if (g_received.fetch_add(1) > 0) {
-        // Asked again before the orderly end came (a run loop that never returns, say): the
-        // default action, raised now, ends the program once the handler returns.
-        RemoveTemporaryFiles();
-        struct sigaction byDefault {};
-        byDefault.sa_handler = SIG_DFL;
-        sigemptyset(&byDefault.sa_mask);
-        ::sigaction(signal, &byDefault, nullptr);
-        ::raise(signal);
+        // Asked again before the orderly end came (a run loop that never returns, say).
+        RemoveTemporaryFilesAndEndBy(signal);
     } else if (const int fd = g_wakeFd.load(); fd >= 0) {
         [[maybe_unused]] const ssize_t written = ::write(fd, &kSignalled, 1);
     }
@@ -53,20 +46,11 @@ CEndingSignals::CEndingSignals() {
     });
     g_received = 0;
     g_wakeFd = m_writeFd;
-    struct sigaction action {};
-    action.sa_handler = OnEndingSignal;
-    action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    for (int signal : kSignals) sigaddset(&action.sa_mask, signal);
-    for (int i = 0; i < kSignalCount; ++i) {
-        if (::sigaction(kSignals[i], nullptr, &m_previous[i]) != 0 || m_previous[i].sa_handler == SIG_IGN) continue;
-        m_bInstalled[i] = ::sigaction(kSignals[i], &action, nullptr) == 0;
-    }
+    m_previous = CatchEndingSignals(OnEndingSignal, SA_RESTART);
 }
 
 CEndingSignals::~CEndingSignals() {
-    for (int i = 0; i < kSignalCount; ++i)
-        if (m_bInstalled[i]) ::sigaction(kSignals[i], &m_previous[i], nullptr);
+    RestoreEndingSignals(m_previous);
     g_wakeFd = -1;
     if (m_watcher.joinable()) {
         [[maybe_unused]] const ssize_t written = ::write(m_writeFd, &kStop, 1);

@@ -5,8 +5,9 @@
 // does. A second such signal before that end came ends the program at once, as the signal's
 // default would, after removing the program's temporary files (TemporaryFiles.h). A signal
 // ignored when it is made (nohup, a background job) stays ignored.
-#include <csignal>
 #include <thread>
+
+#include "platform/core/EndingSignalActions.h"
 
 class CEndingSignals {
 public:
@@ -17,10 +18,7 @@ public:
     CEndingSignals& operator=(const CEndingSignals&) = delete;
 
 private:
-    static constexpr int kSignalCount = 3;
-    static constexpr int kSignals[kSignalCount] = {SIGINT, SIGTERM, SIGHUP};
-    struct sigaction m_previous[kSignalCount] = {};
-    bool m_bInstalled[kSignalCount] = {};
+    EndingSignalActions m_previous;
     int m_readFd = -1, m_writeFd = -1;
     // Turns the handler's byte into the request: a handler may only write to a pipe.
     std::thread m_watcher;

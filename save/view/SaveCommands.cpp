@@ -80,12 +80,14 @@ int CmdCopySlot(CVornithView& v, const CScriptLine& line) {
         SetVar(v, "R", 1);
         return Advance(v);
     }
-    if (file.status != FileReadStatus::read ||
+    if (file.status == FileReadStatus::unreadable) {
+        ReportFailedRead(file.error);
+        SetVar(v, "R", 2);
+        return Advance(v);
+    }
+    if (file.status == FileReadStatus::tooLarge ||
         ReadSlotHeader(file.bytes.data(), file.bytes.size()).status == SlotHeaderStatus::notSlot) {
-        if (file.status == FileReadStatus::unreadable)
-            ReportFailedRead(file.error);
-        else
-            AfxMessageBox(kMsgBadSaveFormat, MB_OK);
+        AfxMessageBox(kMsgBadSaveFormat, MB_OK);
         SetVar(v, "R", 2);
         return Advance(v);
     }

@@ -1,41 +1,17 @@
 #include "tools/support/ToolRun.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <new>
 #include <string>
 
+#include "platform/core/EndingSignalActions.h"
 #include "platform/core/FileSizeLimit.h"
-#include "platform/core/TemporaryFiles.h"
 #include "tools/support/ToolText.h"
 
 namespace {
-
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-// The default action is back (SA_RESETHAND): the signal raised here ends the tool as it would
-// have, once the handler returns.
-void RemoveOutputsAndEnd(int signal) {
-    RemoveTemporaryFiles();
-    std::raise(signal);
-}
-
-void RemoveOutputsOnEndingSignals() {
-    struct sigaction action {};
-    action.sa_handler = RemoveOutputsAndEnd;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    for (int signal : kEndingSignals) sigaddset(&action.sa_mask, signal);
-    for (int signal : kEndingSignals) {
-        struct sigaction previous {};
-        // A signal that whoever started the tool ignores (nohup, a background job) stays ignored.
-        if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
-            ::sigaction(signal, &action, nullptr);
-    }
-}
 
 // The write that failed set errno; later output to a failed stream writes nothing, so it is still
 // the cause unless the last flush failed anew.
@@ -48,7 +24,8 @@ int StandardOutputError() {
 }  // namespace
 
 int RunTool(const char* name, int argc, char** argv, const std::function<int()>& command) {
-    RemoveOutputsOnEndingSignals();
+    // An ending signal while an output is written removes its temporary file, then ends the tool.
+    CatchEndingSignals(RemoveTemporaryFilesAndEndBy, 0);
     FailWritesPastFileSizeLimit();
     int status = 1;
     try {
