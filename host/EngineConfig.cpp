@@ -7,6 +7,7 @@
 #include "platform/core/ByteOrder.h"
 #include "platform/core/File.h"
 #include "platform/core/Paths.h"
+#include "platform/core/ResolvedPath.h"
 #include "platform/msg/MessageBox.h"
 
 CString g_strExeDir;
@@ -101,7 +102,8 @@ BOOL ReadConfigFile() {
         file.Abort();
     }
     auto cfg = DecodeEngineConfig(image, got);
-    if (!cfg) {
+    // The name stays inside as text; a link on its way may still lead the saves elsewhere.
+    if (!cfg || !SaveFolderInsideGameFolder(g_strExeDir + cfg->strSaveDir + "\\")) {
         AfxMessageBox(kMsgConfigUnreadable, MB_OK);
         return FALSE;
     }
@@ -114,4 +116,8 @@ BOOL ReadConfigFile() {
     g_bCdAudio = cfg->bCdAudio;
     g_nSceneCount = cfg->nSceneCount;
     return TRUE;
+}
+
+bool SaveFolderInsideGameFolder(const CString& strSaveDir) {
+    return LeadsInsideFolder(ToNativePath(strSaveDir), ToNativePath(g_strExeDir));
 }

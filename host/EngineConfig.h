@@ -49,5 +49,9 @@ extern int g_nSceneCount;
 
 // Reads g_strExeDir + "aecfg" into the globals above. On failure shows
 // "環境設定ファイルが読み込めませんでした", leaves the globals untouched and returns FALSE, and
-// start-up ends.
+// start-up ends; so does a save folder that leads outside the game folder.
 BOOL ReadConfigFile();
+// Whether the save folder (an engine path), every link on its path followed, lies inside the game
+// folder g_strExeDir, itself reached through whatever links lead to it. Every file the engine
+// writes, makes or deletes for the game lies there.
+bool SaveFolderInsideGameFolder(const CString& strSaveDir);

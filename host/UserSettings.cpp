@@ -39,12 +39,16 @@ void SetDefaultSettings(CVornithView& v) {
 
 void LoadSettings(CVornithView& v) {
     TraceStep("LoadSettings");
-    if (!ReadSetting(kSettingsKey, kFields[0].name)) {
+    SettingValues stored;
+    CFileException error(CFileException::none, CString());
+    // A file there that cannot be read is told; the defaults hold for the run, and the file is kept.
+    if (!ReadSettings(kSettingsKey, stored, &error)) ReportFailedRead(error);
+    if (!FindSetting(stored, kFields[0].name)) {
         SetDefaultSettings(v);
     } else {
         for (const SettingField& f : kFields) {
             // A value edited by hand may lie outside its range: it is brought back into it.
-            if (const auto value = ReadSetting(kSettingsKey, f.name))
+            if (const auto value = FindSetting(stored, f.name))
                 v.m_host.*f.member = std::clamp(static_cast<int>(*value), f.min, f.max);
         }
     }
@@ -56,5 +60,10 @@ void SaveSettings(CVornithView& v) {
     for (const SettingField& f : kFields) values.emplace_back(f.name, static_cast<DWORD>(v.m_host.*f.member));
     // The settings chosen stay in force for the run even when they cannot be kept for the next.
     CFileException error(CFileException::none, CString());
-    if (!WriteSettings(kSettingsKey, values, &error)) ReportFailedWrite(error);
+    SettingValues stored;
+    // A file that cannot be read holds what this run does not know: the box says why it is kept.
+    if (!ReadSettings(kSettingsKey, stored, &error))
+        ReportUnreadFileKept(error);
+    else if (!WriteSettings(kSettingsKey, values, &error))
+        ReportFailedWrite(error);
 }

@@ -23,4 +23,6 @@ struct CSavePart {
     FileIdentity m_reportedSystemSave;
     // "0.sav" was there at start-up but could not be read, and has not been read since.
     bool m_bSystemSaveUnread = false;
+    // The last read of T from "0.sav" (sysfile 0, a load) found it there but could not read it.
+    bool m_bSystemTUnread = false;
 };

@@ -12,6 +12,7 @@
 
 #include "platform/core/EndingSignalActions.h"
 #include "platform/core/Paths.h"
+#include "platform/core/ResolvedPath.h"
 #include "platform/core/TemporaryFiles.h"
 
 namespace {
@@ -100,17 +101,29 @@ BOOL CAtomicFile::OpenNative(const std::string& nativePath, CFileException* erro
     return OpenTemporary(nativePath, modeWrite, error);
 }
 
-BOOL CAtomicFile::OpenTemporary(const std::string& target, UINT flags, CFileException* error) {
+BOOL CAtomicFile::OpenTemporary(const std::string& given, UINT flags, CFileException* error) {
     CString name = m_strFileName;
     auto fail = [&](int err) {
         if (error) *error = CFileException(CFileException::OsErrorToException(err), name, err);
         return FALSE;
     };
-    std::string base = baseNameOf(target);
-    if (base.empty() || base == "." || base == "..") return fail(EISDIR);
-    bool readToo = (flags & 0x3) == modeReadWrite;
+    auto namesNoFile = [](const std::string& base) { return base.empty() || base == "." || base == ".."; };
+    if (namesNoFile(baseNameOf(given))) return fail(EISDIR);
+    std::string target = given;
     struct stat old;
-    const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    bool found = ::lstat(target.c_str(), &old) == 0;
+    if (found && S_ISLNK(old.st_mode)) {
+        if (m_links == LinkInPlace::refused) return fail(kFileErrorLinkInPlace);
+        const std::optional<ResolvedPath> resolved = ResolveEveryLink(target);
+        if (!resolved) return fail(errno);
+        if (!resolved->bExists) return fail(ENOENT);
+        target = resolved->path;
+        found = ::lstat(target.c_str(), &old) == 0;
+    }
+    const std::string base = baseNameOf(target);
+    if (namesNoFile(base)) return fail(EISDIR);
+    bool readToo = (flags & 0x3) == modeReadWrite;
+    const bool replacing = found && S_ISREG(old.st_mode);
     // A file the user may not write stays as it is, as it would when written in place.
     if (replacing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return fail(errno);
     const std::string folder = folderOf(target);
@@ -150,6 +163,9 @@ void CAtomicFile::Commit() {
     int err = 0;
     if (std::fflush(fp) != 0 || ::fsync(fileno(fp)) != 0) err = errno;
     if (std::fclose(fp) != 0 && !err) err = errno;
+    struct stat now;
+    if (!err && m_links == LinkInPlace::refused && ::lstat(m_target.c_str(), &now) == 0 && S_ISLNK(now.st_mode))
+        err = kFileErrorLinkInPlace;
     if (!err && std::rename(m_temporary.c_str(), m_target.c_str()) != 0) err = errno;
     if (err) {
         ::unlink(m_temporary.c_str());
@@ -193,15 +209,15 @@ void writeAll(CAtomicFile& file, const void* data, size_t size) {
 
 }  // namespace
 
-void WriteFileAtomic(const char* enginePath, const void* data, size_t size) {
-    CAtomicFile file;
+void WriteFileAtomic(const char* enginePath, const void* data, size_t size, LinkInPlace links) {
+    CAtomicFile file(links);
     CFileException error(CFileException::none, enginePath);
     if (!file.Open(enginePath, CFile::modeCreate | CFile::modeWrite, &error)) throw error;
     writeAll(file, data, size);
 }
 
-void WriteNativeFileAtomic(const std::string& nativePath, const void* data, size_t size) {
-    CAtomicFile file;
+void WriteNativeFileAtomic(const std::string& nativePath, const void* data, size_t size, LinkInPlace links) {
+    CAtomicFile file(links);
     CFileException error(CFileException::none, FromNativePath(nativePath));
     if (!file.OpenNative(nativePath, &error)) throw error;
     writeAll(file, data, size);

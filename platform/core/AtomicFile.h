@@ -11,9 +11,20 @@
 
 #include "platform/core/File.h"
 
+// What a write does with a symbolic link in the target's place.
+enum class LinkInPlace {
+    // Refused (kFileErrorLinkInPlace), and the link and what it leads to stay as they are: looked
+    // for when the write starts and again just before the rename, which replaces a link that
+    // slipped in after that look rather than write through it.
+    refused,
+    // Followed through every link: the file it leads to is replaced, in its own folder, and the
+    // link stays. A link that leads nowhere (ENOENT) or loops (ELOOP) is refused, making nothing.
+    followed,
+};
+
 class CAtomicFile : public CFile {
 public:
-    CAtomicFile() = default;
+    explicit CAtomicFile(LinkInPlace links = LinkInPlace::refused) : m_links(links) {}
     // Discards the temporary file unless committed.
     ~CAtomicFile() override;
 
@@ -37,12 +48,14 @@ private:
 
     void ForgetTemporary();
 
+    LinkInPlace m_links;
     std::string m_target;     // native path of the file replaced
     std::string m_temporary;  // native path of the temporary file, empty when none
     int m_nSlot = -1;         // its place among the temporary files a signal handler removes
 };
 
 // Replaces the file at an engine path by size bytes of data in the way above; throws CFileException.
-void WriteFileAtomic(const char* enginePath, const void* data, size_t size);
+void WriteFileAtomic(const char* enginePath, const void* data, size_t size, LinkInPlace links = LinkInPlace::refused);
 // The same for a path of the file system.
-void WriteNativeFileAtomic(const std::string& nativePath, const void* data, size_t size);
+void WriteNativeFileAtomic(const std::string& nativePath, const void* data, size_t size,
+                           LinkInPlace links = LinkInPlace::refused);

@@ -9,6 +9,12 @@ public:
     virtual CString Describe() const { return "exception"; }
 };
 
+// Refusals the system has no number for, kept in CFileException::m_lOsError beside errno values.
+// A symbolic link stands where the file goes and is not followed.
+inline constexpr int kFileErrorLinkInPlace = -1;
+// The file's folder leads outside the folder the file must stay in.
+inline constexpr int kFileErrorOutsideFolder = -2;
+
 class CFileException : public CException {
 public:
     enum Cause {
@@ -18,7 +24,7 @@ public:
     CFileException(Cause cause, CString fileName, int osError = 0)
         : m_cause(cause), m_strFileName(std::move(fileName)), m_lOsError(osError) {}
     CString Describe() const override;
-    // The cause for an errno value.
+    // The cause for an errno value or one of the refusals above.
     static Cause OsErrorToException(int osError);
 
     Cause m_cause;

@@ -83,15 +83,16 @@ void setEntry(SettingValues& entries, std::string_view name, DWORD value) {
     entries.emplace_back(CString(name), value);
 }
 
-// The readable entries of a file; a file that cannot be read or is far too large for a settings
-// file holds none. Nothing when something else than a file is in its place (a FIFO, a device):
-// that is not read, and not replaced either.
-std::optional<SettingValues> readEntries(const std::string& path) {
+// The readable entries of a file (none without it); a file far too large for a settings file holds
+// none. False, with the file and the cause in error, when something stands at the path that
+// cannot be read: no permission, an I/O error, a link to nowhere, a folder, a FIFO or a device
+// (none of which is read, or replaced by a write, either).
+bool readEntries(const std::string& path, SettingValues& entries, CFileException& error) {
+    entries.clear();
     CFile file;
-    CFileException error(CFileException::none, CString());
     if (!file.OpenNative(path, CFile::modeRead | CFile::shareDenyNone, &error)) {
-        if (error.m_cause == CFileException::invalidFile) return std::nullopt;
-        return SettingValues{};
+        struct stat st;
+        return ::lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
     }
     std::string text;
     char buf[4096];
@@ -101,11 +102,12 @@ std::optional<SettingValues> readEntries(const std::string& path) {
             if (n == 0) break;
             text.append(buf, n);
         }
-    } catch (const CFileException&) {
-        return SettingValues{};
+    } catch (const CFileException& e) {
+        error = e;
+        return false;
     }
-    if (text.size() > kMaxFileSize) return SettingValues{};
-    return ParseSettingsText(text);
+    if (text.size() <= kMaxFileSize) entries = ParseSettingsText(text);
+    return true;
 }
 
 // Makes the folder and those above it; the errno of the failure when one cannot be made or
@@ -185,12 +187,27 @@ std::string SettingsFilePath(const char* keyPath) {
     return folder + name + ".conf";
 }
 
-std::optional<DWORD> ReadSetting(const char* keyPath, const char* name) {
-    std::string path = SettingsFilePath(keyPath);
-    if (path.empty() || !name) return std::nullopt;
-    for (const auto& [n, v] : readEntries(path).value_or(SettingValues{}))
+bool ReadSettings(const char* keyPath, SettingValues& values, CFileException* error) {
+    values.clear();
+    const std::string path = SettingsFilePath(keyPath);
+    if (path.empty()) return true;
+    CFileException cause(CFileException::none, FromNativePath(path));
+    if (readEntries(path, values, cause)) return true;
+    if (error) *error = cause;
+    return false;
+}
+
+std::optional<DWORD> FindSetting(const SettingValues& values, const char* name) {
+    if (!name) return std::nullopt;
+    for (const auto& [n, v] : values)
         if (sameName(n.str(), name)) return v;
     return std::nullopt;
+}
+
+std::optional<DWORD> ReadSetting(const char* keyPath, const char* name) {
+    SettingValues values;
+    ReadSettings(keyPath, values);
+    return FindSetting(values, name);
 }
 
 bool WriteSetting(const char* keyPath, const char* name, DWORD value, CFileException* error) {
@@ -205,12 +222,18 @@ bool WriteSettings(const char* keyPath, const SettingValues& values, CFileExcept
         if (!validName(name.str())) return refuse(error, CFileException::badPath, path);
     if (const int err = makeFolders(SettingsFolder()))
         return refuse(error, CFileException::OsErrorToException(err), path, err);
-    std::optional<SettingValues> entries = readEntries(path);
-    if (!entries) return refuse(error, CFileException::invalidFile, path);
-    for (const auto& [name, value] : values) setEntry(*entries, name.str(), value);
-    std::string text = FormatSettingsText(*entries);
+    // A file that cannot be read holds entries the write would lose: it is kept.
+    SettingValues entries;
+    CFileException cause(CFileException::none, FromNativePath(path));
+    if (!readEntries(path, entries, cause)) {
+        if (error) *error = cause;
+        return false;
+    }
+    for (const auto& [name, value] : values) setEntry(entries, name.str(), value);
+    std::string text = FormatSettingsText(entries);
     try {
-        WriteNativeFileAtomic(path, text.data(), text.size());
+        // The file is the user's own, a link in its place too (a dotfile kept elsewhere).
+        WriteNativeFileAtomic(path, text.data(), text.size(), LinkInPlace::followed);
     } catch (const CFileException& e) {
         if (error) *error = e;
         return false;

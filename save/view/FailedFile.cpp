@@ -16,6 +16,8 @@ enum class Access { write, read };
 const char* causeText(const CFileException& e, Access access) {
     const bool read = access == Access::read;
     if (e.m_lOsError == EISDIR) return kMsgWriteFailedFolder;  // a folder where the file goes
+    if (e.m_lOsError == kFileErrorLinkInPlace) return kMsgWriteFailedLink;
+    if (e.m_lOsError == kFileErrorOutsideFolder) return kMsgWriteFailedOutside;
     switch (e.m_cause) {
         case CFileException::accessDenied: return read ? kMsgReadFailedDenied : kMsgWriteFailedDenied;
         // A read misses its file only behind a link to nowhere: a missing one is no fault.
@@ -45,3 +47,5 @@ void ReportFailedWrite(const CException& error) {
 }
 
 void ReportFailedRead(const CFileException& error) { report(kMsgReadFailed, error, Access::read); }
+
+void ReportUnreadFileKept(const CFileException& readError) { report(kMsgWriteFailed, readError, Access::read); }

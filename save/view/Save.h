@@ -48,8 +48,9 @@ int LoadGame(CVornithView& v, const CString& strSlot);
 // starts empty and the file is not read this run until StoreSystemSave reads it.
 void InitSystemSave(CVornithView& v);
 // Replaces "0.sav" by the record of the images seen and T. A file not read this run is read
-// first and its names taken in ahead of this run's; while it cannot be read it is reported and
-// kept.
+// first and its names taken in ahead of this run's, and when the last read of its T could not
+// read it, T is taken from it first, as sysfile 0 takes it; while it cannot be read it is
+// reported and kept.
 void StoreSystemSave(CVornithView& v);
 // The images seen from "0.sav" ("uncompress failed" and an empty list when it does not read; the
 // read box, an empty list and the file marked as not read when it cannot be read).

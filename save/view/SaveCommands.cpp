@@ -14,6 +14,7 @@
 #include "save/SlotFile.h"
 #include "save/view/FailedFile.h"
 #include "save/view/Save.h"
+#include "save/view/SaveFolderGuard.h"
 #include "display/view/Display.h"
 #include "script/Opcodes.h"
 #include "script/ScriptLine.h"
@@ -33,6 +34,7 @@ bool CopySlotFile(const std::vector<BYTE>& bytes, int nSource, int nTarget) {
     CFileStatus status;
     const bool timed = CFile::GetStatus(SlotPath(nSource), status);
     try {
+        RequireSaveFolderInside(SlotPath(nTarget));
         WriteFileAtomic(SlotPath(nTarget), bytes.data(), bytes.size());
         if (timed) {
             status.m_attribute = CFileStatus::normal;
@@ -103,9 +105,11 @@ int CmdSlotExists(CVornithView& v, const CScriptLine& line) {
 }
 
 int CmdDeleteSlot(CVornithView& v, const CScriptLine& line) {
-    // The text as written, never evaluated ("07" is 07.sav), and never a file outside the folder.
+    // The text as written, never evaluated ("07" is 07.sav), and never a file outside the folder,
+    // nor one the folder leads elsewhere to.
     const CString& text = line.m_astrExpr[0];
-    if (NamesDeletableSlotFile(text)) DeleteFileQuiet(g_strSaveDir + text + ".sav");
+    if (NamesDeletableSlotFile(text) && SaveFolderInsideGameFolder(g_strSaveDir))
+        DeleteFileQuiet(g_strSaveDir + text + ".sav");
     return Advance(v);
 }
 

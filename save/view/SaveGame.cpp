@@ -11,6 +11,7 @@
 #include "save/SlotFile.h"
 #include "save/view/FailedFile.h"
 #include "save/view/Save.h"
+#include "save/view/SaveFolderGuard.h"
 #include "save/view/SaveStateBinding.h"
 #include "script/view/Queries.h"
 
@@ -19,8 +20,10 @@ void SaveGame(CVornithView& v, const CString& strSlot) {
     if (!slot) return;
     const std::vector<BYTE> stream = EncodeSaveState(CaptureSaveState(v), v.m_script.m_vars);
     const SlotSaveHeader header{MakeSaveTitle(GetVar(v, "$0"), GetVar(v, "$1")), SaveDateAt(std::time(nullptr))};
+    const CString path = SlotFilePath(g_strSaveDir, *slot);
     try {
-        if (!WriteSlotFile(SlotFilePath(g_strSaveDir, *slot), header, stream)) AfxMessageBox(kMsgCompressFailed, MB_OK);
+        RequireSaveFolderInside(path);
+        if (!WriteSlotFile(path, header, stream)) AfxMessageBox(kMsgCompressFailed, MB_OK);
     } catch (const CException& e) {
         ReportFailedWrite(e);
     }

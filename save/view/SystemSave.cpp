@@ -15,6 +15,7 @@
 #include "save/SystemSaveFile.h"
 #include "save/view/FailedFile.h"
 #include "save/view/Save.h"
+#include "save/view/SaveFolderGuard.h"
 #include "script/ScriptLine.h"
 #include "script/view/Queries.h"
 #include "script/view/RunLoop.h"
@@ -60,17 +61,42 @@ bool TakeInStoredNames(CVornithView& v) {
     return true;
 }
 
+// T as the file stores it: 0 without the file; nothing, after the read box, when it is there but
+// cannot be read.
+std::optional<INT32> ReadStoredT() {
+    const FileRead head = ReadFileStart(SystemSavePath(), kSystemSaveHeadBytes);
+    if (head.status == FileReadStatus::read) return StoredSystemT(head.bytes.data(), head.bytes.size());
+    if (head.status == FileReadStatus::unreadable) {
+        ReportFailedRead(head.error);
+        return std::nullopt;
+    }
+    return 0;
+}
+
+// A T this run could not read is taken from the file before it is written over, as sysfile 0 takes
+// it: the run's T was built on the 0 given in its place. FALSE while it still cannot be read.
+bool TakeInStoredT(CVornithView& v) {
+    if (!v.m_save.m_bSystemTUnread) return true;
+    const std::optional<INT32> stored = ReadStoredT();
+    if (!stored) return false;
+    SetVar(v, "T", *stored);
+    v.m_save.m_bSystemTUnread = false;
+    return true;
+}
+
 }  // namespace
 
 void StoreSystemSave(CVornithView& v) {
     // A file never read this run is never replaced: it holds what this run does not know.
     if (v.m_save.m_bSystemSaveUnread && !TakeInStoredNames(v)) return;
+    if (!TakeInStoredT(v)) return;
     const std::optional<std::vector<BYTE>> record = BuildSystemSave(v.m_scene.m_seenNames, GetVar(v, "T"));
     if (!record) {
         AfxMessageBox(kMsgCompressFailed, MB_OK);
         return;
     }
     try {
+        RequireSaveFolderInside(SystemSavePath());
         WriteFileAtomic(SystemSavePath(), record->data(), record->size());
     } catch (const CException& e) {
         ReportFailedWrite(e);
@@ -87,11 +113,10 @@ void LoadSystemSave(CVornithView& v) {
     v.m_scene.m_seenNames = names ? std::move(*names) : std::vector<CString>{};
 }
 
-int ReadSystemSaveT(CVornithView&) {
-    const FileRead head = ReadFileStart(SystemSavePath(), kSystemSaveHeadBytes);
-    if (head.status == FileReadStatus::read) return StoredSystemT(head.bytes.data(), head.bytes.size());
-    if (head.status == FileReadStatus::unreadable) ReportFailedRead(head.error);
-    return 0;
+int ReadSystemSaveT(CVornithView& v) {
+    const std::optional<INT32> stored = ReadStoredT();
+    v.m_save.m_bSystemTUnread = !stored;
+    return stored.value_or(0);
 }
 
 void InitSystemSave(CVornithView& v) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -12,6 +13,7 @@
 
 #include "host/HostMessages.h"
 #include "host/TesselMain.h"
+#include "save/SaveMessages.h"
 #include "tests/host/HostFixture.h"
 
 namespace tessel::test {
@@ -54,7 +56,24 @@ struct HostileGameCase {
     // Writes the game folder (may link into home, whose path it is given).
     std::function<void(const TempDir& game, const fs::path& home)> make;
     int status;  // how the run ends
+    const char* boxEnding = nullptr;  // when given, a box of the run ends with this text
 };
+
+// A game folder whose start script is the given text, its save folder named saveFolder.
+void WriteGameWithScript(const TempDir& game, const char* autorun, const char* saveFolder = "save") {
+    EngineConfig cfg = SampleConfig();
+    cfg.strSaveDir = saveFolder;
+    WriteGameFolder(game, EncodeEngineConfig(cfg));
+    const std::vector<BYTE> scripts = BuildScriptArchive({AcdSource{"autorun.acd", autorun}});
+    game.write("script/01", std::vector<unsigned char>(scripts.begin(), scripts.end()));
+}
+
+// A symbolic link in the game folder at name, leading to target by a path relative to the link.
+void Link(const TempDir& game, const std::string& name, const fs::path& target) {
+    const fs::path link = game.path() / name;
+    fs::create_directories(link.parent_path());
+    fs::create_symlink(fs::relative(target, link.parent_path()), link);
+}
 
 const HostileGameCase kHostileGames[] = {
     {"SaveFolderNamedByAbsolutePath",
@@ -64,6 +83,33 @@ const HostileGameCase kHostileGames[] = {
          WriteGameFolder(game, EncodeEngineConfig(cfg));
      },
      1},
+    // The save folder is a link out of the game folder: refused at start, as a name that leaves it.
+    {"SaveFolderLinkedOutside",
+     [](const TempDir& game, const fs::path& home) {
+         WriteGameWithScript(game, "save 1\nsysfile 1\nsave_delete 1\nquit\n");
+         Link(game, "save", home / "docs");
+     },
+     1, kMsgConfigUnreadable},
+    // A link on the way to a save folder still to be made: no folder is made outside.
+    {"SaveFolderBelowALinkOutside",
+     [](const TempDir& game, const fs::path& home) {
+         WriteGameWithScript(game, "save 1\nquit\n", "lnk/newsave");
+         Link(game, "lnk", home / "docs");
+     },
+     1, kMsgConfigUnreadable},
+    // A link in a slot's or the system file's place is never written through, nor replaced.
+    {"SlotLinkedToAPlayersSave",
+     [](const TempDir& game, const fs::path& home) {
+         WriteGameWithScript(game, "save 1\nquit\n");
+         Link(game, "save/1.sav", home / "docs" / "1.sav");
+     },
+     0, kMsgWriteFailedLink},
+    {"SystemFileLinkedToADotfile",
+     [](const TempDir& game, const fs::path& home) {
+         WriteGameWithScript(game, "sysfile 1\nquit\n");
+         Link(game, "save/0.sav", home / ".profile");
+     },
+     0, kMsgWriteFailedLink},
 };
 
 class HostileGame : public ::testing::TestWithParam<HostileGameCase> {
@@ -89,6 +135,12 @@ TEST_P(HostileGame, LeavesEverythingOutsideTheGameFolderAsItWas) {
     const Snapshot before = TakeSnapshot(home.path());
     EXPECT_EQ(Run(), GetParam().status);
     EXPECT_EQ(TakeSnapshot(home.path()), before);
+    if (const char* ending = GetParam().boxEnding) {
+        std::vector<std::string> boxes;
+        for (const auto& box : platform.headless->Boxes) boxes.push_back(box.text.str());
+        EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const std::string& b) { return b.ends_with(ending); }))
+            << ::testing::PrintToString(boxes);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, HostileGame, ::testing::ValuesIn(kHostileGames),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "host/EngineConfig.h"
 #include "host/HostMessages.h"
@@ -110,6 +111,55 @@ TEST(EngineConfig, UnreadableFileShowsItsMessageAndKeepsTheGlobals) {
         EXPECT_EQ(boxes.boxes[0].text, kMsgConfigUnreadable);
         EXPECT_EQ(boxes.boxes[0].type, static_cast<UINT>(MB_OK));
         EXPECT_EQ(g_strSaveDir, "unchanged");
+    }
+}
+
+// The save folder, every link on its way followed, must lie inside the game folder, which may
+// itself be reached through a link; one that leads elsewhere is refused as a name that leaves it.
+TEST(EngineConfig, ASaveFolderIsTakenOnlyWhereItsLinksLeadInsideTheGameFolder) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        const char* saveDir;
+        std::vector<std::pair<const char*, const char*>> links;  // in the game folder: name, text
+        bool accepted;
+        const char* gameBy = "game";  // the game folder as the program is given it
+    };
+    const Case cases[] = {
+        {"a folder still to be made", "save", {}, true},
+        {"a link to a folder inside", "save", {{"save", "kept"}}, true},
+        {"links that leave and come back", "save", {{"save", "../game/inner"}, {"inner", "kept"}}, true},
+        {"a game folder reached through a link", "save", {{"save", "kept"}}, true, "by-link"},
+        {"a link outside", "save", {{"save", "../outside"}}, false},
+        {"a link to nowhere outside", "save", {{"save", "../outside/none"}}, false},
+        {"a folder to be made below a link outside", "lnk\\newsave", {{"lnk", "../outside"}}, false},
+        {"a link inside that leads outside", "save", {{"save", "inner"}, {"inner", "../outside"}}, false},
+        {"a link loop", "save", {{"save", "save"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir root;
+        fs::create_directories(root.path() / "game" / "kept");
+        fs::create_directories(root.path() / "outside");
+        fs::create_symlink("game", root.path() / "by-link");
+        auto cfg = SampleConfig();
+        cfg.strSaveDir = c.saveDir;
+        const std::vector<BYTE> img = EncodeEngineConfig(cfg);
+        root.write("game/aecfg", std::vector<unsigned char>(img.begin(), img.end()));
+        for (const auto& [name, text] : c.links) fs::create_symlink(text, root.path() / "game" / name);
+        g_strExeDir = CString((root.path() / c.gameBy).string().c_str()) + "/";
+        g_strSaveDir = "unchanged";
+        MessageBoxRecorder boxes;
+        EXPECT_EQ(ReadConfigFile(), c.accepted);
+        if (c.accepted) {
+            EXPECT_TRUE(boxes.boxes.empty());
+            EXPECT_EQ(g_strSaveDir, g_strExeDir + c.saveDir + "\\");
+        } else {
+            ASSERT_EQ(boxes.boxes.size(), 1u);
+            EXPECT_EQ(boxes.boxes[0].text, kMsgConfigUnreadable);
+            EXPECT_EQ(g_strSaveDir, "unchanged");
+        }
+        EXPECT_TRUE(fs::is_empty(root.path() / "outside"));
     }
 }
 

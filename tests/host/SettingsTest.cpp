@@ -13,6 +13,7 @@
 #include "platform/core/Paths.h"
 #include "platform/ui/DialogLayout.h"
 #include "save/SaveMessages.h"
+#include "save/SlotMessages.h"
 #include "tests/host/DialogEngine.h"
 #include "tests/support/DialogRecorder.h"
 #include "tests/support/OtherUser.h"
@@ -142,7 +143,7 @@ TEST_F(SettingsDialog, ResetThenOkStoresTheDefaultsAndKeepsTheAutoPlayValues) {
 
 // The ways the settings file cannot be written: each shows the failed-write box with the file and
 // the cause, the settings chosen stay in force for the run, and what stands in the file's place is
-// left as it was.
+// left as it was. One that is there but cannot be read is told at start too, and the defaults hold.
 TEST_F(SettingsDialog, AStoreThatCannotBeWrittenIsToldAndTheChosenSettingsStay) {
     namespace fs = std::filesystem;
     const fs::path file = StorePath(), folder = file.parent_path();
@@ -151,17 +152,38 @@ TEST_F(SettingsDialog, AStoreThatCannotBeWrittenIsToldAndTheChosenSettingsStay) 
         std::function<void()> prepare;
         const char* cause;
         bool asOrdinaryUser = false;
+        const char* readCause = nullptr;  // the read box's cause at start, when there is one
     };
     const Case cases[] = {
         {"a file where the settings folder goes", [&] { std::ofstream{folder} << "not a folder"; },
          kMsgWriteFailedBadPath},
-        {"a folder where the file goes", [&] { fs::create_directories(file); }, kMsgWriteFailedFolder},
+        {"a folder where the file goes", [&] { fs::create_directories(file); }, kMsgWriteFailedFolder, false,
+         kMsgWriteFailedFolder},
         {"a FIFO where the file goes",
          [&] {
              fs::create_directories(folder);
              ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
          },
-         kMsgWriteFailedNotFile},
+         kMsgWriteFailedNotFile, false, kMsgWriteFailedNotFile},
+        {"a file the user may not read",
+         [&] {
+             WriteStore("wait_novel=2\nother_key=7\n");
+             fs::permissions(file, fs::perms::owner_write);
+             ASSERT_TRUE(GiveToOrdinaryUser(folder.parent_path()));
+         },
+         kMsgReadFailedDenied, true, kMsgReadFailedDenied},
+        {"a link that leads nowhere",
+         [&] {
+             fs::create_directories(folder);
+             fs::create_symlink("gone.conf", file);
+         },
+         kMsgReadFailedNotFound, false, kMsgReadFailedNotFound},
+        {"a link loop",
+         [&] {
+             fs::create_directories(folder);
+             fs::create_symlink(file.filename(), file);
+         },
+         kMsgWriteFailedBadPath, false, kMsgWriteFailedBadPath},
         {"a file-size limit",
          [&] {
              WriteStore(StoreOf(kDefaults));
@@ -188,8 +210,8 @@ TEST_F(SettingsDialog, AStoreThatCannotBeWrittenIsToldAndTheChosenSettingsStay) 
     };
     auto chooseAndConfirm = [&] {
         view->m_host.ResetStartValues();
-        SetDefaultSettings(*view);
         platform->headless->Boxes.clear();
+        LoadSettings(*view);
         platform->headless->DialogAnswers.push_back([](CDialogUser& u) {
             u.DragTrackbar(IDC_BGM_VOLUME, 5);
             u.Click(IDOK);
@@ -203,19 +225,20 @@ TEST_F(SettingsDialog, AStoreThatCannotBeWrittenIsToldAndTheChosenSettingsStay) 
         c.prepare();
         const fs::file_status before = fs::symlink_status(file);
         const std::string text = fs::is_regular_file(before) ? StoreText() : std::string();
-        const CString box = CString(kMsgWriteFailed) + shownFile + "\n\n" + c.cause;
+        std::vector<CString> boxes{CString(kMsgWriteFailed) + shownFile + "\n\n" + c.cause};
+        if (c.readCause) boxes.insert(boxes.begin(), CString(kMsgReadFailed) + shownFile + "\n\n" + c.readCause);
         if (c.asOrdinaryUser) {
             // Root writes anywhere: the refusal is met by an ordinary user in a child process.
             EXPECT_EXIT(
                 {
                     if (!BecomeOrdinaryUser()) std::_Exit(2);
                     chooseAndConfirm();
-                    std::_Exit(boxTexts() == std::vector<CString>{box} && view->m_host.m_nVolBGM == 5 ? 0 : 1);
+                    std::_Exit(boxTexts() == boxes && view->m_host.m_nVolBGM == 5 && Settings()[0] == 1 ? 0 : 1);
                 },
                 ::testing::ExitedWithCode(0), "");
         } else {
             chooseAndConfirm();
-            EXPECT_EQ(boxTexts(), std::vector<CString>{box});
+            EXPECT_EQ(boxTexts(), boxes);
             EXPECT_EQ(view->m_host.m_nVolBGM, 5);
         }
         rlimit limit{};
@@ -226,6 +249,10 @@ TEST_F(SettingsDialog, AStoreThatCannotBeWrittenIsToldAndTheChosenSettingsStay) 
         EXPECT_EQ(fs::symlink_status(file).type(), before.type());
         if (fs::is_regular_file(before)) {
             EXPECT_EQ(StoreText(), text);
+        }
+        if (fs::is_symlink(before)) {
+            EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+                << "something made beside the link";
         }
     }
 }

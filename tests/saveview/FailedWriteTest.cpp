@@ -1,5 +1,6 @@
-// Writes that fail keep the previous file: a stream that does not pack, and a file-size limit
-// that stops the write half way. The script goes on past the line either way.
+// Writes that fail keep the previous file: a stream that does not pack, a file-size limit that
+// stops the write half way, a link in the file's place and a save folder that leads elsewhere.
+// The script goes on past the line either way.
 #include <signal.h>
 #include <sys/resource.h>
 #include <zlib.h>
@@ -75,6 +76,66 @@ TEST_F(SaveViewTest, AWriteThatFailsHalfWayKeepsThePreviousFile) {
     EXPECT_EQ(v->m_script.m_nPC, pc + 1);
     EXPECT_EQ(Bytes(Slot(1)), slot);
     EXPECT_EQ(FilesIn(dir.path() / "save"), (std::vector<std::string>{"0.sav", "1.sav"}));
+}
+
+// A save is never written through a link, nor is the link replaced: the failed write names the
+// file and says that a link stands there, and the link and what it leads to stay as they were.
+TEST_F(SaveViewTest, ALinkInASavesPlaceIsNeitherWrittenThroughNorReplaced) {
+    namespace fs = std::filesystem;
+    TempDir outside;
+    const std::string player = outside.write("1.sav", "the player's own file");
+    struct Case {
+        const char* line;
+        const char* file;    // the save folder's file the line writes
+        std::string target;  // where its link leads
+    };
+    const Case cases[] = {
+        {"save 1", "1.sav", player},
+        {"save 1", "1.sav", outside.file("gone.sav")},
+        {"save_copy 3 2", "3.sav", player},
+        {"sysfile 1", "0.sav", player},
+    };
+    Start();
+    Exec("save 2");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + " over a link to " + c.target);
+        const std::string file = SaveFile(c.file);
+        fs::remove(file);
+        fs::create_symlink(c.target, file);
+        platform->headless->Boxes.clear();
+        const int pc = v->m_script.m_nPC;
+        Do(c.line);
+        EXPECT_EQ(v->m_script.m_nPC, pc + 1);
+        EXPECT_EQ(Boxes(), std::vector<CString>{CString(kMsgWriteFailed) + FromNativePath(file) + "\n\n" + kMsgWriteFailedLink});
+        EXPECT_EQ(fs::read_symlink(file), c.target);
+        EXPECT_EQ(readFileText(player), "the player's own file");
+        EXPECT_EQ(FilesIn(outside.path()), std::vector<std::string>{"1.sav"});
+        for (const std::string& name : FilesIn(dir.path() / "save")) EXPECT_FALSE(name.starts_with(".")) << name;
+        fs::remove(file);
+    }
+}
+
+// The save folder lay inside the game folder at start-up; replaced by a link to elsewhere since,
+// it takes no save, nor a deletion: each write says that the save folder lies outside.
+TEST_F(SaveViewTest, ASaveFolderSwappedForALinkOutsideTakesNothing) {
+    namespace fs = std::filesystem;
+    Start();
+    Exec("save 5");
+    TempDir outside;
+    outside.write("1.sav", "the player's own file");
+    fs::copy_file(Slot(5), outside.path() / "5.sav");  // a save of another game
+    const std::vector<unsigned char> other = Bytes(outside.file("5.sav"));
+    fs::rename(dir.path() / "save", dir.path() / "checked");
+    fs::create_symlink(outside.path(), dir.path() / "save");
+    v->m_scene.m_seenNames.push_back("bg480");
+    Do("save 1\nsave 2\nsysfile 1\nsave_delete 1\nsave_copy 3 5");
+    auto box = [&](const char* name) {
+        return CString(kMsgWriteFailed) + FromNativePath(SaveFile(name)) + "\n\n" + kMsgWriteFailedOutside;
+    };
+    EXPECT_EQ(Boxes(), (std::vector<CString>{box("1.sav"), box("2.sav"), box("0.sav"), box("3.sav")}));
+    EXPECT_EQ(FilesIn(outside.path()), (std::vector<std::string>{"1.sav", "5.sav"}));
+    EXPECT_EQ(readFileText(outside.file("1.sav")), "the player's own file");
+    EXPECT_EQ(Bytes(outside.file("5.sav")), other);
 }
 
 }  // namespace

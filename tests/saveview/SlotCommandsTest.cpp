@@ -169,7 +169,8 @@ TEST_F(SaveViewTest, BrokenSystemFileAtStartUpLeavesTheListEmptyAndTheFileAlone)
 
 // A system file that is there but cannot be read is told at start-up and by every command that
 // reads or writes it, and never written over: the list starts empty and its T reads as 0, as
-// without the file. Once it reads, the next write takes its names in before this run's.
+// without the file. Once it reads, the next write takes its names in before this run's, and its T
+// in place of the one this run built on that 0.
 TEST_F(SaveViewTest, AnUnreadableSystemFileIsToldAndKeptUntilItReads) {
     const std::string system = SaveFile("0.sav");
     std::filesystem::create_directories(dir.path() / "save");
@@ -191,18 +192,27 @@ TEST_F(SaveViewTest, AnUnreadableSystemFileIsToldAndKeptUntilItReads) {
     EXPECT_FALSE(Exists(system));
 
     const std::vector<BYTE> record = *BuildSystemSave({"a", "b", "c"}, 5);
-    dir.write("save/0.sav.gone", std::vector<unsigned char>(record.begin(), record.end()));
+    std::filesystem::remove(system);
+    dir.write("save/0.sav", std::vector<unsigned char>(record.begin(), record.end()));
     platform->headless->Boxes.clear();
-    Exec("sysfile 0");
-    EXPECT_EQ(Var("T"), 5);
+    Exec("let \"T\" T+1");
     v->m_scene.m_seenNames = {"b", "bg480"};
     Exec("sysfile 1");
     EXPECT_TRUE(Boxes().empty());
     const std::vector<CString> all{"a", "b", "c", "bg480"};
-    const std::vector<unsigned char> written = Bytes(system);
+    std::vector<unsigned char> written = Bytes(system);
     EXPECT_EQ(ReadSystemSaveList(written.data(), written.size()), all);
     EXPECT_EQ(StoredSystemT(written.data(), written.size()), 5);
+    EXPECT_EQ(Var("T"), 5);
     EXPECT_EQ(v->m_scene.m_seenNames, all);
+
+    // Read once, T is the run's own again: the next write keeps what the script made of it.
+    Exec("sysfile 0");
+    EXPECT_EQ(Var("T"), 5);
+    Exec("let \"T\" T+1\nsysfile 1");
+    written = Bytes(system);
+    EXPECT_EQ(StoredSystemT(written.data(), written.size()), 6);
+    EXPECT_TRUE(Boxes().empty());
 }
 
 }  // namespace

@@ -17,9 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The cause the system has no number for: a symbolic link where an output goes.
-constexpr int kLinkInPlace = -1;
-
 std::string Failure(const char* verb, const fs::path& path, const std::string& why) {
     return std::string("cannot ") + verb + " " + path.string() + ": " + why;
 }
@@ -102,7 +99,7 @@ bool WriteOutputFile(const fs::path& path, const void* pData, size_t nSize, std:
     struct stat st;
     int error = 0;
     if (::lstat(path.c_str(), &st) == 0)
-        error = S_ISREG(st.st_mode) ? 0 : S_ISLNK(st.st_mode) ? kLinkInPlace : S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
+        error = S_ISREG(st.st_mode) ? 0 : S_ISLNK(st.st_mode) ? kFileErrorLinkInPlace : S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
     else if (errno != ENOENT)
         error = errno;
     else if (!path.has_filename())
@@ -156,7 +153,7 @@ bool ListFolder(const fs::path& folder, bool bHidden, std::vector<fs::path>& ent
 }
 
 std::string FileErrorReason(int error) {
-    if (error == kLinkInPlace) return "a symbolic link stands in its place (links are not followed)";
+    if (error == kFileErrorLinkInPlace) return "a symbolic link stands in its place (links are not followed)";
     if (error == EISDIR) return "it is a folder";
     if (error == ENOTDIR) return "not a folder";
     if (error == ENXIO) return "not a regular file";

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "platform/core/Archive.h"
 #include "platform/core/AtomicFile.h"
@@ -120,6 +122,86 @@ TEST(CAtomicFile, TheTemporaryFilesBeingWrittenCanBeRemovedAtOnce) {
     EXPECT_EQ(entries(dir), 1u);
     EXPECT_THROW(f.Commit(), CFileException);
     EXPECT_EQ(readFileText(path), "old");
+}
+
+// The names in the folders "here" and "there", links not followed.
+std::vector<std::string> allEntries(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (const char* folder : {"here", "there"})
+        for (auto& e : std::filesystem::directory_iterator(dir.path() / folder))
+            names.push_back(std::string(folder) + "/" + e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A link where the file goes: refused for the saves, and left with what it leads to; followed for
+// the settings, through every link, so that the file at its end is replaced in its own folder.
+TEST(CAtomicFile, ALinkInTheTargetsPlaceIsRefusedOrFollowedToItsEnd) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        LinkInPlace links;
+        std::function<void(const TempDir&)> make;  // the link "here/0.sav"
+        int error;                                 // 0: written through to "there/file"
+    };
+    const Case cases[] = {
+        {"refused, to a file", LinkInPlace::refused,
+         [](const TempDir& d) { fs::create_symlink("../there/file", d.file("here/0.sav")); }, kFileErrorLinkInPlace},
+        {"refused, to nowhere", LinkInPlace::refused,
+         [](const TempDir& d) { fs::create_symlink("../there/gone", d.file("here/0.sav")); }, kFileErrorLinkInPlace},
+        {"followed through two links", LinkInPlace::followed,
+         [](const TempDir& d) {
+             fs::create_symlink(d.file("there/file"), d.file("here/middle"));
+             fs::create_symlink("middle", d.file("here/0.sav"));
+         },
+         0},
+        {"followed, to nowhere", LinkInPlace::followed,
+         [](const TempDir& d) { fs::create_symlink("../there/gone", d.file("here/0.sav")); }, ENOENT},
+        {"followed, in a loop", LinkInPlace::followed,
+         [](const TempDir& d) { fs::create_symlink("0.sav", d.file("here/0.sav")); }, ELOOP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::create_directories(dir.path() / "here");
+        const std::string file = dir.write("there/file", "old");
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        c.make(dir);
+        const std::vector<std::string> before = allEntries(dir);
+        const fs::path link = dir.path() / "here/0.sav";
+        const fs::path text = fs::read_symlink(link);
+        try {
+            WriteNativeFileAtomic(link.string(), "new", 3, c.links);
+            EXPECT_EQ(c.error, 0);
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_lOsError, c.error);
+            EXPECT_EQ(e.m_strFileName, CString(link.c_str()));
+        }
+        EXPECT_EQ(allEntries(dir), before);
+        EXPECT_EQ(fs::read_symlink(link), text);
+        EXPECT_EQ(readFileText(file), c.error ? "old" : "new");
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    }
+}
+
+// A link put in the file's place while the new file is written is not replaced by the rename.
+TEST(CAtomicFile, ALinkThatSlipsInBeforeTheRenameIsRefused) {
+    TempDir dir;
+    const std::string path = dir.write("1.sav", "old"), other = dir.write("other", "the player's");
+    CAtomicFile f;
+    ASSERT_TRUE(f.OpenNative(path));
+    f.Write("new", 3);
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink(other, path);
+    try {
+        f.Commit();
+        FAIL() << "replaced the link";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_lOsError, kFileErrorLinkInPlace);
+    }
+    EXPECT_EQ(std::filesystem::read_symlink(path), other);
+    EXPECT_EQ(readFileText(other), "the player's");
+    EXPECT_EQ(entries(dir), 2u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -9,10 +10,14 @@
 #include <unistd.h>
 
 #include "platform/core/Settings.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
+using tessel::test::BecomeOrdinaryUser;
+using tessel::test::GiveToOrdinaryUser;
+using tessel::test::readFileText;
 using tessel::test::TempDir;
 
 const char kKey[] = "Software\\Velkaro\\Tessel";
@@ -31,7 +36,8 @@ protected:
     std::vector<std::filesystem::path> allFiles() const {
         std::vector<std::filesystem::path> files;
         for (auto& e : std::filesystem::recursive_directory_iterator(m_dir.path()))
-            if (e.is_regular_file()) files.push_back(e.path());
+            if (e.symlink_status().type() == std::filesystem::file_type::regular) files.push_back(e.path());
+        std::sort(files.begin(), files.end());
         return files;
     }
 
@@ -116,27 +122,46 @@ TEST_F(SettingsStore, UnusableNamesAndFoldersFail) {
     EXPECT_FALSE(ReadSetting(kKey, "wait_novel").has_value());
 }
 
-// A FIFO or a device in the settings file's place (made by mistake, or a link to /dev/null to keep
-// nothing) reads as no settings and is never written through or replaced. Each case runs in a
-// child process that an alarm ends, so that a blocking open fails the test instead of hanging it.
-TEST_F(SettingsStore, SomethingElseThanAFileIsLeftAlone) {
-    std::filesystem::create_directories(m_dir.path() / "tessel");
+// What stands in the settings file's place and cannot be read (a FIFO, a device: made by mistake,
+// or a link to /dev/null to keep nothing; a folder, a link to nowhere, a file the user may not
+// read) reads as no settings, is told as unreadable and is never written through or replaced.
+// Each case runs in a child process that an alarm ends, so that a blocking open fails the test
+// instead of hanging it.
+TEST_F(SettingsStore, SomethingThatCannotBeReadIsLeftAlone) {
+    namespace fs = std::filesystem;
+    fs::create_directories(m_dir.path() / "tessel");
     const std::string path = SettingsFilePath(kKey);
-    struct Case { const char* name; std::function<void()> make; };
+    struct Case { const char* name; std::function<void()> make; bool asOrdinaryUser = false; };
     const Case cases[] = {
         {"fifo", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
-        {"link to /dev/null", [&] { std::filesystem::create_symlink("/dev/null", path); }},
+        {"link to /dev/null", [&] { fs::create_symlink("/dev/null", path); }},
+        {"folder", [&] { fs::create_directory(path); }},
+        {"link to nowhere", [&] { fs::create_symlink("gone.conf", path); }},
+        {"link loop", [&] { fs::create_symlink(fs::path(path).filename(), path); }},
+        {"file the user may not read",
+         [&] {
+             m_dir.write("tessel/" + fs::path(path).filename().string(), "wait_novel=2\nother_key=7\n");
+             fs::permissions(path, fs::perms::owner_write);
+             ASSERT_TRUE(GiveToOrdinaryUser(m_dir.path()));
+         },
+         true},
     };
     for (const auto& c : cases) {
-        std::filesystem::remove(path);
+        fs::remove_all(path);
         c.make();
+        const fs::file_type kind = fs::symlink_status(path).type();
+        const std::vector<fs::path> files = allFiles();
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             alarm(10);
+            if (c.asOrdinaryUser && !BecomeOrdinaryUser()) _exit(8);
             int failed = 0;
             if (ReadSetting(kKey, "wait_novel").has_value()) failed |= 1;
             if (WriteSetting(kKey, "wait_novel", 1)) failed |= 2;
+            SettingValues values;
+            CFileException error(CFileException::none, CString());
+            if (ReadSettings(kKey, values, &error) || error.m_strFileName != CString(path.c_str())) failed |= 4;
             _exit(failed);
         }
         int status = 0;
@@ -145,10 +170,30 @@ TEST_F(SettingsStore, SomethingElseThanAFileIsLeftAlone) {
         ASSERT_TRUE(WIFEXITED(status)) << c.name;
         EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << c.name << ": a value was read";
         EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << c.name << ": the write succeeded";
-        const auto kind = std::filesystem::symlink_status(path).type();
-        EXPECT_NE(kind, std::filesystem::file_type::regular) << c.name << ": replaced by a file";
-        EXPECT_TRUE(allFiles().empty()) << c.name;
+        EXPECT_EQ(WEXITSTATUS(status) & 4, 0) << c.name << ": not told as unreadable";
+        EXPECT_EQ(WEXITSTATUS(status) & 8, 0) << c.name << ": no switch to an ordinary user";
+        EXPECT_EQ(fs::symlink_status(path).type(), kind) << c.name << ": replaced";
+        EXPECT_EQ(allFiles(), files) << c.name;
+        if (kind == fs::file_type::regular) {
+            EXPECT_EQ(readFileText(path), "wait_novel=2\nother_key=7\n") << c.name;
+        }
     }
+}
+
+// A link in the settings file's place is the user's own (a dotfile kept elsewhere): the file at its
+// end, through every link, takes the write, with the entries it held, and the links stay.
+TEST_F(SettingsStore, ALinkInTheFilesPlaceIsWrittenThrough) {
+    namespace fs = std::filesystem;
+    const std::string path = SettingsFilePath(kKey);
+    const std::string kept = m_dir.write("dotfiles/tessel.conf", "other_key=7\n");
+    fs::create_directories(m_dir.path() / "tessel");
+    fs::create_symlink(kept, m_dir.path() / "tessel/middle.conf");
+    fs::create_symlink("middle.conf", path);
+    ASSERT_TRUE(WriteSetting(kKey, "wait_novel", 2));
+    EXPECT_EQ(fs::read_symlink(path), "middle.conf");
+    EXPECT_EQ(fs::read_symlink(m_dir.path() / "tessel/middle.conf"), kept);
+    EXPECT_EQ(ParseSettingsText(readFileText(kept)), (SettingValues{{"other_key", 7}, {"wait_novel", 2}}));
+    EXPECT_EQ(allFiles(), std::vector<fs::path>{kept});
 }
 
 }  // namespace
