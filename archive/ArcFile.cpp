@@ -151,10 +151,11 @@ int CArcFile::Read(const CString& strName, BYTE* pBuffer, size_t nBufferSize) {
     return ReadAt(offset, pBuffer, size < nBufferSize ? size : nBufferSize);
 }
 
-int CArcFile::ReadAlloc(const CString& strName, std::vector<BYTE>& out, int nCount) {
+int CArcFile::ReadAlloc(const CString& strName, std::vector<BYTE>& out, DWORD nMaxSize, int nCount) {
     out.clear();
     DWORD offset, size;
     if (!m_pFile || Find(strName, offset, size) != 1) return -1;
+    if (size > nMaxSize) return 0;
     const size_t wanted = nCount > 0 ? static_cast<size_t>(nCount) : size;
     // A size or count running past the end of the file (a damaged archive may claim 2 GB) gets
     // only the bytes the file holds.

@@ -51,8 +51,10 @@ public:
     // Reads the entry's size, or nCount bytes when nCount > 0, from the entry's start (also past
     // its end) into out, which holds just the bytes the file delivered: what lies past the end of
     // the file is neither read nor allocated. Returns their number, or -1 when the entry is not
-    // found (out is left empty then).
-    int ReadAlloc(const CString& strName, std::vector<BYTE>& out, int nCount = 0);
+    // found (out is left empty then). An entry larger than nMaxSize, the most its reader can use,
+    // is not read at all: 0, as for an entry whose bytes the file does not hold, since a sparse
+    // file holds whatever size it claims.
+    int ReadAlloc(const CString& strName, std::vector<BYTE>& out, DWORD nMaxSize, int nCount = 0);
 
     // The directory in file order.
     int GetEntryCount() const { return static_cast<int>(m_lstEntries.size()); }

@@ -15,10 +15,9 @@
 
 namespace {
 
-// Pictures larger than this are refused: no game picture comes near it, and it keeps sizes
-// from forged headers inside int arithmetic.
+// Pictures larger than this (or than kMaxPixelBytes) are refused: no game picture comes near
+// it, and it keeps sizes from forged headers inside int arithmetic.
 constexpr int kMaxDimension = 16384;
-constexpr unsigned long long kMaxPixelBytes = 256ull << 20;
 
 int BytesPerPixelOf(int bits) { return (bits + 7) / 8; }
 long long StrideOf(long long width, int bits) { return ((BytesPerPixelOf(bits) * width + 3) / 4) * 4; }

@@ -8,6 +8,12 @@
 enum GpsCompression : BYTE { GPS_RAW = 0, GPS_RLE3 = 1, GPS_LZSS = 2, GPS_RLE3_LZSS = 3 };
 
 constexpr int kGpsHeaderSize = 41;
+// The most bytes of pixels a picture may hold; a larger one is refused (no game picture comes
+// near it).
+constexpr unsigned long long kMaxPixelBytes = 256ull << 20;
+// The largest GPS entry a picture is read from: the header and the BMP image of the largest
+// picture packed at worst (RLE3 makes 4 bytes of 3, LZSS 9 of 8), which stays under twice its size.
+constexpr DWORD kMaxGpsEntrySize = kGpsHeaderSize + 2 * kMaxPixelBytes;
 
 struct GpsHeader {
     FILETIME ftStamp;

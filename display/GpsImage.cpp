@@ -15,7 +15,7 @@ void CGpsImage::Load(const char* pszName, CArcFile* pArchive) {
     Free();
     m_pArc = ArchiveOrDefault(pArchive);
     m_strName.Empty();
-    m_nDataSize = m_pArc ? m_pArc->ReadAlloc(CString(pszName) + ".gps", m_pData) : -1;
+    m_nDataSize = m_pArc ? m_pArc->ReadAlloc(CString(pszName) + ".gps", m_pData, kMaxGpsEntrySize) : -1;
     if (m_nDataSize < 0) {
         m_pData.clear();
         return;
@@ -36,7 +36,7 @@ void CGpsImage::LoadHeader(const char* pszName, CArcFile* pArchive) {
     }
     m_nDataSize = static_cast<int>(size);
     std::vector<BYTE> header;
-    const int got = m_pArc->ReadAlloc(entry, header, kGpsHeaderSize);
+    const int got = m_pArc->ReadAlloc(entry, header, kMaxGpsEntrySize, kGpsHeaderSize);
     if (got > 0) ParseHeader(header.data(), std::min(got, static_cast<int>(header.size())));
     m_strName = pszName;
 }
@@ -55,7 +55,7 @@ void CGpsImage::CreateSurface() {
     if (m_pSurface) return;
     if (m_pData.empty()) {
         if (!m_pArc || m_strName.IsEmpty()) return;
-        m_nDataSize = m_pArc->ReadAlloc(m_strName + ".gps", m_pData);
+        m_nDataSize = m_pArc->ReadAlloc(m_strName + ".gps", m_pData, kMaxGpsEntrySize);
         if (m_nDataSize <= 0) {
             m_pData.clear();
             return;

@@ -5,6 +5,7 @@
 
 #include "archive/ArcFile.h"
 #include "display/DibImage.h"
+#include "display/GpsFormat.h"
 #include "display/Surfaces.h"
 #include "platform/msg/MessageBox.h"
 
@@ -64,7 +65,7 @@ SurfacePtr LoadGpsSurface(const char* pszName, LONG* pOrigin, CArcFile* pArchive
     if (!pszName) pszName = "";
     CArcFile* arc = pArchive ? pArchive : g_pImageArchive;
     std::vector<BYTE> data;
-    const int size = arc ? arc->ReadAlloc(CString(pszName) + ".gps", data) : -1;
+    const int size = arc ? arc->ReadAlloc(CString(pszName) + ".gps", data, kMaxGpsEntrySize) : -1;
     // An empty entry is a missing picture, like one that does not decode.
     if (size > 0) {
         CDibImage image;

@@ -82,7 +82,7 @@ std::optional<int> CanonicalSlot(const CString& strText) {
 bool NamesDeletableSlotFile(const CString& strText) {
     // Judged on the name the file system gets, where a Shift-JIS trail byte 0x5C is no separator.
     const std::string native = Cp932ToUtf8(strText.str());
-    if (native.empty() || native == "0" || native == "..") return false;
+    if (native.empty() || native == "0" || native == ".." || !ReachesFileSystemWhole(strText)) return false;
     return native.find_first_of("/\\") == std::string::npos;
 }
 

@@ -12,7 +12,7 @@
 std::optional<int> CanonicalSlot(const CString& strText);
 
 // The text of save_delete, taken as written ("A", "07"), names a file of the save folder: not
-// empty, no separator, not "..", and not "0", the system file's name.
+// empty, no separator, not "..", no NUL, and not "0", the system file's name.
 bool NamesDeletableSlotFile(const CString& strText);
 
 enum class FileReadStatus {

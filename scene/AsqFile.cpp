@@ -84,7 +84,7 @@ BOOL CAsqFile::LoadFromPack(const CString& strName, CArcFile* pArchive) {
     std::vector<BYTE> data;
     int nRead = -1;
     try {
-        if (pArchive) nRead = pArchive->ReadAlloc(strName, data);
+        if (pArchive) nRead = pArchive->ReadAlloc(strName, data, kMaxEntrySize);
     } catch (CException&) {
         nRead = -1;
     }

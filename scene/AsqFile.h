@@ -35,6 +35,9 @@ static_assert(sizeof(AsqFrame) == 32);
 
 class CAsqFile {
 public:
+    // The largest animation read from an archive: two million frames, hours at 60 a second; no
+    // game's animation comes near it.
+    static constexpr DWORD kMaxEntrySize = 64u << 20;
     static constexpr int kHeaderArea = 32;
     static constexpr int kMinHeaderSize = 8;  // the size field and the magic
     static constexpr int kRecordSlot = 32;

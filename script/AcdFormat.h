@@ -19,6 +19,8 @@ constexpr int kAcdHeaderSize = 12;
 // The one scrambling byte of every script file; changing it invalidates all game data.
 constexpr BYTE kAcdScrambleByte = 0x5A;
 constexpr int kMaxScripts = 250;
+// The largest script read from the archive; no game's script comes near it.
+constexpr DWORD kMaxAcdEntrySize = 64u << 20;
 
 // True when the magic field (the first 8 bytes; fewer count as absent) reads "ACD".
 bool HasAcdMagic(const BYTE* pImage, size_t nSize);

@@ -5,6 +5,7 @@
 #include "archive/ArcFile.h"
 #include "platform/core/Exceptions.h"
 #include "platform/msg/MessageBox.h"
+#include "script/AcdFormat.h"
 #include "script/ScriptMessages.h"
 
 namespace {
@@ -43,7 +44,7 @@ BOOL CScriptSet::LoadScripts(CArcFile& arc, const CString& strScriptDir) {
             script.m_strName = lower.Left(lower.GetLength() - 4);
             int nRead = 0;
             try {
-                nRead = arc.ReadAlloc(entry.strName, script.m_pRaw, static_cast<int>(entry.dwSize));
+                nRead = arc.ReadAlloc(entry.strName, script.m_pRaw, kMaxAcdEntrySize, static_cast<int>(entry.dwSize));
             } catch (CException&) {
                 nRead = 0;  // a read error fails this script like a damaged one
             }

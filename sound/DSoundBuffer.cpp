@@ -1,5 +1,7 @@
 #include "sound/DSoundBuffer.h"
 
+#include <algorithm>
+
 #include "sound/DSoundDevice.h"
 #include "sound/WaveSource.h"
 
@@ -46,16 +48,20 @@ BYTE CDSoundBuffer::LoadWave(CArcFile& archive, CDSoundDevice& device, const cha
     // A conversion that cannot be opened fails here, while the old buffer is still intact.
     if (!source.Prepare()) return FALSE;
     Release();
-    const DWORD size = source.GetOutSize();
-    if (!Create(device, source.GetDstFormat(), size)) return FALSE;
+    if (!Create(device, source.GetDstFormat(), source.GetOutSize())) return FALSE;
 
+    // The buffer plays as long as the data chunk says, but only the PCM of the data the entry
+    // holds is written into it: the rest is silence that holds no memory, so a size the file
+    // only states costs nothing.
+    const DWORD held = std::min(source.GetOutSize(), source.GetPresentOutSize());
+    if (held == 0) return TRUE;
     void* p1 = nullptr;
     void* p2 = nullptr;
     DWORD n1 = 0, n2 = 0;
-    HRESULT hr = m_pBuffer->Lock(0, size, &p1, &n1, &p2, &n2, 0);
+    HRESULT hr = m_pBuffer->Lock(0, held, &p1, &n1, &p2, &n2, 0);
     if (hr == DSERR_BUFFERLOST) {
         Restore();
-        hr = m_pBuffer->Lock(0, size, &p1, &n1, &p2, &n2, 0);
+        hr = m_pBuffer->Lock(0, held, &p1, &n1, &p2, &n2, 0);
     }
     if (hr != DS_OK) return FALSE;
     source.Read(p1, n1);

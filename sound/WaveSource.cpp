@@ -15,7 +15,7 @@ bool IsId(const BYTE* p, const char* id) { return std::memcmp(p, id, 4) == 0; }
 BYTE CWaveSource::Open(CArcFile& archive, const char* entryName) {
     Close();
     std::vector<BYTE> bytes;
-    if (archive.ReadAlloc(CString(entryName), bytes) < 0) return FALSE;
+    if (archive.ReadAlloc(CString(entryName), bytes, kMaxWaveEntrySize) < 0) return FALSE;
     return OpenBytes(std::move(bytes));
 }
 

@@ -11,10 +11,15 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio/DSound.h"
 #include "platform/audio/WaveDecoder.h"
 #include "platform/core/File.h"
 
 class CArcFile;
+
+// The largest WAVE entry read: PCM data filling the largest sound buffer (the form that holds the
+// most bytes for its length), with a megabyte for the other chunks.
+constexpr DWORD kMaxWaveEntrySize = DSBSIZE_MAX + (1u << 20);
 
 class CWaveSource {
 public:
@@ -34,7 +39,10 @@ public:
     // conversion. FALSE when the conversion cannot be opened.
     BYTE Prepare();
 
+    // PCM bytes of the whole sound, as its "data" chunk states it.
     DWORD GetOutSize() const { return m_nOutSize; }
+    // PCM bytes of the data the entry holds (prepared sources); past them the sound is silence.
+    DWORD GetPresentOutSize() const { return SourceBytes(GetDataPresent(), 0); }
     const WAVEFORMATEX* GetDstFormat() const { return m_pDstFormat.get(); }
     // The "fmt " chunk as stored.
     const std::vector<BYTE>& GetSrcFormat() const { return m_pSrcFormat; }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "display/DibImage.h"
+#include "display/GpsFormat.h"
 #include "platform/core/CString.h"
 
 inline constexpr int kClickMapAreas = 64;
@@ -17,6 +18,8 @@ inline constexpr int kClickMapCursors = 16;
 inline constexpr size_t kCmpOffsetField = 8;
 inline constexpr size_t kCmpCursorTable = 12;
 inline constexpr size_t kCmpHeaderSize = kCmpCursorTable + kClickMapAreas * 4;  // 268
+// The largest ".cmp" entry: the header and the largest picture's GPS image right behind it.
+inline constexpr DWORD kMaxCmpEntrySize = kCmpHeaderSize + kMaxGpsEntrySize;
 
 // The cursor number of each area (g_clickRegionTable).
 class CClickRegionTable {

@@ -26,7 +26,7 @@ MapFileResult ParseMapFile(const BYTE* pData, size_t nSize, MapFileData* pOut) {
     const DWORD packed = ReadLE32(pData + 24);
     if (width <= 0 || height <= 0) return MMP_BAD_SIZE;
     const unsigned long long cells = static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height);
-    if (cells != unpacked) return MMP_BAD_SIZE;
+    if (cells != unpacked || cells > kMaxMapCells) return MMP_BAD_SIZE;
     if (packed > nSize - kMapFileHeaderSize) return MMP_SHORT;
     if (cells > kMaxDeflateRatio * packed) return MMP_BAD_GRID;
 
@@ -42,6 +42,8 @@ MapFileResult ParseMapFile(const BYTE* pData, size_t nSize, MapFileData* pOut) {
     }
     return MMP_OK;
 }
+
+size_t MaxMapFileSize() { return kMapFileHeaderSize + compressBound(static_cast<uLong>(kMaxMapCells)); }
 
 std::vector<BYTE> BuildMapFile(const MapFileData& map) {
     const unsigned long long cells =
@@ -67,7 +69,9 @@ const char* MapFileResultText(MapFileResult result) {
         case MMP_OK: return "ok";
         case MMP_SHORT: return "the file is shorter than its header or its packed grid";
         case MMP_BAD_MAGIC: return "not an MMP file";
-        case MMP_BAD_SIZE: return "width or height not above 0, or the unpacked size is not width x height";
+        case MMP_BAD_SIZE:
+            return "width or height not above 0, the unpacked size is not width x height, or the grid has more than "
+                   "16777216 cells";
         case MMP_BAD_GRID: return "the packed grid does not unpack to width x height bytes";
     }
     return "unknown";

@@ -13,6 +13,9 @@
 #include "platform/core/Types.h"
 
 constexpr int kMapFileHeaderSize = 28;
+// The largest grid the engine takes: 16,777,216 cells (4096 x 4096, or any shape of as many). No
+// town comes near it, and it bounds the grid a map file can make the engine hold.
+constexpr unsigned long long kMaxMapCells = 1ull << 24;
 
 struct MapFileData {
     DWORD dwTag = 0;
@@ -25,12 +28,15 @@ enum MapFileResult {
     MMP_OK = 0,
     MMP_SHORT,       // shorter than its header or its packed grid
     MMP_BAD_MAGIC,   // not "MMP" (also fewer than its four bytes)
-    MMP_BAD_SIZE,    // width or height not above 0, or U not width x height
+    MMP_BAD_SIZE,    // width or height not above 0, U not width x height, or above kMaxMapCells
     MMP_BAD_GRID,    // the packed grid does not unpack to exactly U bytes
 };
 
 // Reads a whole ".mmp" image. Only MMP_OK fills *pOut.
 MapFileResult ParseMapFile(const BYTE* pData, size_t nSize, MapFileData* pOut);
+// The largest ".mmp" file of a grid the engine takes: the header and the largest grid as zlib
+// packs it at worst (compressBound, stored blocks); what lies past the packed grid is never read.
+size_t MaxMapFileSize();
 // The file image of a grid (cells must hold width x height bytes; both above 0).
 std::vector<BYTE> BuildMapFile(const MapFileData& map);
 // A short English reason, for the tools.

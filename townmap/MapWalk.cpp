@@ -6,6 +6,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/File.h"
+#include "platform/core/Paths.h"
 #include "platform/ui/WindowBackend.h"
 #include "townmap/MapEventLabel.h"
 #include "townmap/MapFile.h"
@@ -24,26 +25,31 @@ public:
 
 int NormalFacing(int nFacing) { return (nFacing % 4 + 4) % 4; }
 
-bool ReadWholeFile(const CString& strPath, std::vector<BYTE>& bytes) {
+// The file's bytes, at most nMax of them: false when it does not open or holds more. A file that
+// says it is larger is refused unread; the rest is read as the bytes come, so that no size the
+// file only states is allocated.
+bool ReadFileUpTo(const CString& strPath, size_t nMax, std::vector<BYTE>& bytes) {
     CFile file;
     if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyWrite)) return false;
+    constexpr size_t kPiece = 1u << 20;
     try {
-        const long long length = file.GetLength();
-        if (length < 0) return false;
-        bytes.resize(static_cast<size_t>(length));
-        size_t got = 0;
-        while (got < bytes.size()) {
-            const UINT n = file.Read(bytes.data() + got, static_cast<UINT>(std::min<size_t>(bytes.size() - got, 1u << 20)));
-            if (n == 0) break;
-            got += n;
+        if (file.GetLength() > static_cast<long long>(nMax)) {
+            file.Close();
+            return false;
         }
-        bytes.resize(got);
+        while (bytes.size() <= nMax) {
+            const size_t at = bytes.size();
+            bytes.resize(at + std::min(kPiece, nMax + 1 - at));
+            const UINT n = file.Read(bytes.data() + at, static_cast<UINT>(bytes.size() - at));
+            bytes.resize(at + n);
+            if (n == 0) break;
+        }
         file.Close();
     } catch (const CException&) {
         file.Abort();
         return false;
     }
-    return true;
+    return bytes.size() <= nMax;
 }
 
 }  // namespace
@@ -61,8 +67,10 @@ SIZE CMapWalk::ScreenSize() const { return Host().GetScreenSize(); }
 BOOL CMapWalk::LoadMap(const CString& strName) {
     // The name is taken before the file is opened: it names the script of the map's events.
     m_strMapName = strName;
+    // A name that leaves the data folder, or a file larger than any map, opens nothing.
     std::vector<BYTE> bytes;
-    if (!ReadWholeFile(Host().GetDataDir() + strName + ".mmp", bytes)) return FALSE;
+    if (!StaysInsideFolder(strName) || !ReadFileUpTo(Host().GetDataDir() + strName + ".mmp", MaxMapFileSize(), bytes))
+        return FALSE;
     MapFileData map;
     switch (ParseMapFile(bytes.data(), bytes.size(), &map)) {
         case MMP_OK: break;

@@ -54,7 +54,8 @@ public:
     // The map.
     // Reads data folder + name + ".mmp"; the name is taken in any case. A file without the magic
     // "MMP" gives TRUE and keeps grid, size and tag; FALSE, keeping them too, when the file does
-    // not open or is a map file cut short or broken.
+    // not open or is a map file cut short or broken, for a name that leaves the data folder
+    // (absolute, a drive, a ".." component, a NUL) and for a file larger than MaxMapFileSize.
     BOOL LoadMap(const CString& strName);
     // The cell at a place relative to the walker (types 0 to 13, see MapCells.cpp): mode 0 its
     // kind (1 outside the grid), any other mode its event direction relative to the facing (0

@@ -19,6 +19,7 @@
 #include "platform/core/ByteOrder.h"
 #include "platform/msg/Clock.h"
 #include "sound/SoundManager.h"
+#include "sound/WaveSource.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -152,7 +153,7 @@ void BM_ReadEffectEntry(benchmark::State& state) {
     const CString name = state.range(0) == 1 ? "s0001.wav" : "s0002.wav";
     Bytes bytes;
     LatencyRecorder latency;
-    for (auto _ : state) latency.Time([&] { benchmark::DoNotOptimize(arc.ReadAlloc(name, bytes)); });
+    for (auto _ : state) latency.Time([&] { benchmark::DoNotOptimize(arc.ReadAlloc(name, bytes, kMaxWaveEntrySize)); });
     latency.Report(state);
 }
 BENCHMARK(BM_ReadEffectEntry)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);

@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const size_t got = static_cast<size_t>(n);
             return n >= 0 && got <= limit && got <= size && bytes.size() == got;
         };
-        if (!delivered(arc.ReadAlloc(e.strName, bytes), entrySize)) std::abort();
-        if (!delivered(arc.ReadAlloc(e.strName, bytes, 64), 64)) std::abort();
+        if (!delivered(arc.ReadAlloc(e.strName, bytes, CArcFile::kMaxEntrySize), entrySize)) std::abort();
+        if (!delivered(arc.ReadAlloc(e.strName, bytes, CArcFile::kMaxEntrySize, 64), 64)) std::abort();
     }
     return 0;
 }

@@ -79,13 +79,22 @@ HRESULT CAudioBuffer::Lock(DWORD offset, DWORD bytes, void** p1, DWORD* n1, void
     std::lock_guard lock(TheAudioMixer().Mutex());
     if (Lost()) return DSERR_BUFFERLOST;
     AudioVoice& v = *m_pVoice;
-    const DWORD size = static_cast<DWORD>(v.data.size());
+    const DWORD size = v.size;
     if (flags & DSBLOCK_ENTIREBUFFER) bytes = size;
     if (flags & DSBLOCK_FROMWRITECURSOR) offset = static_cast<DWORD>((v.pos >> 32) * v.blockAlign);
     if (bytes == 0 || bytes > size || offset >= size) return DSERR_INVALIDPARAM;
     const DWORD first = std::min(bytes, size - offset);
     if (first < bytes && (!p2 || !n2)) return DSERR_INVALIDPARAM;
     if (v.locked) return DSERR_INVALIDCALL;
+    // The bytes up to the end of the locked part are held from now on, silence until written.
+    const size_t reach = first < bytes ? size : static_cast<size_t>(offset) + first;
+    if (v.data.size() < reach) {
+        try {
+            v.data.resize(reach, v.bits == 8 ? BYTE{0x80} : BYTE{0});
+        } catch (const std::bad_alloc&) {
+            return DSERR_OUTOFMEMORY;
+        }
+    }
     v.locked = true;
     *p1 = v.data.data() + offset;
     *n1 = first;
@@ -146,7 +155,7 @@ HRESULT CAudioBuffer::SetCurrentPosition(DWORD offset) {
     UpdateAudioOutput();
     std::lock_guard lock(TheAudioMixer().Mutex());
     AudioVoice& v = *m_pVoice;
-    if (offset >= v.data.size()) return DSERR_INVALIDPARAM;
+    if (offset >= v.size) return DSERR_INVALIDPARAM;
     v.pos = static_cast<std::uint64_t>(offset / v.blockAlign) << 32;
     return DS_OK;
 }

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <mutex>
-#include <new>
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioOutputInternal.h"
@@ -69,11 +68,7 @@ HRESULT CAudioDevice::CreateSoundBuffer(const DSBUFFERDESC* desc, std::unique_pt
     voice->bits = f.wBitsPerSample;
     voice->rate = f.nSamplesPerSec;
     voice->blockAlign = f.nBlockAlign;
-    try {
-        voice->data.assign(desc->dwBufferBytes, f.wBitsPerSample == 8 ? BYTE{0x80} : BYTE{0});
-    } catch (const std::bad_alloc&) {
-        return DSERR_OUTOFMEMORY;
-    }
+    voice->size = desc->dwBufferBytes;
     voice->frames = desc->dwBufferBytes / f.nBlockAlign;
     voice->step = (static_cast<std::uint64_t>(f.nSamplesPerSec) << 32) / kAudioOutputRate;
     b->m_format = f;

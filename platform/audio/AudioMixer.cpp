@@ -28,8 +28,10 @@ template <int Bits, int Channels>
 bool MixVoiceT(AudioVoice& v, std::int32_t* acc, size_t frames, int g) {
     const BYTE* d = v.data.data();
     const std::uint64_t end = v.frames << 32;
-    // Below this position the next source frame exists, so no edge needs handling.
-    const std::uint64_t inner = (v.frames - 1) << 32;
+    // The frames held in memory; those after them are silence.
+    const std::uint64_t held = std::min<std::uint64_t>(v.frames, v.data.size() / v.blockAlign);
+    // Below this position the next source frame is held, so no edge needs handling.
+    const std::uint64_t inner = held > 0 ? (held - 1) << 32 : 0;
     const std::uint64_t step = v.step;
     std::uint64_t pos = v.pos;
     size_t i = 0;
@@ -67,11 +69,19 @@ bool MixVoiceT(AudioVoice& v, std::int32_t* acc, size_t frames, int g) {
             i += count;
             continue;
         }
-        // The last source frame leads into the first one of a looping voice, into silence otherwise.
+        if ((pos >> 32) >= held) {
+            // Silence adds nothing: only the position moves, up to the end at most.
+            const size_t count = static_cast<size_t>(std::min<std::uint64_t>((end - pos + step - 1) / step, frames - i));
+            pos += count * step;
+            i += count;
+            continue;
+        }
+        // The last held frame leads into silence, or into the first frame when it is the last of a
+        // looping voice.
         const int frac = static_cast<int>((pos >> 17) & 0x7FFF);
         int l0, r0, l1 = 0, r1 = 0;
         Fetch<Bits, Channels>(d, pos >> 32, l0, r0);
-        if (v.looping) Fetch<Bits, Channels>(d, 0, l1, r1);
+        if (v.looping && held == v.frames) Fetch<Bits, Channels>(d, 0, l1, r1);
         const int l = l0 + (((l1 - l0) * frac) >> 15);
         const int r = r0 + (((r1 - r0) * frac) >> 15);
         acc[2 * i] += (l * g) >> 15;

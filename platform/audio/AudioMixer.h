@@ -20,8 +20,11 @@ struct AudioVoice {
     WORD bits = 16;
     DWORD rate = kAudioOutputRate;
     DWORD blockAlign = 2;
+    DWORD size = 0;            // the buffer's bytes
+    // The buffer's first bytes, as far as a Lock reached: silence stands for the rest, so a
+    // buffer costs only the memory written into it.
     std::vector<BYTE> data;
-    std::uint64_t frames = 0;  // whole frames in data
+    std::uint64_t frames = 0;  // whole frames in the buffer
     std::uint64_t step = 0;    // source frames per output frame, 32.32 fixed point
     // A fed voice (AudioStream.h) takes its frames from here instead of data: stereo, 16 bits, at
     // the output rate.

@@ -108,7 +108,9 @@ public:
     HRESULT GetFrequency(DWORD* frequency) const;
 
     // Write access to bytes..offset+bytes (the part beyond the end wraps to the start as the
-    // second region). While locked the buffer is not mixed.
+    // second region). While locked the buffer is not mixed. Memory is taken for the buffer's
+    // bytes up to the end of the first lock that reaches them (DSERR_OUTOFMEMORY when there is
+    // none): a part never locked plays as silence and costs nothing.
     HRESULT Lock(DWORD offset, DWORD bytes, void** p1, DWORD* n1, void** p2, DWORD* n2, DWORD flags);
     HRESULT Unlock(void* p1, DWORD n1, void* p2, DWORD n2);
 

@@ -57,7 +57,10 @@ bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 }  // namespace
 
+bool ReachesFileSystemWhole(const CString& name) { return name.str().find('\0') == std::string::npos; }
+
 bool StaysInsideFolder(const CString& name) {
+    if (!ReachesFileSystemWhole(name)) return false;
     // Judged on the path the file system gets: a byte that is no valid Shift-JIS trail byte (a
     // lead byte before "/" or ":") is no part of a character there.
     const std::string native = Cp932ToUtf8(name.str());

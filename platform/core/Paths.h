@@ -12,9 +12,13 @@ std::string ToNativePath(const char* enginePath);
 // form (a folder "café") are kept as escapes of their bytes (NativeToEngine, Encoding.h), so
 // ToNativePath gives the same path back.
 CString FromNativePath(const std::string& nativePath);
+// Whether the file system would get the whole name: a path given to it ends at its first NUL, so
+// a name holding one would reach what the bytes before it name, not what was checked.
+bool ReachesFileSystemWhole(const CString& name);
 // A relative path that names something inside its folder: no leading separator, no drive (no
-// ":" anywhere) and no ".." component; "sub\name" is fine. Trail bytes of Shift-JIS characters
-// are not separators, but a byte that cannot be one is what it is. The empty path is inside.
+// ":" anywhere), no ".." component and no NUL; "sub\name" is fine. Trail bytes of Shift-JIS
+// characters are not separators, but a byte that cannot be one is what it is. The empty path is
+// inside.
 bool StaysInsideFolder(const CString& relativePath);
 // a + b with exactly one separator between them.
 CString JoinPath(const CString& a, const CString& b);

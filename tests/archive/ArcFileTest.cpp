@@ -1,6 +1,8 @@
 // Archive files: reading well-formed and malformed archives, lookups and reads.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <functional>
 #include <string>
@@ -11,6 +13,7 @@
 #include "archive/ArchiveMessages.h"
 #include "tests/support/AllocationTracker.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/RawArchive.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -18,57 +21,9 @@ namespace {
 using Bytes = std::vector<BYTE>;
 using tessel::test::AllocationWatch;
 using tessel::test::MessageBoxRecorder;
+using tessel::test::PutU32;
+using tessel::test::RawArchive;
 using tessel::test::TempDir;
-
-void PutU32(Bytes& b, size_t at, DWORD v) {
-    for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = static_cast<BYTE>(v >> (8 * i));
-}
-
-// LZSS of literals only, written independently of our encoder.
-Bytes StoreLiterals(const Bytes& raw) {
-    Bytes out;
-    for (size_t i = 0; i < raw.size(); i += 8) {
-        size_t n = std::min<size_t>(8, raw.size() - i);
-        out.push_back(static_cast<BYTE>((1u << n) - 1));
-        out.insert(out.end(), raw.begin() + static_cast<long>(i), raw.begin() + static_cast<long>(i + n));
-    }
-    return out;
-}
-
-struct RawEntry {
-    std::string name;  // up to 30 bytes; exactly 30 leaves no NUL
-    DWORD offset;
-    DWORD size;
-};
-
-// An archive assembled field by field, so that every field can be damaged.
-struct RawArchive {
-    char magic[8] = {'a', 'r', 'c'};
-    std::vector<RawEntry> entries;
-    Bytes data;
-    std::function<void(Bytes& header, Bytes& directory)> damage;
-
-    Bytes build() const {
-        Bytes dir(entries.size() * 38, 0);
-        for (size_t i = 0; i < entries.size(); ++i) {
-            std::memcpy(dir.data() + i * 38, entries[i].name.data(), std::min<size_t>(30, entries[i].name.size()));
-            PutU32(dir, i * 38 + 30, entries[i].offset);
-            PutU32(dir, i * 38 + 34, entries[i].size);
-        }
-        Bytes packed = StoreLiterals(dir);
-        Bytes header(24, 0);
-        std::memcpy(header.data(), magic, 8);
-        PutU32(header, 8, static_cast<DWORD>(entries.size()));
-        PutU32(header, 12, static_cast<DWORD>(24 + packed.size()));
-        PutU32(header, 16, static_cast<DWORD>(packed.size()));
-        PutU32(header, 20, static_cast<DWORD>(dir.size()));
-        if (damage) damage(header, packed);
-        Bytes all = header;
-        all.insert(all.end(), packed.begin(), packed.end());
-        all.insert(all.end(), data.begin(), data.end());
-        return all;
-    }
-};
 
 Bytes Iota(size_t n, BYTE first = 0) {
     Bytes b(n);
@@ -200,7 +155,7 @@ TEST_F(ArcFileTest, MalformedArchivesAreRejected) {
         EXPECT_FALSE(arc.IsOpen());
         EXPECT_EQ(arc.GetEntryCount(), 0);
         std::vector<BYTE> out;
-        EXPECT_EQ(arc.ReadAlloc("a.gps", out), -1);
+        EXPECT_EQ(arc.ReadAlloc("a.gps", out, CArcFile::kMaxEntrySize), -1);
     }
 }
 
@@ -232,7 +187,42 @@ TEST_F(ArcFileTest, EntriesPastTheEndOfTheFileReadShort) {
         SCOPED_TRACE(std::string(c.name) + " count " + std::to_string(c.count));
         std::vector<BYTE> out;
         AllocationWatch watch;
-        EXPECT_EQ(arc.ReadAlloc(c.name, out, c.count), c.read);
+        EXPECT_EQ(arc.ReadAlloc(c.name, out, CArcFile::kMaxEntrySize, c.count), c.read);
+        EXPECT_EQ(out, c.bytes);
+        EXPECT_LT(watch.largest(), size_t{1} << 16);
+    }
+}
+
+// An entry larger than its reader takes is refused before a byte of it is read or allocated, in a
+// sparse file too, which holds whatever size it claims (three entries of 2 GiB - 1 at one offset);
+// a count reads nothing of it either.
+TEST_F(ArcFileTest, EntriesLargerThanTheirReaderTakesAreNotRead) {
+    RawArchive a;
+    a.entries = {{"a.gps", 0, 0x7FFFFFFF}, {"b.gps", 0, 0x7FFFFFFF}, {"c.gps", 0, 0x7FFFFFFF}, {"small.gps", 0, 16}};
+    a.data = Iota(16);
+    const std::string path = Write(a.build());
+    ASSERT_EQ(::truncate(path.c_str(), (1ll << 31) + 4096), 0);
+    CArcFile arc;
+    ASSERT_TRUE(arc.Open(path.c_str()));
+    struct Case {
+        const char* name;
+        DWORD max;
+        int count;
+        int read;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"a.gps", 1 << 20, 0, 0, {}},
+        {"b.gps", 0x7FFFFFFE, 0, 0, {}},
+        {"c.gps", 1 << 20, 41, 0, {}},
+        {"small.gps", 16, 0, 16, Iota(16)},
+        {"small.gps", 15, 0, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " max " + std::to_string(c.max) + " count " + std::to_string(c.count));
+        std::vector<BYTE> out;
+        AllocationWatch watch;
+        EXPECT_EQ(arc.ReadAlloc(c.name, out, c.max, c.count), c.read);
         EXPECT_EQ(out, c.bytes);
         EXPECT_LT(watch.largest(), size_t{1} << 16);
     }
@@ -245,7 +235,7 @@ TEST_F(ArcFileTest, MissingFileFailsSilently) {
     DWORD offset, size;
     EXPECT_EQ(arc.Find("a", offset, size), -1);
     std::vector<BYTE> out{1, 2};
-    EXPECT_EQ(arc.ReadAlloc("a", out), -1);
+    EXPECT_EQ(arc.ReadAlloc("a", out, CArcFile::kMaxEntrySize), -1);
     EXPECT_TRUE(out.empty());
 }
 
@@ -261,22 +251,22 @@ TEST_F(ArcFileTest, Reads) {
     EXPECT_EQ(arc.GetSize("third.bin"), 0);
 
     std::vector<BYTE> out;
-    EXPECT_EQ(arc.ReadAlloc("second.bin", out), 30);
+    EXPECT_EQ(arc.ReadAlloc("second.bin", out, CArcFile::kMaxEntrySize), 30);
     EXPECT_EQ(out, Iota(30, 100));
     // A count reads from the entry's start, also past its end.
-    EXPECT_EQ(arc.ReadAlloc("first.bin", out, 41), 41);
+    EXPECT_EQ(arc.ReadAlloc("first.bin", out, CArcFile::kMaxEntrySize, 41), 41);
     EXPECT_EQ(out, Iota(41, 0));
-    EXPECT_EQ(arc.ReadAlloc("first.bin", out, 60), 60);
+    EXPECT_EQ(arc.ReadAlloc("first.bin", out, CArcFile::kMaxEntrySize, 60), 60);
     Bytes expected = Iota(50, 0);
     Bytes tail = Iota(10, 100);
     expected.insert(expected.end(), tail.begin(), tail.end());
     EXPECT_EQ(out, expected);
     // Past the end of the file: the bytes the file delivered.
-    EXPECT_EQ(arc.ReadAlloc("second.bin", out, 40), 30);
+    EXPECT_EQ(arc.ReadAlloc("second.bin", out, CArcFile::kMaxEntrySize, 40), 30);
     EXPECT_EQ(out, Iota(30, 100));
-    EXPECT_EQ(arc.ReadAlloc("empty.bin", out), 0);
+    EXPECT_EQ(arc.ReadAlloc("empty.bin", out, CArcFile::kMaxEntrySize), 0);
     EXPECT_TRUE(out.empty());
-    EXPECT_EQ(arc.ReadAlloc("missing", out), -1);
+    EXPECT_EQ(arc.ReadAlloc("missing", out, CArcFile::kMaxEntrySize), -1);
 
     BYTE buffer[20] = {};
     EXPECT_EQ(arc.Read("second.bin", buffer, sizeof buffer), 20);
@@ -289,7 +279,7 @@ TEST_F(ArcFileTest, Reads) {
     EXPECT_EQ(arc.GetSize("first.bin"), 0);
     arc.Close();
     arc.Close();
-    EXPECT_EQ(arc.ReadAlloc("only", out), -1);
+    EXPECT_EQ(arc.ReadAlloc("only", out, CArcFile::kMaxEntrySize), -1);
 }
 
 TEST(ArcWriter, RejectsBadNames) {
@@ -308,7 +298,7 @@ TEST(ArcFileLookup, FirstMatchAmongManyEntries) {
     ASSERT_TRUE(arc.Open(dir.write("00", BuildArchive(entries)).c_str()));
     for (int i : {0, 999, 1500, 1999}) {
         std::vector<BYTE> out;
-        ASSERT_EQ(arc.ReadAlloc(CString::Formatted("IMG%04d.GPS", i), out), 1);
+        ASSERT_EQ(arc.ReadAlloc(CString::Formatted("IMG%04d.GPS", i), out, CArcFile::kMaxEntrySize), 1);
         EXPECT_EQ(out[0], static_cast<BYTE>(i % 251));
     }
 }

@@ -31,8 +31,8 @@ TEST(ArcTool, PackListExtractRoundTrip) {
     CArcFile arc;
     ASSERT_TRUE(arc.Open(archive.c_str()));
     std::vector<BYTE> bytes;
-    EXPECT_EQ(arc.ReadAlloc("\x89\xe6\x91\x9c.GPS", bytes), 4);
-    EXPECT_EQ(arc.ReadAlloc("START.ACD", bytes), 6);
+    EXPECT_EQ(arc.ReadAlloc("\x89\xe6\x91\x9c.GPS", bytes, CArcFile::kMaxEntrySize), 4);
+    EXPECT_EQ(arc.ReadAlloc("START.ACD", bytes, CArcFile::kMaxEntrySize), 6);
 
     ASSERT_EQ(arctool::List(archive, out, err), 0);
     EXPECT_EQ(out.str(), "empty.wav\t0\t0\nstart.acd\t6\t0\n" + japanese + "\t4\t6\n");

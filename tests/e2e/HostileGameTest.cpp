@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -15,6 +16,11 @@
 #include "host/TesselMain.h"
 #include "save/SaveMessages.h"
 #include "tests/host/HostFixture.h"
+#include "tests/sound/SoundFixtures.h"
+#include "tests/support/AllocationTracker.h"
+#include "tests/support/RawArchive.h"
+#include "townmap/MapFile.h"
+#include "townmap/MapMessages.h"
 
 namespace tessel::test {
 namespace {
@@ -56,11 +62,16 @@ struct HostileGameCase {
     // Writes the game folder (may link into home, whose path it is given).
     std::function<void(const TempDir& game, const fs::path& home)> make;
     int status;  // how the run ends
-    const char* boxEnding = nullptr;  // when given, a box of the run ends with this text
+    // A box the run must show: a text it holds (Shift-JIS), or none.
+    const char* box = nullptr;
+    // When above 0, no single allocation of the run may reach it.
+    size_t allocationBound = 0;
+    // A file of the game folder that must hold the same bytes after the run, or none.
+    const char* keptInGame = nullptr;
 };
 
 // A game folder whose start script is the given text, its save folder named saveFolder.
-void WriteGameWithScript(const TempDir& game, const char* autorun, const char* saveFolder = "save") {
+void WriteGameWithScript(const TempDir& game, const std::string& autorun, const char* saveFolder = "save") {
     EngineConfig cfg = SampleConfig();
     cfg.strSaveDir = saveFolder;
     WriteGameFolder(game, EncodeEngineConfig(cfg));
@@ -73,6 +84,28 @@ void Link(const TempDir& game, const std::string& name, const fs::path& target) 
     const fs::path link = game.path() / name;
     fs::create_directories(link.parent_path());
     fs::create_symlink(fs::relative(target, link.parent_path()), link);
+}
+
+// A name in the data folder's script that leads up and into home.
+std::string UpToHome(const fs::path& home) { return "../../" + home.filename().string(); }
+
+// A town map of 2 x 2 cells.
+std::vector<unsigned char> SmallTownMap() {
+    MapFileData map;
+    map.nWidth = map.nHeight = 2;
+    map.cells = {0, 0, 0, 0};
+    const std::vector<BYTE> bytes = BuildMapFile(map);
+    return {bytes.begin(), bytes.end()};
+}
+
+// A WAVE file of 48 bytes whose "data" chunk states 268,435,440 bytes.
+Bytes WaveClaimingMore() { return Wave({Fmt(MakePcmFormat(22050, 16, 1)), {"data", Bytes(4, 0), 268435440}}); }
+
+void WriteSoundArchive(const TempDir& game, const char* archive, const std::vector<const char*>& entries) {
+    std::vector<ArcWriteEntry> list;
+    for (const char* entry : entries) list.push_back({entry, WaveClaimingMore()});
+    const std::vector<BYTE> bytes = BuildArchive(list);
+    game.write(std::string("sound/") + archive, std::vector<unsigned char>(bytes.begin(), bytes.end()));
 }
 
 const HostileGameCase kHostileGames[] = {
@@ -110,6 +143,53 @@ const HostileGameCase kHostileGames[] = {
          Link(game, "save/0.sav", home / ".profile");
      },
      0, kMsgWriteFailedLink},
+    // The file system would end the name at the NUL: save/precious.txt, not precious.txt + NUL + ".sav".
+    {"SaveDeleteOfANameEndingInANul",
+     [](const TempDir& game, const fs::path&) {
+         WriteGameWithScript(game, "save_delete B:\"precious.txt\\x00\"\nquit\n");
+         game.write("save/precious.txt", "kept");
+     },
+     0, nullptr, 0, "save/precious.txt"},
+    {"MapNamedUpAndOutWithANul",
+     [](const TempDir& game, const fs::path& home) {
+         WriteGameWithScript(game, "map_start \"" + UpToHome(home) + "/docs/diary.txt\\x00\"\nquit\n");
+     },
+     0, kMsgMmpOpenFailed},
+    {"MapNamedUpAndOut",
+     [](const TempDir& game, const fs::path& home) {
+         fs::create_directories(home / "x");
+         const std::vector<unsigned char> map = SmallTownMap();
+         std::ofstream(home / "x" / "secret.mmp", std::ios::binary)
+             .write(reinterpret_cast<const char*>(map.data()), static_cast<std::streamsize>(map.size()));
+         WriteGameWithScript(game, "map_start \"" + UpToHome(home) + "/x/secret\"\nquit\n");
+     },
+     0, kMsgMmpOpenFailed},
+    // 3 GiB that the file system only claims, after a good map.
+    {"MapFileLargerThanAnyMap",
+     [](const TempDir& game, const fs::path&) {
+         WriteGameWithScript(game, "map_start \"big\"\nquit\n");
+         const std::string path = game.write("data/big.mmp", SmallTownMap());
+         ASSERT_EQ(::truncate(path.c_str(), 3ll << 30), 0);
+     },
+     0, kMsgMmpOpenFailed, size_t{64} << 20},
+    {"SoundsStatingMoreThanTheyHold",
+     [](const TempDir& game, const fs::path&) {
+         WriteGameWithScript(game, "bgm \"a\"\nvoice \"b\"\nse 1\nquit\n");
+         WriteSoundArchive(game, "03", {"a.wav", "s0001.wav"});
+         WriteSoundArchive(game, "02", {"b.wav"});
+     },
+     0, nullptr, size_t{64} << 20},
+    // Three pictures of 2 GiB - 1 at one offset of an archive the file system only claims.
+    {"PicturesLargerThanAnyPicture",
+     [](const TempDir& game, const fs::path&) {
+         WriteGameWithScript(game, "bg \"a\"\nbg \"b\"\nbg \"c\"\nquit\n");
+         RawArchive images;
+         for (const ArcWriteEntry& e : SystemImageEntries()) images.add(e.strName.str(), e.data);
+         for (const char* name : {"a.gps", "b.gps", "c.gps"}) images.entries.push_back({name, 0, 0x7FFFFFFF});
+         const std::string path = game.write("data/00", images.build());
+         ASSERT_EQ(::truncate(path.c_str(), (1ll << 31) + 4096), 0);
+     },
+     0, nullptr, size_t{64} << 20},
 };
 
 class HostileGame : public ::testing::TestWithParam<HostileGameCase> {
@@ -130,16 +210,29 @@ protected:
 };
 
 TEST_P(HostileGame, LeavesEverythingOutsideTheGameFolderAsItWas) {
+    const HostileGameCase& c = GetParam();
     WritePlayerFiles(home);
-    GetParam().make(game, home.path());
+    c.make(game, home.path());
     const Snapshot before = TakeSnapshot(home.path());
-    EXPECT_EQ(Run(), GetParam().status);
+    const std::string kept = c.keptInGame ? readFileText(game.file(c.keptInGame)) : std::string();
+    size_t largest = 0;
+    {
+        AllocationWatch watch;
+        EXPECT_EQ(Run(), c.status);
+        largest = watch.largest();
+    }
     EXPECT_EQ(TakeSnapshot(home.path()), before);
-    if (const char* ending = GetParam().boxEnding) {
+    if (c.box) {
         std::vector<std::string> boxes;
         for (const auto& box : platform.headless->Boxes) boxes.push_back(box.text.str());
-        EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const std::string& b) { return b.ends_with(ending); }))
+        EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const std::string& b) { return b.find(c.box) != std::string::npos; }))
             << ::testing::PrintToString(boxes);
+    }
+    if (c.allocationBound) {
+        EXPECT_LT(largest, c.allocationBound);
+    }
+    if (c.keptInGame) {
+        EXPECT_EQ(readFileText(game.file(c.keptInGame)), kept);
     }
 }
 

@@ -24,14 +24,16 @@ TEST(SaveFolder, SlotsAreCanonicalDecimalsFromOne) {
 
 TEST(SaveFolder, DeletedNamesStayInTheFolderAndSpareTheSystemFile) {
     struct Case {
-        const char* text;
+        CString text;
         bool deletable;
     } cases[] = {
         {"7", true},      {"07", true},      {"A", true},       {"00", true},  {"\x95\x5C", true},  // its trail byte is 0x5C
         {"0", false},     {"", false},       {"..", false},     {"../7", false}, {"a/7", false},
         {"a\\7", false}, {"\\7", false},   {"/tmp/7", false},
+        // The file system would stop at the NUL, before the ".sav" that follows.
+        {CString("precious.txt\0", 13), false}, {CString("7\0", 2), false},
     };
-    for (const Case& c : cases) EXPECT_EQ(NamesDeletableSlotFile(c.text), c.deletable) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(NamesDeletableSlotFile(c.text), c.deletable) << c.text.str();
 }
 
 TEST(SaveFolder, LeftoverTemporariesOfSavesGoAndNothingElse) {

@@ -6,6 +6,7 @@
 #include "sound/DSoundDevice.h"
 #include "sound/DSoundNotify.h"
 #include "tests/sound/SoundFixtures.h"
+#include "tests/support/AllocationTracker.h"
 
 namespace {
 
@@ -13,6 +14,9 @@ using namespace tessel::test;
 
 class SoundBuffer : public ::testing::Test {
 protected:
+    // What a 48-byte file's "data" chunk may state: just under the largest buffer.
+    static constexpr DWORD kClaimed = 268435440;
+
     void SetUp() override {
         StartVirtualAudio();
         ASSERT_TRUE(device.Create(0, 22050));
@@ -30,7 +34,8 @@ protected:
                                                {"tiny.wav", PcmWave(Counting(2))},
                                                {"broken.wav", Bytes(40, 'x')},
                                                {"noframes.wav", Wave({Fmt(mp3, Bytes(12, 0)), Data(Bytes(300, 0x11))})},
-                                               {"alaw.wav", Wave({Fmt(alaw), Data(Bytes(300, 0xD5))})}})
+                                               {"alaw.wav", Wave({Fmt(alaw), Data(Bytes(300, 0xD5))})},
+                                               {"claims.wav", Wave({Fmt(MakePcmFormat(22050, 16, 1)), {"data", Counting(40), kClaimed}})}})
                                      .c_str()));
     }
 
@@ -80,6 +85,22 @@ TEST_F(SoundBuffer, LoadingFillsAFreshBufferInTheSoundsOwnFormat) {
     DWORD status = 1;
     b.m_pBuffer->GetStatus(&status);
     EXPECT_EQ(status, 0u) << "loading does not play";
+}
+
+// A data chunk stating more than the entry holds plays as long as it states, the rest silence, but
+// the buffer holds only the bytes the entry has.
+TEST_F(SoundBuffer, ADataSizeTheEntryDoesNotHoldCostsNoMemory) {
+    CDSoundBuffer b;
+    {
+        AllocationWatch watch;
+        ASSERT_TRUE(b.LoadWave(archive, device, "claims.wav"));
+        EXPECT_LT(watch.largest(), size_t{1} << 20);
+    }
+    Bytes expected = Counting(40);
+    expected.resize(100, 0);
+    EXPECT_EQ(Contents(b, 100), expected);
+    EXPECT_EQ(b.m_pBuffer->SetCurrentPosition(kClaimed - 2), DS_OK);
+    EXPECT_EQ(b.m_pBuffer->SetCurrentPosition(kClaimed), DSERR_INVALIDPARAM);
 }
 
 TEST_F(SoundBuffer, AnEntryThatCannotBeUsedKeepsTheOldBuffer) {

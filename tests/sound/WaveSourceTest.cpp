@@ -214,6 +214,7 @@ TEST(WaveSource, DataPastTheEntryPlaysWhatIsThereThenSilence) {
     CWaveSource s;
     Opened(s, Wave({Fmt(MakePcmFormat(11025, 8, 1)), {"data", present, 100}}));
     EXPECT_EQ(s.GetOutSize(), 100u);
+    EXPECT_EQ(s.GetPresentOutSize(), 40u);
     EXPECT_EQ(ReadBytes(s, 100), Concat(present, Bytes(60, 0x80))) << "8-bit silence is 0x80";
 
     CWaveSource t;
@@ -231,6 +232,7 @@ TEST(WaveSource, AConversionShorterThanTheBufferIsPaddedWithSilence) {
     CWaveSource s;
     Opened(s, Wave({Fmt(ima, ImaExtra(505)), {"data", ImaBlock(30), 3 * 256}}));
     EXPECT_EQ(s.GetOutSize(), 3 * 1010u);
+    EXPECT_EQ(s.GetPresentOutSize(), 1010u);
     EXPECT_EQ(ReadBytes(s, s.GetOutSize()), Concat(firstBlock, Bytes(2 * 1010, 0)));
 }
 

@@ -24,6 +24,16 @@ void* operator new(size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
+// The forms that return null are replaced too: left to the sanitizer's runtime (std::stable_sort
+// takes its buffer so), they would hand the delete above memory it did not allocate.
+void* operator new(size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return ::operator new(n);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace tessel::test {
 

@@ -2,12 +2,14 @@
 // without the magic taken, both with the previous grid kept and the new name.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/core/ByteOrder.h"
+#include "tests/support/AllocationTracker.h"
 #include "tests/support/TempDir.h"
 #include "tests/townmap/MapPictureSet.h"
 #include "townmap/MapFile.h"
@@ -89,6 +91,7 @@ TEST_F(MapFile, MalformedMapFilesFailAndKeepThePreviousGrid) {
 
     const std::vector<BYTE> six(6, 0x01), packed4 = Packed(cells), packed6 = Packed(six);
     const std::vector<BYTE> wrapped = Packed(std::vector<BYTE>(131073, 0));
+    const std::vector<BYTE> bigGrid = Packed(std::vector<BYTE>(4097 * 4096, 0));
     const DWORD p4 = static_cast<DWORD>(packed4.size());
     std::vector<BYTE> corrupt = packed4;
     corrupt[corrupt.size() / 2] ^= 0x5A;
@@ -110,7 +113,8 @@ TEST_F(MapFile, MalformedMapFilesFailAndKeepThePreviousGrid) {
         {"corrupt grid", RawFile("MMP\0\0\0\0\0", 5, 2, 2, 4, corrupt, p4)},
         {"P past the end", truncated},
         {"P far past the end", RawFile("MMP\0\0\0\0\0", 5, 2, 2, 4, packed4, 0xFFFFFFF0)},
-        {"U too large for P", RawFile("MMP\0\0\0\0\0", 5, 0x7FFF, 0x7FFF, 0x7FFF * 0x7FFF, packed4, p4)},
+        {"U too large for P", RawFile("MMP\0\0\0\0\0", 5, 4096, 4096, 4096 * 4096, packed4, p4)},
+        {"more cells than any town", RawFile("MMP\0\0\0\0\0", 5, 4097, 4096, 4097 * 4096, bigGrid, static_cast<DWORD>(bigGrid.size()))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -160,6 +164,34 @@ TEST_F(MapFile, FilesWithoutTheMagicKeepTheGridAndTakeTheName) {
 }
 
 
+// A name that leaves the data folder opens nothing, whatever stands there, and so does one holding
+// a NUL, where the file system would end it: "town.mmp" + NUL is not town.mmp.
+TEST_F(MapFile, NamesLeavingTheDataFolderOrHoldingANulOpenNothing) {
+    const std::vector<BYTE> cells = {0x00, 0x01, 0x02, 0x03};
+    host.dataDir = CString(dir.path().string() + "/data/");
+    dir.write("outside.mmp", GoodFile(5, 2, 2, cells));
+    dir.write("data/town.mmp", GoodFile(5, 2, 2, cells));
+    const CString names[] = {"../outside", "..\\outside", CString("town.mmp\0", 9)};
+    for (const CString& name : names) {
+        SCOPED_TRACE(name.str());
+        map.m_pCells.clear();
+        EXPECT_FALSE(map.LoadMap(name));
+        EXPECT_TRUE(map.m_pCells.empty());
+    }
+    EXPECT_TRUE(map.LoadMap("town"));
+    EXPECT_EQ(map.m_pCells, cells);
+}
+
+// A file larger than any map file is refused without reading it whole: 3 GiB that the file system
+// only claims (a hole after a good map) cost no more memory than a map can.
+TEST_F(MapFile, AFileLargerThanAnyMapIsRefusedUnread) {
+    const std::string path = dir.write("big.mmp", GoodFile(5, 2, 2, {0x00, 0x01, 0x02, 0x03}));
+    ASSERT_EQ(::truncate(path.c_str(), 3ll << 30), 0);
+    AllocationWatch watch;
+    EXPECT_FALSE(map.LoadMap("big"));
+    EXPECT_TRUE(map.m_pCells.empty());
+    EXPECT_LT(watch.largest(), size_t{64} << 20);
+}
 
 TEST(MapFileFormat, BuildWritesWhatParseReads) {
     MapFileData map;

@@ -21,7 +21,7 @@ int LoadClickMap(CVornithView& v, const CScriptLine& line) {
     std::vector<BYTE> data;
     // An entry cut short of its cursor table is reported like a missing one; a picture that does
     // not decode, or lies outside the entry, leaves no area to choose.
-    if (g_arcClickMap.ReadAlloc(t.m_strClickMapName + ".cmp", data) < 0 || !t.m_clickMap.Load(data.data(), data.size()))
+    if (g_arcClickMap.ReadAlloc(t.m_strClickMapName + ".cmp", data, kMaxCmpEntrySize) < 0 || !t.m_clickMap.Load(data.data(), data.size()))
         return FatalScriptError(v, ClickMapErrorMessage(t.m_strClickMapName));
     NextLine(v);
     return 0;

@@ -119,7 +119,7 @@ int Extract(const fs::path& archive, const fs::path& folder, std::ostream& err) 
     for (const auto& [entry, utf8] : outputs) {
         std::vector<BYTE> bytes;
         try {
-            const int n = arc.ReadAlloc(entry->strName, bytes);
+            const int n = arc.ReadAlloc(entry->strName, bytes, CArcFile::kMaxEntrySize);
             if (n != static_cast<int>(entry->dwSize)) {
                 result = fail(in + "short read of " + utf8 + ": " + std::to_string(std::max(n, 0)) + " of its " +
                               std::to_string(entry->dwSize) + " bytes are in the file");

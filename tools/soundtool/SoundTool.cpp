@@ -78,9 +78,6 @@ int Prepare(CWaveSource& source, const std::vector<std::string>& args, const Ref
     return 0;
 }
 
-// PCM bytes of the data the file holds; past them the engine plays silence up to the stated size.
-DWORD PresentOutSize(const CWaveSource& source) { return source.SourceBytes(source.GetDataPresent(), 0); }
-
 int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const Refusal fail{err};
     CWaveSource source;
@@ -98,7 +95,7 @@ int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     const WAVEFORMATEX* pcm = source.GetDstFormat();
     out << "plays as PCM " << pcm->nSamplesPerSec << " Hz, " << pcm->nChannels << " channel(s), "
         << pcm->wBitsPerSample << " bits: " << source.GetOutSize() << " bytes";
-    if (source.GetDataPresent() < source.GetDataSize()) out << ", silence after the first " << PresentOutSize(source);
+    if (source.GetDataPresent() < source.GetDataSize()) out << ", silence after the first " << source.GetPresentOutSize();
     out << "\n";
     return 0;
 }
@@ -111,7 +108,7 @@ int Decode(const std::vector<std::string>& args, std::ostream& err) {
     const std::vector<std::string> in(args.begin(), args.end() - 1);
     if (int r = OpenSound(in, source, fail)) return r;
     if (int r = Prepare(source, in, fail)) return r;
-    std::vector<BYTE> pcm(PresentOutSize(source));
+    std::vector<BYTE> pcm(source.GetPresentOutSize());
     if (!pcm.empty()) source.Read(pcm.data(), static_cast<DWORD>(pcm.size()));
     if (!WriteOutputFile(args.back(), BuildPcmWave(*source.GetDstFormat(), pcm), &why)) return fail(why);
     return 0;

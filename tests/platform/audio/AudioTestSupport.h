@@ -44,18 +44,19 @@ inline double Rms(const std::vector<int>& s) {
     return s.empty() ? 0 : std::sqrt(sum / static_cast<double>(s.size()));
 }
 
+// A buffer of the bytes, or of size bytes (at least as many) of which only the first are written.
 inline std::unique_ptr<CAudioBuffer> MakeBuffer(CAudioDevice& device, DWORD rate, WORD bits, WORD channels,
-                                                const std::vector<BYTE>& bytes, DWORD flags = 0) {
+                                                const std::vector<BYTE>& bytes, DWORD flags = 0, DWORD size = 0) {
     const WAVEFORMATEX format = MakePcmFormat(rate, bits, channels);
     DSBUFFERDESC desc;
     desc.dwFlags = flags;
-    desc.dwBufferBytes = static_cast<DWORD>(bytes.size());
+    desc.dwBufferBytes = size ? size : static_cast<DWORD>(bytes.size());
     desc.lpwfxFormat = &format;
     std::unique_ptr<CAudioBuffer> buffer;
     if (device.CreateSoundBuffer(&desc, &buffer) != DS_OK) return nullptr;
     void *p1, *p2;
     DWORD n1, n2;
-    if (buffer->Lock(0, desc.dwBufferBytes, &p1, &n1, &p2, &n2, 0) != DS_OK) return nullptr;
+    if (buffer->Lock(0, static_cast<DWORD>(bytes.size()), &p1, &n1, &p2, &n2, 0) != DS_OK) return nullptr;
     std::memcpy(p1, bytes.data(), n1);
     buffer->Unlock(p1, n1, p2, n2);
     return buffer;

@@ -125,6 +125,33 @@ TEST_F(Mixer, OtherRatesKeepTheirDuration) {
     EXPECT_EQ(Status(*b) & DSBSTATUS_PLAYING, 0u);
 }
 
+// A buffer holds only the bytes a lock reached: the part never locked plays as silence to the
+// buffer's end, as it is and resampled, and a loop comes back to the written part.
+TEST_F(Mixer, APartNeverLockedPlaysAsSilenceToTheBuffersEnd) {
+    for (const DWORD rate : {22050u, 11025u}) {
+        SCOPED_TRACE(rate);
+        // A second of sound of which the first tenth is written.
+        auto b = MakeBuffer(*device, rate, 16, 1, Pcm16(std::vector<int>(rate / 10, 1000)), 0, 2 * rate);
+        ASSERT_TRUE(b);
+        b->Play(0, 0, 0);
+        const auto written = Channel(Run(100), 0);
+        ASSERT_EQ(written.size(), 2205u);
+        EXPECT_EQ(written.front(), 1000);
+        EXPECT_EQ(written[2202], 1000);
+        const auto silence = Channel(Run(899), 0);
+        EXPECT_TRUE(std::all_of(silence.begin(), silence.end(), [](int s) { return s == 0; }));
+        EXPECT_NE(Status(*b) & DSBSTATUS_PLAYING, 0u);
+        Run(1);
+        EXPECT_EQ(Status(*b) & DSBSTATUS_PLAYING, 0u);
+
+        b->Play(0, 0, DSBPLAY_LOOPING);
+        Run(999);
+        const auto again = Channel(Run(10), 0);
+        EXPECT_EQ(again.back(), 1000);
+        b->Stop();
+    }
+}
+
 struct TickLog {
     CAudioBuffer* buffer;
     std::vector<std::uint64_t> pulled;

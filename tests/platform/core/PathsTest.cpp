@@ -121,7 +121,7 @@ TEST(Paths, JoinPutsOneSeparatorBetween) {
 }
 
 TEST(Paths, InsideTheFolderAsTheFileSystemSeesIt) {
-    struct Case { const char* path; bool inside; };
+    struct Case { CString path; bool inside; };
     const Case cases[] = {
         {"", true},
         {"sub\\name", true},
@@ -135,8 +135,12 @@ TEST(Paths, InsideTheFolderAsTheFileSystemSeesIt) {
         // 0x2F and 0x3A are no trail bytes: after a lead byte they are a separator and a colon.
         {"\xFC/../x", false},
         {"\xFC:save", false},
+        // The file system would stop at the NUL: at "..", or at a name other than the one checked.
+        {CString("..\0", 3), false},
+        {CString("a/..\0b", 6), false},
+        {CString("opening\0", 8), false},
     };
-    for (const auto& c : cases) EXPECT_EQ(StaysInsideFolder(c.path), c.inside) << c.path;
+    for (const auto& c : cases) EXPECT_EQ(StaysInsideFolder(c.path), c.inside) << c.path.str();
 }
 
 TEST(ProgramFolder, ExecutableFolderOrTheOneArgument) {

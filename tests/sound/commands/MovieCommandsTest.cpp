@@ -197,8 +197,9 @@ TEST_F(MovieCommands, NamesThatLeaveTheDataFolderOpenNothing) {
     std::filesystem::create_directories(dir.path() / "data/sub");
     std::filesystem::copy_file(dir.file("data/opening.amd"), dir.file("data/sub/clip.amd"));
     const std::string outside = dir.file("outside");
+    // "opening.amd" and a NUL: the file system would see data/opening.amd, not the name checked.
     for (const std::string& name : {std::string("..\\\\outside"), std::string("sub\\\\..\\\\..\\\\outside"), outside,
-                                    std::string("C:outside")}) {
+                                    std::string("C:outside"), std::string("opening.amd\\x00")}) {
         RunMovie("movie \"" + name + "\"\n", 500);
         // The view's first paint at most: no picture of a movie.
         EXPECT_LE(platform->headless->PresentCount(), 1) << name;
