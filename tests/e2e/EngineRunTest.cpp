@@ -24,6 +24,7 @@
 #include "script/view/CommandMessages.h"
 #include "tests/host/HostFixture.h"
 #include "tests/support/OtherUser.h"
+#include "townmap/MapMessages.h"
 
 namespace tessel::test {
 namespace {
@@ -485,6 +486,26 @@ TEST_P(EndingSignalRun, ClosesTheGameInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalRun, ::testing::ValuesIn(kEndingSignals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Standard error a pipe whose reader has gone ("tessel | tee log" after tee ended): the boxes'
+// texts are lost, and the game goes on past them and ends as ever, not by SIGPIPE (whose default,
+// set here, ends the process at the first write).
+TEST_F(EngineRun, AClosedStandardErrorEndsNothing) {
+    CopySampleGameWithScript("mode_adv\nsave 1\nquit\n");
+    const std::vector<CString> boxes = {kMsgModeAdv, kMsgQuitConfirm};
+    EXPECT_EXIT(
+        {
+            int fds[2];
+            if (::pipe(fds) != 0 || ::dup2(fds[1], STDERR_FILENO) < 0) std::_Exit(2);
+            ::close(fds[0]);
+            ::close(fds[1]);
+            std::signal(SIGPIPE, SIG_DFL);
+            const int code = Run();
+            const bool wentOn = BoxTexts() == boxes && std::filesystem::exists(dir.path() / "save" / "1.sav");
+            std::_Exit(code == 0 && wentOn && !std::filesystem::exists(dir.path() / "rbtmp") ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 // A signal while a save's failure box is up: that box gives its answer, and no later one waits;
 // the script stops at its next line, whatever follows (here four more saves that fail).

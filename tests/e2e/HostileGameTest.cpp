@@ -12,6 +12,7 @@
 
 #include "host/HostMessages.h"
 #include "host/TesselMain.h"
+#include "platform/core/ShownText.h"
 #include "tests/host/HostFixture.h"
 
 namespace tessel::test {
@@ -54,6 +55,9 @@ struct HostileGameCase {
     // Writes the game folder (may link into home, whose path it is given).
     std::function<void(const TempDir& game, const fs::path& home)> make;
     int status;  // how the run ends
+    // A text standard error must hold; every line of it must then be as ShownName shows it (no
+    // name from the game drives the terminal).
+    const char* standardError = nullptr;
 };
 
 const HostileGameCase kHostileGames[] = {
@@ -64,6 +68,14 @@ const HostileGameCase kHostileGames[] = {
          WriteGameFolder(game, EncodeEngineConfig(cfg));
      },
      1},
+    {"NameThatRetitlesAndColoursTheTerminal",
+     [](const TempDir& game, const fs::path&) {
+         WriteGameFolder(game, EncodeEngineConfig(SampleConfig()));
+         const std::vector<BYTE> scripts = BuildScriptArchive(
+             {AcdSource{"autorun.acd", "map_start \"nosuch\\x1b]0;PWNED\\x07\\x1b[31mRED\"\nquit\n"}});
+         game.write("script/01", std::vector<unsigned char>(scripts.begin(), scripts.end()));
+     },
+     0, "nosuch\\x1b]0;PWNED\\x07\\x1b[31mRED"},
 };
 
 class HostileGame : public ::testing::TestWithParam<HostileGameCase> {
@@ -87,8 +99,16 @@ TEST_P(HostileGame, LeavesEverythingOutsideTheGameFolderAsItWas) {
     WritePlayerFiles(home);
     GetParam().make(game, home.path());
     const Snapshot before = TakeSnapshot(home.path());
-    EXPECT_EQ(Run(), GetParam().status);
+    ::testing::internal::CaptureStderr();
+    const int status = Run();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, GetParam().status);
     EXPECT_EQ(TakeSnapshot(home.path()), before);
+    if (const char* shown = GetParam().standardError) {
+        EXPECT_NE(err.find(shown), std::string::npos) << err;
+        for (size_t start = 0, end; (end = err.find('\n', start)) != std::string::npos; start = end + 1)
+            EXPECT_EQ(ShownName(err.substr(start, end - start)), err.substr(start, end - start));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, HostileGame, ::testing::ValuesIn(kHostileGames),
