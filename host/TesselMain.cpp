@@ -5,6 +5,7 @@
 
 #include "host/EngineConfig.h"
 #include "host/EngineGlobals.h"
+#include "platform/core/ErrorOutput.h"
 #include "platform/core/FileSizeLimit.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/msg/EndRequest.h"
@@ -47,6 +48,9 @@ int TesselMain(int argc, char** argv, const TesselRunOptions& options) {
     // The backlog and the saves are written while the game runs: past a file-size limit they fail
     // as on a full disk (a box, the game goes on) instead of ending the game.
     FailWritesPastFileSizeLimit();
+    // Standard error may be a pipe nobody reads any more: a box's text written there is lost,
+    // and the game goes on.
+    PassOverClosedPipes();
     // Ctrl-C, a kill or a closed terminal close the game as its close box does, in either backend.
     ResetProgramEndRequest();
     const CEndingSignals endingSignals;

@@ -62,6 +62,7 @@ void GetScreenClientRect(CVornithView& v, RECT* pRect);
 // Timed effects: once the shutdown flag is set an effect loop stops at its next step, sets
 // GS_CLOSING and returns without advancing (true here).
 bool EffectStopsForShutdown();
-// Ends one step of an effect loop that lets no message through: a millisecond passes, so that
-// the loop's clock moves on any clock.
+// Ends one step of an effect loop that lets no message through: a request to end the program is
+// taken (the shutdown flag is then set), and a millisecond passes, so that the loop's clock moves
+// on any clock.
 void PaceUnpumpedStep();

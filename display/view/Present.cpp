@@ -8,6 +8,7 @@
 #include "host/StepTrace.h"
 #include "host/VornithView.h"
 #include "platform/msg/Clock.h"
+#include "platform/msg/EndRequest.h"
 #include "platform/ui/WindowBackend.h"
 #include "save/view/Save.h"
 #include "text/view/Text.h"
@@ -172,4 +173,8 @@ bool EffectStopsForShutdown() {
     return true;
 }
 
-void PaceUnpumpedStep() { Sleep(1); }
+void PaceUnpumpedStep() {
+    // No message goes through, but the request to end is taken as a pump would take it.
+    TakeProgramEndRequest();
+    Sleep(1);
+}

@@ -34,6 +34,9 @@ size_t badUtf8Step(std::string_view rest) {
     return n;
 }
 
+void AppendReplacementCharacter(std::string& out, std::string_view) { out += "\xEF\xBF\xBD"; }
+void AppendQuestionMark(std::string& out, std::string_view) { out += '?'; }
+
 class Converter {
 public:
     Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
@@ -45,8 +48,8 @@ public:
 
     bool ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
 
-    // Converts everything; what does not convert becomes replacement and conversion goes on.
-    std::string run(std::string_view in, std::string_view replacement, size_t (*badStep)(std::string_view)) {
+    // Converts everything; what does not convert is replaced and conversion goes on.
+    std::string run(std::string_view in, BadBytesWriter replace, size_t (*badStep)(std::string_view)) {
         std::string out;
         out.reserve(in.size() * 3 / 2 + 16);
         char* src = const_cast<char*>(in.data());
@@ -60,8 +63,8 @@ public:
             out.append(buf, static_cast<size_t>(dst - buf));
             if (r != static_cast<size_t>(-1) || err == E2BIG) continue;
             // EILSEQ, or EINVAL for a sequence cut short by the end of the input.
-            out.append(replacement);
             size_t step = badStep(std::string_view(src, srcLeft));
+            replace(out, std::string_view(src, step));
             src += step;
             srcLeft -= step;
             iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
@@ -104,23 +107,25 @@ size_t Utf8SequenceLength(std::string_view s) {
 
 }  // namespace
 
-std::string Cp932ToUtf8(std::string_view cp932) {
+std::string Cp932ToUtf8(std::string_view cp932) { return Cp932ToUtf8(cp932, AppendReplacementCharacter); }
+
+std::string Cp932ToUtf8(std::string_view cp932, BadBytesWriter replace) {
     if (isAscii(cp932)) return std::string(cp932);
     Converter c("UTF-8", "CP932");
     if (!c.ok()) return std::string(cp932);
-    if (cp932.find(static_cast<char>(kEscape)) == std::string_view::npos) return c.run(cp932, "\xEF\xBF\xBD", badCp932Step);
+    if (cp932.find(static_cast<char>(kEscape)) == std::string_view::npos) return c.run(cp932, replace, badCp932Step);
     // Native bytes kept as escapes come back as they were; the text between them is converted.
     std::string out;
     size_t start = 0;
     for (size_t i = 0; i < cp932.size(); ++i) {
         const int b = EscapedByteAt(cp932, i);
         if (b < 0) continue;
-        out += c.run(cp932.substr(start, i - start), "\xEF\xBF\xBD", badCp932Step);
+        out += c.run(cp932.substr(start, i - start), replace, badCp932Step);
         out += static_cast<char>(b);
         i += 2;
         start = i + 1;
     }
-    out += c.run(cp932.substr(start), "\xEF\xBF\xBD", badCp932Step);
+    out += c.run(cp932.substr(start), replace, badCp932Step);
     return out;
 }
 
@@ -128,8 +133,8 @@ std::string NativeToEngine(std::string_view native) {
     if (isAscii(native)) return std::string(native);
     Converter to("CP932", "UTF-8"), back("UTF-8", "CP932");
     if (!to.ok() || !back.ok()) return std::string(native);
-    std::string whole = to.run(native, "?", badUtf8Step);
-    if (back.run(whole, "\xEF\xBF\xBD", badCp932Step) == native) return whole;
+    std::string whole = to.run(native, AppendQuestionMark, badUtf8Step);
+    if (back.run(whole, AppendReplacementCharacter, badCp932Step) == native) return whole;
     // Character by character: what has a Shift-JIS form that converts back to it is converted.
     std::string out;
     for (size_t i = 0; i < native.size();) {
@@ -139,8 +144,8 @@ std::string NativeToEngine(std::string_view native) {
             out += seq;
             continue;
         }
-        const std::string sjis = seq.size() > 1 ? to.run(seq, "?", badUtf8Step) : std::string();
-        if (!sjis.empty() && sjis.find('?') == std::string::npos && back.run(sjis, "\xEF\xBF\xBD", badCp932Step) == seq) {
+        const std::string sjis = seq.size() > 1 ? to.run(seq, AppendQuestionMark, badUtf8Step) : std::string();
+        if (!sjis.empty() && sjis.find('?') == std::string::npos && back.run(sjis, AppendReplacementCharacter, badCp932Step) == seq) {
             out += sjis;
         } else {
             for (char b : seq) AppendEscaped(out, static_cast<BYTE>(b));
@@ -153,5 +158,5 @@ std::string Utf8ToCp932(std::string_view utf8) {
     if (isAscii(utf8)) return std::string(utf8);
     Converter c("CP932", "UTF-8");
     if (!c.ok()) return std::string(utf8);
-    return c.run(utf8, "?", badUtf8Step);
+    return c.run(utf8, AppendQuestionMark, badUtf8Step);
 }

@@ -6,6 +6,10 @@
 #include <string_view>
 
 std::string Cp932ToUtf8(std::string_view cp932);
+// The same with each run of bytes that does not convert handed to replace, which appends what
+// stands for it in place of U+FFFD.
+using BadBytesWriter = void (*)(std::string& out, std::string_view bytes);
+std::string Cp932ToUtf8(std::string_view cp932, BadBytesWriter replace);
 std::string Utf8ToCp932(std::string_view utf8);
 
 // A native text (a path: UTF-8, or any bytes) as an engine string. What has a CP932 form that

@@ -10,7 +10,9 @@ void RequestProgramEnd();
 // Any thread: whether the request was made.
 bool IsProgramEndRequested();
 // UI thread: whether the request was made; the first call after it runs the handler. The message
-// queue calls it at every look; a box or dialog calls it before it waits.
+// queue calls it at every look; a box or dialog calls it before it waits; a loop that lets no
+// message through (the script's run loop, an effect's unpumped steps) calls it at each step,
+// which costs one atomic load until the request comes.
 bool TakeProgramEndRequest();
 
 // The handler: the default posts WM_CLOSE to the first top-level window, or WM_QUIT when there is

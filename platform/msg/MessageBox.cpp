@@ -1,8 +1,6 @@
 #include "platform/msg/MessageBox.h"
 
-#include <cstdio>
-
-#include "platform/core/Encoding.h"
+#include "platform/core/ErrorOutput.h"
 #include "platform/msg/EndRequest.h"
 
 namespace {
@@ -36,8 +34,12 @@ int AfxMessageBox(const char* text, UINT type) {
     const bool ending = TakeProgramEndRequest();
     if (!ending)
         if (auto& h = handlerSlot()) return h(req);
-    std::fprintf(stderr, "[%s] %s\n", kAppTitle, Cp932ToUtf8(req.text.str()).c_str());
+    PrintBox(req);
     return ending ? EndingAnswer(type) : defaultAnswer(type);
+}
+
+void PrintBox(const MessageBoxRequest& request) {
+    PrintEngineLine("[" + request.caption.str() + "] " + request.text.str());
 }
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {

@@ -36,6 +36,8 @@ using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
 // Once the program has been asked to end (EndRequest.h) no box is shown: its text goes to stderr
 // and it gives its ending answer at once.
 int AfxMessageBox(const char* text, UINT type = MB_OK);
+// What a box says as standard error shows it: "[caption] text" on one line (PrintEngineLine).
+void PrintBox(const MessageBoxRequest& request);
 // The answer of a box that ends without the player: Cancel, No, or OK for a box with OK alone.
 int EndingAnswer(UINT type);
 // Installs the handler; returns the one it replaces. An empty handler restores the default.

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -31,7 +32,8 @@ struct Queue {
     InputWaitQuery inputWait;
     EventWait eventWait;
     bool idleWaiting = false;  // GetMessage is in the backend's wait
-    bool endRequested = false;
+    // Written under the lock; read without it too, so that a look costs one load.
+    std::atomic<bool> endRequested{false};
     bool endTaken = false;     // the handler has run
     EndRequestHandler endHandler;
 
@@ -357,12 +359,10 @@ void RequestProgramEnd() {
     Q().Wake();
 }
 
-bool IsProgramEndRequested() {
-    std::lock_guard lock(Q().mutex);
-    return Q().endRequested;
-}
+bool IsProgramEndRequested() { return Q().endRequested.load(); }
 
 bool TakeProgramEndRequest() {
+    if (!Q().endRequested.load()) return false;
     EndRequestHandler handler;
     {
         std::lock_guard lock(Q().mutex);

@@ -1,9 +1,8 @@
 #include "platform/ui/Dialog.h"
 
 #include <algorithm>
-#include <cstdio>
 
-#include "platform/core/Encoding.h"
+#include "platform/core/ErrorOutput.h"
 #include "platform/msg/EndRequest.h"
 #include "platform/ui/DialogControlParts.h"
 #include "platform/ui/DialogLayout.h"
@@ -488,7 +487,7 @@ void AnswerDialogScripted(CDialog& dlg, std::deque<int>& replies) {
 }
 
 void AnswerDialogUnshown(CDialog& dlg) {
-    std::fprintf(stderr, "[%s]\n", Cp932ToUtf8(dlg.GetTemplate().caption.str()).c_str());
+    PrintEngineLine("[" + dlg.GetTemplate().caption.str() + "]");
     std::deque<int> none;
     AnswerDialogScripted(dlg, none);
 }

@@ -1,9 +1,5 @@
 #include "platform/ui/HeadlessBackend.h"
 
-#include <cstdio>
-
-#include "platform/core/Encoding.h"
-
 #include "platform/ui/FrameCopy.h"
 #include "platform/ui/FramePng.h"
 #include "platform/ui/Keyboard.h"
@@ -49,7 +45,7 @@ void CHeadlessBackend::PollEvents() {
 
 int CHeadlessBackend::ShowMessageBox(const MessageBoxRequest& request) {
     // Nobody sees a headless window: the box goes to standard error as well.
-    std::fprintf(stderr, "[%s] %s\n", Cp932ToUtf8(request.caption.str()).c_str(), Cp932ToUtf8(request.text.str()).c_str());
+    PrintBox(request);
     Boxes.push_back(request);
     if (!Replies.empty()) {
         const int answer = Replies.front();

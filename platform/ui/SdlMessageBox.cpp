@@ -1,8 +1,5 @@
 #include "platform/ui/SdlMessageBox.h"
 
-#include <cstdio>
-
-#include "platform/core/Encoding.h"
 #include "platform/ui/SdlBackendImpl.h"
 
 CSdlMessageBox::CSdlMessageBox(const MessageBoxRequest& request, SDL_Window* owner)
@@ -70,7 +67,7 @@ int CSdlBackend::ShowMessageBox(const MessageBoxRequest& request) {
     CSdlMessageBox box(request, m_p->window);
     if (!box.IsOpen()) {
         // No window for the box: the text goes to stderr and the default button answers.
-        std::fprintf(stderr, "[%s] %s\n", request.caption.c_str(), Cp932ToUtf8(request.text.str()).c_str());
+        PrintBox(request);
         return (request.type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
     }
     RunSdlModalLoop(*this, m_p->box, box, m_p->window);

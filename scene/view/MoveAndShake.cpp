@@ -1,5 +1,6 @@
 // The Move picture's scroll and the screen shake: timed loops that show a work surface directly
-// and let no message through.
+// and let no message through. The scroll, which may last as long as the script asks, stops at its
+// next step once the view begins to close, as the effect loops do.
 #include <algorithm>
 #include <cmath>
 
@@ -58,6 +59,7 @@ int CmdMoveScroll(CVornithView& v, const CScriptLine& line) {
     const POINT from = InsidePicture(picture, scene.m_nMoveX, scene.m_nMoveY), to = InsidePicture(picture, x, y);
     const DWORD start = GetTickCount(), span = EffectDuration(duration);
     for (DWORD now = start; now - start < span; now = GetTickCount()) {
+        if (EffectStopsForShutdown()) return -1;
         const float progress = static_cast<float>(static_cast<double>(now - start) / span * kScrollTotal);
         MoveBlit(work, picture, from.x, from.y, to.x, to.y, progress, kScrollTotal);
         PresentBackBuffer(v, work, kScreen);

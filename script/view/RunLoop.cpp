@@ -6,6 +6,7 @@
 #include "host/StepTrace.h"
 #include "host/VornithView.h"
 #include "platform/core/Exceptions.h"
+#include "platform/msg/EndRequest.h"
 #include "platform/msg/MessageBox.h"
 #include "script/view/CommandMessages.h"
 #include "script/view/RunLoop.h"
@@ -65,7 +66,9 @@ void RunScript(CVornithView& v) {
             v.m_script.m_bRunning = TRUE;
             ExecuteLine(v);
             if (v.m_script.m_bBadOpcode) return;
-            if (g_bShutdown || g_nGameState == GS_CLOSING) return;
+            // Lines that never wait let no message through: the request to end is looked at after
+            // each, so that the script stops at its next line however it loops.
+            if (g_bShutdown || g_nGameState == GS_CLOSING || TakeProgramEndRequest()) return;
             const CScript* script = CurrentScript(v);
             if (script && v.m_script.m_nPC < script->m_nLines) continue;
             // Past the end: a resume frame carries on where it was pushed; without one the next

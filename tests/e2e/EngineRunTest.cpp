@@ -24,6 +24,7 @@
 #include "script/view/CommandMessages.h"
 #include "tests/host/HostFixture.h"
 #include "tests/support/OtherUser.h"
+#include "townmap/MapMessages.h"
 
 namespace tessel::test {
 namespace {
@@ -385,36 +386,126 @@ TEST_F(EngineRun, AClickWaitThatOnlyInputEndsWaitsWithoutSpinning) {
     EXPECT_EQ(BoxTexts(), std::vector<CString>{kMsgQuitConfirm});
 }
 
-class EndingSignalRun : public EngineRun, public ::testing::WithParamInterface<int> {};
+// When a case's signal goes: once the engine waits for input alone; in the first line that shows
+// the screen (which lets no message through); or 100 ms of virtual time after the start-up load,
+// which only an effect's frames move on.
+enum class SignalMoment { InputWait, FirstPresent, EffectFrame };
+
+struct EndingSignalCase {
+    const char* name;
+    int signal;
+    // The start script; each of those that never wait runs out on its own (so that a run that
+    // misses the signal ends too), then saves slot 9.
+    const char* script;
+    SignalMoment moment;
+};
+
+constexpr const char kClickWait[] = "mes \"click\\c\"\nquit\n";
+
+const EndingSignalCase kEndingSignals[] = {
+    {"TERM", SIGTERM, kClickWait, SignalMoment::InputWait},
+    {"INT", SIGINT, kClickWait, SignalMoment::InputWait},
+    {"HUP", SIGHUP, kClickWait, SignalMoment::InputWait},
+    // Lines that never wait.
+    {"LetAndSaveLoop", SIGTERM,
+     "disp_vram 0\nlabel \"a\"\nlet \"N\" N+1\nsave 1\nif N<100\n{\njmp \"a\"\n}\nsave 9\n",
+     SignalMoment::FirstPresent},
+    {"JmpLoop", SIGINT, "disp_vram 0\nlabel \"a\"\nlet \"N\" N+1\nif N<10000\n{\njmp \"a\"\n}\nsave 9\n",
+     SignalMoment::FirstPresent},
+    {"WhileLoop", SIGHUP, "disp_vram 0\nwhile N<10000\n{\nlet \"N\" N+1\n}\nsave 9\n", SignalMoment::FirstPresent},
+    // Effects that let no message through, each two seconds long.
+    {"MoveTo", SIGTERM, "move \"panorama\" 0 0\nmove_to 640 480 120\nsave 9\n", SignalMoment::EffectFrame},
+    {"MosaicOut", SIGTERM, "mosaic_out 120\nsave 9\n", SignalMoment::EffectFrame},
+    {"MosaicIn", SIGTERM, "mosaic_in 120\nsave 9\n", SignalMoment::EffectFrame},
+};
+
+// Sends the signal and returns once the engine has the request.
+void SignalAndWaitForTheRequest(int signal) {
+    ::kill(::getpid(), signal);
+    for (int i = 0; i < 500 && !IsProgramEndRequested(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+void SignalAtVirtualTick(UINT, UINT, std::uintptr_t signal, std::uintptr_t, std::uintptr_t) {
+    SignalAndWaitForTheRequest(static_cast<int>(signal));
+}
+
+class EndingSignalRun : public EngineRun, public ::testing::WithParamInterface<EndingSignalCase> {};
 
 // Ctrl-C, a kill and a closed terminal close the game as its close box does, even in a wait that
-// only input can end: status 0, the backlog gone, no box asking.
+// only input can end, in lines that never wait and in effects that let no message through: status
+// 0, the backlog gone, no box asking, and nothing of the script after the signal run (no save).
 TEST_P(EndingSignalRun, ClosesTheGameInOrder) {
-    CopySampleGameWithScript("mes \"click\\c\"\nquit\n");
+    const EndingSignalCase& c = GetParam();
+    CopySampleGameWithScript(c.script);
     std::atomic<bool> waiting{false};
     TesselRunOptions options;
     options.onStarted = [&](CVornithApp&) {
         InputWaitQuery engine = SetInputWaitQuery({});
         SetInputWaitQuery([&waiting, engine] { return engine && engine() && (waiting = true); });
     };
+    UINT tick = 0;
+    bool loaded = false, signalled = false;
+    DWORD loadedAt = 0, destroyedAt = 0;
+    platform.onStep = [&](const std::string& step) {
+        if (step == "OnDestroy") destroyedAt = GetTickCount();
+        if (step == "StartupLoad") {
+            loaded = true;
+            loadedAt = GetTickCount();
+            if (c.moment == SignalMoment::EffectFrame)
+                tick = timeSetEvent(100, 0, SignalAtVirtualTick, static_cast<std::uintptr_t>(c.signal), TIME_ONESHOT);
+        }
+        if (step == "PresentScreen" && loaded && !signalled && c.moment == SignalMoment::FirstPresent) {
+            signalled = true;
+            SignalAndWaitForTheRequest(c.signal);
+        }
+    };
     std::thread signaller([&] {
+        if (c.moment != SignalMoment::InputWait) return;
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!waiting && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ::kill(::getpid(), GetParam());
+        ::kill(::getpid(), c.signal);
     });
     const int code = Run(options);
     signaller.join();
+    if (tick) timeKillEvent(tick);
 
-    EXPECT_TRUE(waiting);
+    EXPECT_EQ(waiting, c.moment == SignalMoment::InputWait);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(Traced("EndRequested"));
     EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "rbtmp"));
+    std::vector<std::string> saves;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path() / "save")) saves.push_back(e.path().filename());
+    EXPECT_EQ(saves, std::vector<std::string>{"0.sav"});
+    // An effect stopped at its next frame, not after its two seconds.
+    if (c.moment == SignalMoment::EffectFrame) {
+        EXPECT_LT(destroyedAt - loadedAt, 1000u);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalRun, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalRun, ::testing::ValuesIn(kEndingSignals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Standard error a pipe whose reader has gone ("tessel | tee log" after tee ended): the boxes'
+// texts are lost, and the game goes on past them and ends as ever, not by SIGPIPE (whose default,
+// set here, ends the process at the first write).
+TEST_F(EngineRun, AClosedStandardErrorEndsNothing) {
+    CopySampleGameWithScript("mode_adv\nsave 1\nquit\n");
+    const std::vector<CString> boxes = {kMsgModeAdv, kMsgQuitConfirm};
+    EXPECT_EXIT(
+        {
+            int fds[2];
+            if (::pipe(fds) != 0 || ::dup2(fds[1], STDERR_FILENO) < 0) std::_Exit(2);
+            ::close(fds[0]);
+            ::close(fds[1]);
+            std::signal(SIGPIPE, SIG_DFL);
+            const int code = Run();
+            const bool wentOn = BoxTexts() == boxes && std::filesystem::exists(dir.path() / "save" / "1.sav");
+            std::_Exit(code == 0 && wentOn && !std::filesystem::exists(dir.path() / "rbtmp") ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 // A signal while a save's failure box is up: that box gives its answer, and no later one waits;
 // the script stops at its next line, whatever follows (here four more saves that fail).
@@ -429,12 +520,8 @@ TEST_F(EngineRun, ASignalAtAFailedSaveEndsTheGameBeforeTheNextBoxWaits) {
     options.onStarted = [&](CVornithApp&) {
         engineBoxes = SetMessageBoxHandler([&](const MessageBoxRequest& r) {
             waitedFor.push_back(r.text);
-            if (r.text.Find("1.sav") >= 0) {
-                ::kill(::getpid(), SIGTERM);
-                // The player is slow: the signal is taken while the box is still up.
-                for (int i = 0; i < 500 && !IsProgramEndRequested(); ++i)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
+            // The player is slow: the signal is taken while the box is still up.
+            if (r.text.Find("1.sav") >= 0) SignalAndWaitForTheRequest(SIGTERM);
             return IDOK;
         });
     };

@@ -15,6 +15,7 @@
 #include "host/HostMessages.h"
 #include "host/TesselMain.h"
 #include "save/SaveMessages.h"
+#include "platform/core/ShownText.h"
 #include "tests/host/HostFixture.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/support/AllocationTracker.h"
@@ -68,6 +69,9 @@ struct HostileGameCase {
     size_t allocationBound = 0;
     // A file of the game folder that must hold the same bytes after the run, or none.
     const char* keptInGame = nullptr;
+    // A text standard error must hold; every line of it must then be as ShownName shows it (no
+    // name from the game drives the terminal).
+    const char* standardError = nullptr;
 };
 
 // A game folder whose start script is the given text, its save folder named saveFolder.
@@ -190,6 +194,11 @@ const HostileGameCase kHostileGames[] = {
          ASSERT_EQ(::truncate(path.c_str(), (1ll << 31) + 4096), 0);
      },
      0, nullptr, size_t{64} << 20},
+    {"NameThatRetitlesAndColoursTheTerminal",
+     [](const TempDir& game, const fs::path&) {
+         WriteGameWithScript(game, "map_start \"nosuch\\x1b]0;PWNED\\x07\\x1b[31mRED\"\nquit\n");
+     },
+     0, kMsgMmpOpenFailed, 0, nullptr, "nosuch\\x1b]0;PWNED\\x07\\x1b[31mRED"},
 };
 
 class HostileGame : public ::testing::TestWithParam<HostileGameCase> {
@@ -216,11 +225,13 @@ TEST_P(HostileGame, LeavesEverythingOutsideTheGameFolderAsItWas) {
     const Snapshot before = TakeSnapshot(home.path());
     const std::string kept = c.keptInGame ? readFileText(game.file(c.keptInGame)) : std::string();
     size_t largest = 0;
+    ::testing::internal::CaptureStderr();
     {
         AllocationWatch watch;
         EXPECT_EQ(Run(), c.status);
         largest = watch.largest();
     }
+    const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(TakeSnapshot(home.path()), before);
     if (c.box) {
         std::vector<std::string> boxes;
@@ -233,6 +244,11 @@ TEST_P(HostileGame, LeavesEverythingOutsideTheGameFolderAsItWas) {
     }
     if (c.keptInGame) {
         EXPECT_EQ(readFileText(game.file(c.keptInGame)), kept);
+    }
+    if (c.standardError) {
+        EXPECT_NE(err.find(c.standardError), std::string::npos) << err;
+        for (size_t start = 0, end; (end = err.find('\n', start)) != std::string::npos; start = end + 1)
+            EXPECT_EQ(ShownName(err.substr(start, end - start)), err.substr(start, end - start));
     }
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Ctrl-C, a kill and a closed terminal end the engine in order, in both backends: for each signal
 # and each moment tried (start-up, play, a box up, a failed save's box with four more failing saves
-# to come) the real engine must end within three seconds with status 0, leaving neither its
-# backlog nor a save's temporary file. One that lives on is killed and fails the test.
+# to come, a script that never waits, a scroll that lets no message through) the real engine must
+# end within three seconds with status 0, leaving neither its backlog nor a save's temporary file.
+# One that lives on is killed and fails the test.
 # Usage: signal_end.sh TESSEL SAMPLE_GAME ACDASM BOX_SCRIPT WORKDIR
 set -u
 source "$(dirname "$0")/../support/smoke_common.sh"
@@ -15,7 +16,7 @@ pid=""
 trap '[[ -n $pid ]] && kill -9 "$pid" 2>/dev/null' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-for game in tour box saves; do
+for game in tour box saves loop scroll; do
   mkdir -p "$work/$game"
   cp -r "$sample"/. "$work/$game"/
 done
@@ -36,6 +37,14 @@ mes "\c"
 jmp "wait"
 SCRIPT
 "$acdasm" build "$work/saves_script" "$work/saves/script/01" >/dev/null || fail "the saves script did not assemble"
+# Scripts that let no message through once they run: lines that never wait, and a scroll of two
+# billion frames.
+mkdir -p "$work/loop_script" "$work/scroll_script"
+printf '%s\n' 'label "a"' 'let "N" N+1' 'save 1' 'jmp "a"' >"$work/loop_script/autorun.txt"
+printf '%s\n' 'move "panorama" 0 0' 'move_to 640 480 2000000000' >"$work/scroll_script/autorun.txt"
+for game in loop scroll; do
+  "$acdasm" build "$work/${game}_script" "$work/$game/script/01" >/dev/null || fail "the $game script did not assemble"
+done
 
 # try BACKEND GAME MOMENT SIGNAL: sends SIGNAL to the engine 0.3 s after it started ("start"), a
 # second after its window showed ("play"; headless 1.5 s after the start), 0.3 s after its box
@@ -95,6 +104,8 @@ for signal in TERM INT HUP; do
   try sdl saves save "$signal"
   try headless box play "$signal"
 done
+try headless loop play TERM
+try headless scroll play TERM
 try sdl tour start HUP
 try headless tour start HUP
 (( failures == 0 )) || fail "$failures of $tries tries did not end the engine as they should"

@@ -257,7 +257,10 @@ TEST_F(HeadlessTest, AnEndRequestClosesTheFrameAndNoBoxOrDialogWaitsAfterIt) {
     RequestProgramEnd();
     EXPECT_EQ(AfxMessageBox("yes or no", MB_YESNO), IDNO);
     EXPECT_EQ(AfxMessageBox("ok or cancel", MB_OKCANCEL), IDCANCEL);
-    EXPECT_EQ(AfxMessageBox("ok", MB_OK), IDOK);
+    // What the box says still goes out, with the controls a name may hold shown as their bytes.
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(AfxMessageBox("ok\x1b]0;title\x07\n", MB_OK), IDOK);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[Tessel] ok\\x1b]0;title\\x07\\x0a\n");
     DialogTemplate t;
     t.cx = 100;
     t.cy = 40;
