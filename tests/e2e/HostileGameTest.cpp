@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -49,6 +51,23 @@ void WritePlayerFiles(const TempDir& home) {
     home.write(".profile", "export PATH\n");
 }
 
+// The built sample game (pictures, the town map, sounds) with the given settings and start script.
+void SampleGameWith(const TempDir& game, const EngineConfig& cfg, const char* autorun) {
+    const char* binary = std::getenv("TESSEL_BINARY_DIR");
+    ASSERT_TRUE(binary) << "TESSEL_BINARY_DIR is not set";
+    fs::copy(fs::path(binary) / "sample" / "game", game.path(), fs::copy_options::recursive);
+    const std::vector<BYTE> aecfg = EncodeEngineConfig(cfg);
+    game.write("aecfg", std::vector<unsigned char>(aecfg.begin(), aecfg.end()));
+    const std::vector<BYTE> scripts = BuildScriptArchive({AcdSource{"autorun.acd", autorun}});
+    game.write("script/01", std::vector<unsigned char>(scripts.begin(), scripts.end()));
+}
+
+EngineConfig WithScreenWidth(int width) {
+    EngineConfig cfg = SampleConfig();
+    cfg.nScreenWidth = width;
+    return cfg;
+}
+
 struct HostileGameCase {
     const char* name;
     // Writes the game folder (may link into home, whose path it is given).
@@ -64,6 +83,19 @@ const HostileGameCase kHostileGames[] = {
          WriteGameFolder(game, EncodeEngineConfig(cfg));
      },
      1},
+    // The town map's drawing takes the game's numbers at any INT32; each run ends once it waits.
+    {"TownMapOnAScreenWidthOfMinusTwoToThe31",
+     [](const TempDir& game, const fs::path&) {
+         SampleGameWith(game, WithScreenWidth(INT32_MIN), "map_start \"town\" 3 3 0 0\n");
+     },
+     0},
+    {"MapPopupAtTheLargestNumber",
+     [](const TempDir& game, const fs::path&) { SampleGameWith(game, SampleConfig(), "map_popup 2147483647\n"); }, 0},
+    {"MapGuideAtTheSmallestNumber",
+     [](const TempDir& game, const fs::path&) {
+         SampleGameWith(game, SampleConfig(), "map_guide \"mapguide\" -2147483648\nmap_start \"town\" 3 3 0 0\n");
+     },
+     0},
 };
 
 class HostileGame : public ::testing::TestWithParam<HostileGameCase> {
