@@ -83,7 +83,8 @@ const HostileGameCase kHostileGames[] = {
          WriteGameFolder(game, EncodeEngineConfig(cfg));
      },
      1},
-    // The town map's drawing takes the game's numbers at any INT32; each run ends once it waits.
+    // The town map draws with the game's numbers at any INT32; each run ends, status 0, once
+    // nothing is left to run but a wait for input.
     {"TownMapOnAScreenWidthOfMinusTwoToThe31",
      [](const TempDir& game, const fs::path&) {
          SampleGameWith(game, WithScreenWidth(INT32_MIN), "map_start \"town\" 3 3 0 0\n");
@@ -94,6 +95,11 @@ const HostileGameCase kHostileGames[] = {
     {"MapGuideAtTheSmallestNumber",
      [](const TempDir& game, const fs::path&) {
          SampleGameWith(game, SampleConfig(), "map_guide \"mapguide\" -2147483648\nmap_start \"town\" 3 3 0 0\n");
+     },
+     0},
+    {"MapWalkerInTheSmallestRow",
+     [](const TempDir& game, const fs::path&) {
+         SampleGameWith(game, SampleConfig(), "map_start \"town\" 3 3 0 -2147483648\n");
      },
      0},
 };
