@@ -1,7 +1,6 @@
 #include "scene/AsqPlayer.h"
 
 #include <climits>
-#include <limits>
 
 #include "display/GpsSurface.h"
 #include "display/Surfaces.h"
@@ -11,17 +10,11 @@
 namespace {
 
 // Frame fields are outside data: sums of them are taken wide and kept inside LONG.
-LONG ClampLong(long long v) {
-    if (v < std::numeric_limits<LONG>::min()) return std::numeric_limits<LONG>::min();
-    if (v > std::numeric_limits<LONG>::max()) return std::numeric_limits<LONG>::max();
-    return static_cast<LONG>(v);
-}
-
 RECT OffsetFrame(const AsqFrame& f, long long x, long long y) {
     const long long left = x + f.nOffsetX, top = y + f.nOffsetY;
-    return RECT{ClampLong(left), ClampLong(top),
-                ClampLong(left + (static_cast<long long>(f.rcSource.right) - f.rcSource.left)),
-                ClampLong(top + (static_cast<long long>(f.rcSource.bottom) - f.rcSource.top))};
+    return RECT{ClampToLong(left), ClampToLong(top),
+                ClampToLong(left + (static_cast<long long>(f.rcSource.right) - f.rcSource.left)),
+                ClampToLong(top + (static_cast<long long>(f.rcSource.bottom) - f.rcSource.top))};
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 // Composition of a virtual VRAM's layers, its present modes and the stepping of its animations.
 #include <algorithm>
-#include <climits>
-#include <limits>
 
 #include "display/GpsSurface.h"
 #include "display/PixelEffects.h"
@@ -22,9 +20,7 @@ void KeyedBlt(const SurfacePtr& pDest, const RECT& rcDest, const SurfacePtr& pSo
 // Frame rectangles come from files: moving one saturates instead of wrapping.
 RECT Shifted(const RECT& rc, int dx) {
     if (IsRectEmpty(&rc)) return RECT{};
-    auto add = [dx](LONG v) {
-        return static_cast<LONG>(std::clamp<long long>(static_cast<long long>(v) + dx, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
-    };
+    auto add = [dx](LONG v) { return ClampToLong(static_cast<long long>(v) + dx); };
     return RECT{add(rc.left), rc.top, add(rc.right), rc.bottom};
 }
 

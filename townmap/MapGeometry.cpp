@@ -2,7 +2,11 @@
 
 namespace {
 
-RECT Rect(LONG x, LONG y, LONG w, LONG h) { return RECT{x, y, x + w, y + h}; }
+// The game's numbers (aecfg's screen size, guide entries, pop-ups, the walker's row) may be any
+// INT32: positions are taken wide, and a rectangle pushed past the coordinate range is empty.
+RECT Rect(long long x, long long y, long long w, long long h) {
+    return RECT{ClampToLong(x), ClampToLong(y), ClampToLong(x + w), ClampToLong(y + h)};
+}
 
 }  // namespace
 
@@ -41,25 +45,29 @@ PanoramaSpans ComputePanoramaSpans(int nHeading, int nHeight) {
     return p;
 }
 
-RECT ArrowPadRect(SIZE screen, SIZE pad) { return Rect(screen.cx - pad.cx - 28, screen.cy - pad.cy - 30, pad.cx, pad.cy); }
+RECT ArrowPadRect(SIZE screen, SIZE pad) {
+    const long long x = static_cast<long long>(screen.cx) - pad.cx - 28;
+    const long long y = static_cast<long long>(screen.cy) - pad.cy - 30;
+    return Rect(x, y, pad.cx, pad.cy);
+}
 
-RECT GuideSourceRect(int nEntry) { return Rect(0, 90 * nEntry, 120, 90); }
+RECT GuideSourceRect(int nEntry) { return Rect(0, 90LL * nEntry, 120, 90); }
 
 RECT PopupSourceRect(SIZE balloon, int nPopup) {
     const LONG w = balloon.cx / 2, h = balloon.cy / 5;
-    return Rect(nPopup / 5 * w, nPopup % 5 * h, w, h);
+    return Rect(static_cast<long long>(nPopup / 5) * w, static_cast<long long>(nPopup % 5) * h, w, h);
 }
 
 RECT PopupDestRect(SIZE balloon) { return Rect(320, 230, balloon.cx / 2, balloon.cy / 5); }
 
 RECT WalkerSourceRect(SIZE sheet, int nColumn, int nRow) {
     const LONG w = sheet.cx / 7, h = sheet.cy / 2;
-    return Rect(nColumn * w, nRow * h, w, h);
+    return Rect(static_cast<long long>(nColumn) * w, static_cast<long long>(nRow) * h, w, h);
 }
 
 RECT WalkerDestRect(SIZE screen, SIZE sheet) {
     const LONG w = sheet.cx / 7;
-    return Rect((screen.cx - w) / 2, 380 - sheet.cy / 4, w, sheet.cy / 2);
+    return Rect((static_cast<long long>(screen.cx) - w) / 2, 380 - sheet.cy / 4, w, sheet.cy / 2);
 }
 
 int WalkerStepColumn(int nLevel, int nFoot) {

@@ -52,6 +52,11 @@ inline bool operator==(const RECT& a, const RECT& b) {
 }
 inline bool operator==(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
 
+// A coordinate computed wide, kept inside LONG: one pushed past the range lies on no surface.
+constexpr LONG ClampToLong(long long v) {
+    return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : static_cast<LONG>(v);
+}
+
 inline void SetRect(RECT* r, int l, int t, int rt, int b) { *r = RECT{l, t, rt, b}; }
 inline void SetRectEmpty(RECT* r) { *r = RECT{}; }
 inline bool IsRectEmpty(const RECT* r) { return r->right <= r->left || r->bottom <= r->top; }

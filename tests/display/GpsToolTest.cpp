@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "tests/display/GpsTestData.h"
+#include "tests/display/PngFixture.h"
 #include "tests/support/TempDir.h"
 #include "tools/gpstool/GpsTool.h"
 
@@ -246,8 +247,8 @@ TEST(GpsTool, WhatAPngKeepsIsTakenOnlyWhenWellFormed) {
     }
 }
 
-TEST(GpsTool, PixelsThatAreNotOpaqueAreMixedOntoBlackWithAWarning) {
-    // RGBA, two pixels of which are not opaque.
+TEST(GpsTool, PngValuesAreTakenAsTheFileHoldsThemAndMixedOntoBlackWithAWarning) {
+    // Written by libpng's simple writer: RGBA, two pixels of which are not opaque.
     const BYTE rgba[] = {200, 100, 50, 255, 200, 100, 50, 0, 200, 100, 50, 254, 200, 100, 50, 255};
     const BYTE opaque[] = {200, 100, 50, 255, 1, 2, 3, 255};
     // A palette whose second entry is half transparent (a tRNS chunk), used by three pixels.
@@ -255,41 +256,96 @@ TEST(GpsTool, PixelsThatAreNotOpaqueAreMixedOntoBlackWithAWarning) {
     const BYTE colormap[] = {200, 100, 50, 255, 200, 100, 50, 128};
     // 16 bits a channel: alphas that come to 255 in 8 bits are not opaque all the same.
     const png_uint_16 wide[] = {65535, 65535, 65535, 65535, 0, 0, 0, 65534, 0, 0, 0, 65407, 0, 0, 0, 0};
+    auto simple = [](png_uint_32 format, png_uint_32 width, const void* pixels, const BYTE* map) {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = width;
+        image.height = 1;
+        image.format = format;
+        image.colormap_entries = map ? 2 : 0;
+        png_alloc_size_t size = 0;
+        EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, pixels, 0, map)) << image.message;
+        std::vector<BYTE> file(size);
+        EXPECT_TRUE(png_image_write_to_memory(&image, file.data(), &size, 0, pixels, 0, map)) << image.message;
+        return file;
+    };
+    const COLORREF kOrange = RGB(200, 100, 50), kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255);
+    const std::string kThree = ": 3 pixels are not opaque: they were mixed onto black";
     struct Case {
-        const char* name;
-        png_uint_32 format, width;
-        const void* pixels;
-        const BYTE* colormap;
+        std::string name;
+        std::vector<BYTE> png;
+        std::vector<COLORREF> pixels;  // every pixel, row by row
         std::string warning;
-        COLORREF first = RGB(200, 100, 50);
     };
-    const Case cases[] = {
-        {"alpha", PNG_FORMAT_RGBA, 4, rgba, nullptr, ": 2 pixels are not opaque: they were mixed onto black"},
-        {"tRNS", PNG_FORMAT_RGBA_COLORMAP, 4, indices, colormap,
-         ": 3 pixels are not opaque: they were mixed onto black"},
-        {"opaque alpha", PNG_FORMAT_RGBA, 2, opaque, nullptr, ""},
-        {"16-bit alpha", PNG_FORMAT_LINEAR_RGB_ALPHA, 4, wide, nullptr,
-         ": 3 pixels are not opaque: they were mixed onto black", RGB(255, 255, 255)},
+    std::vector<Case> cases = {
+        {"alpha", simple(PNG_FORMAT_RGBA, 4, rgba, nullptr), {kOrange, kBlack, RGB(199, 100, 50), kOrange},
+         ": 2 pixels are not opaque: they were mixed onto black"},
+        {"tRNS", simple(PNG_FORMAT_RGBA_COLORMAP, 4, indices, colormap),
+         {kOrange, RGB(100, 50, 25), RGB(100, 50, 25), RGB(100, 50, 25)}, kThree},
+        {"opaque alpha", simple(PNG_FORMAT_RGBA, 2, opaque, nullptr), {kOrange, RGB(1, 2, 3)}, ""},
+        {"16-bit alpha", simple(PNG_FORMAT_LINEAR_RGB_ALPHA, 4, wide, nullptr), {kWhite, kBlack, kBlack, kBlack}, kThree},
+        // 2 bits of grey widen as the engine's reader widens them.
+        {"2-bit grey", SamplesPng(PNG_COLOR_TYPE_GRAY, 2, 4, {0, 1, 2, 3}),
+         {kBlack, RGB(85, 85, 85), RGB(170, 170, 170), kWhite}, ""},
+        {"8-bit grey and alpha", SamplesPng(PNG_COLOR_TYPE_GRAY_ALPHA, 8, 2, {100, 255, 100, 128}),
+         {RGB(100, 100, 100), RGB(50, 50, 50)}, ": 1 pixel is not opaque: it was mixed onto black"},
+        // The rows fill in over the passes.
+        {"interlaced",
+         SamplesPng(PNG_COLOR_TYPE_RGB, 8, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18},
+                    PngSpace::None, true),
+         {RGB(1, 2, 3), RGB(4, 5, 6), RGB(7, 8, 9), RGB(10, 11, 12), RGB(13, 14, 15), RGB(16, 17, 18)}, ""},
     };
+    // The same samples with no chunk, sRGB, gamma 1.0 (linear light) and gamma 0.45455 give the
+    // same pixels. Sixteen bits keep their high byte (65280 is 255, 257 is 1); below full alpha
+    // each channel is value x alpha / 65535, rounded, before that: (40000, 30000, 20000) at 32768
+    // is (20000, 15000, 10000), (78, 58, 39).
+    struct Samples {
+        const char* name;
+        int type, depth;
+        png_uint_32 width;
+        std::vector<png_uint_16> samples;
+        std::vector<COLORREF> pixels;
+        std::string warning;
+    };
+    const Samples spaced[] = {
+        {"16-bit RGB", PNG_COLOR_TYPE_RGB, 16, 3, {40000, 30000, 20000, 65280, 257, 255, 65535, 0, 32768},
+         {RGB(156, 117, 78), RGB(255, 1, 0), RGB(255, 0, 128)}, ""},
+        {"16-bit RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 16, 5,
+         {40000, 30000, 20000, 65535, 40000, 30000, 20000, 65534, 40000, 30000, 20000, 65000, 40000, 30000, 20000, 32768,
+          40000, 30000, 20000, 0},
+         {RGB(156, 117, 78), RGB(156, 117, 78), RGB(154, 116, 77), RGB(78, 58, 39), kBlack},
+         ": 4 pixels are not opaque: they were mixed onto black"},
+        {"16-bit grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 16, 5,
+         {30000, 65535, 30000, 65534, 30000, 65407, 30000, 65300, 30000, 32768},
+         {RGB(117, 117, 117), RGB(117, 117, 117), RGB(116, 116, 116), RGB(116, 116, 116), RGB(58, 58, 58)},
+         ": 4 pixels are not opaque: they were mixed onto black"},
+        {"8-bit RGB", PNG_COLOR_TYPE_RGB, 8, 2, {200, 100, 50, 0, 128, 255}, {kOrange, RGB(0, 128, 255)}, ""},
+        {"8-bit RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 8, 2, {200, 100, 50, 255, 200, 100, 50, 128},
+         {kOrange, RGB(100, 50, 25)}, ": 1 pixel is not opaque: it was mixed onto black"},
+    };
+    const std::pair<PngSpace, const char*> spaces[] = {
+        {PngSpace::None, ""},
+        {PngSpace::Srgb, ", sRGB"},
+        {PngSpace::Gamma1, ", gamma 1.0"},
+        {PngSpace::Gamma045, ", gamma 0.45455"},
+    };
+    for (const Samples& c : spaced)
+        for (const auto& [space, suffix] : spaces)
+            cases.push_back(
+                {c.name + std::string(suffix), SamplesPng(c.type, c.depth, c.width, c.samples, space), c.pixels, c.warning});
+
     TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string png = dir.file(std::string(c.name) + ".png");
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        image.width = c.width;
-        image.height = 1;
-        image.format = c.format;
-        image.colormap_entries = c.colormap ? 2 : 0;
-        ASSERT_TRUE(png_image_write_to_file(&image, png.c_str(), 0, c.pixels, 0, c.colormap)) << image.message;
+        const std::string png = dir.write("in.png", c.png);
         std::string error, warning;
         ASSERT_GE(EncodeGps(png, dir.file("out.gps"), {}, &warning, &error), 0) << error;
         EXPECT_EQ(warning, c.warning.empty() ? "" : png + c.warning);
         const CDibImage back = LoadGps(dir.file("out.gps"));
-        ASSERT_EQ(back.GetWidth(), static_cast<int>(c.width));
-        EXPECT_EQ(back.GetPixel(0, 0), c.first);
-        if (c.pixels == rgba) {
-            EXPECT_EQ(back.GetPixel(1, 0), RGB(0, 0, 0));
+        ASSERT_EQ(static_cast<size_t>(back.GetWidth()) * back.GetHeight(), c.pixels.size());
+        for (size_t i = 0; i < c.pixels.size(); ++i) {
+            const int x = static_cast<int>(i % back.GetWidth()), y = static_cast<int>(i / back.GetWidth());
+            EXPECT_EQ(back.GetPixel(x, y), c.pixels[i]) << "pixel " << x << ", " << y;
         }
         std::filesystem::remove(dir.file("out.gps"));
     }

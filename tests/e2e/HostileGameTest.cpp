@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,8 +16,8 @@
 
 #include "host/HostMessages.h"
 #include "host/TesselMain.h"
-#include "save/SaveMessages.h"
 #include "platform/core/ShownText.h"
+#include "save/SaveMessages.h"
 #include "tests/host/HostFixture.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/support/AllocationTracker.h"
@@ -56,6 +58,23 @@ void WritePlayerFiles(const TempDir& home) {
     home.write("docs/diary.txt", "dear diary");
     home.write("docs/.1.sav.tmp12", "not ours to remove");
     home.write(".profile", "export PATH\n");
+}
+
+// The built sample game (pictures, the town map, sounds) with the given settings and start script.
+void SampleGameWith(const TempDir& game, const EngineConfig& cfg, const char* autorun) {
+    const char* binary = std::getenv("TESSEL_BINARY_DIR");
+    ASSERT_TRUE(binary) << "TESSEL_BINARY_DIR is not set";
+    fs::copy(fs::path(binary) / "sample" / "game", game.path(), fs::copy_options::recursive);
+    const std::vector<BYTE> aecfg = EncodeEngineConfig(cfg);
+    game.write("aecfg", std::vector<unsigned char>(aecfg.begin(), aecfg.end()));
+    const std::vector<BYTE> scripts = BuildScriptArchive({AcdSource{"autorun.acd", autorun}});
+    game.write("script/01", std::vector<unsigned char>(scripts.begin(), scripts.end()));
+}
+
+EngineConfig WithScreenWidth(int width) {
+    EngineConfig cfg = SampleConfig();
+    cfg.nScreenWidth = width;
+    return cfg;
 }
 
 struct HostileGameCase {
@@ -199,6 +218,25 @@ const HostileGameCase kHostileGames[] = {
          WriteGameWithScript(game, "map_start \"nosuch\\x1b]0;PWNED\\x07\\x1b[31mRED\"\nquit\n");
      },
      0, kMsgMmpOpenFailed, 0, nullptr, "nosuch\\x1b]0;PWNED\\x07\\x1b[31mRED"},
+    // The town map draws with the game's numbers at any INT32; each run ends, status 0, once
+    // nothing is left to run but a wait for input.
+    {"TownMapOnAScreenWidthOfMinusTwoToThe31",
+     [](const TempDir& game, const fs::path&) {
+         SampleGameWith(game, WithScreenWidth(INT32_MIN), "map_start \"town\" 3 3 0 0\n");
+     },
+     0},
+    {"MapPopupAtTheLargestNumber",
+     [](const TempDir& game, const fs::path&) { SampleGameWith(game, SampleConfig(), "map_popup 2147483647\n"); }, 0},
+    {"MapGuideAtTheSmallestNumber",
+     [](const TempDir& game, const fs::path&) {
+         SampleGameWith(game, SampleConfig(), "map_guide \"mapguide\" -2147483648\nmap_start \"town\" 3 3 0 0\n");
+     },
+     0},
+    {"MapWalkerInTheSmallestRow",
+     [](const TempDir& game, const fs::path&) {
+         SampleGameWith(game, SampleConfig(), "map_start \"town\" 3 3 0 -2147483648\n");
+     },
+     0},
 };
 
 class HostileGame : public ::testing::TestWithParam<HostileGameCase> {

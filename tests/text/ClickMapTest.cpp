@@ -4,6 +4,7 @@
 
 #include "display/PixelEffects.h"
 #include "platform/core/ByteOrder.h"
+#include "tests/display/PngFixture.h"
 #include "tests/support/TempDir.h"
 #include "text/ClickMap.h"
 #include "tools/cmptool/CmpTool.h"
@@ -183,6 +184,26 @@ TEST(CmpTool, BuildsFromAPictureAndATableAndDumpsIt) {
         EXPECT_NE(report.find("\n5  0  7\n"), std::string::npos) << report;
         EXPECT_NE(report.find("\n63  0  15\n"), std::string::npos) << report;
     }
+}
+
+// A 16-bit picture's areas are its values as the file holds them, kept to their high bytes: no
+// gamma is applied to a picture that names none.
+TEST(CmpTool, ASixteenBitPictureGivesTheAreasOfItsValues) {
+    const int areas[] = {0, 42, 63, 21};
+    std::vector<png_uint_16> samples;
+    for (int area : areas) {
+        const COLORREF c = AreaColor(area);
+        for (int v : {GetRValue(c), GetGValue(c), GetBValue(c)}) samples.push_back(static_cast<png_uint_16>(v * 257));
+    }
+    TempDir dir;
+    dir.write("areas.png", tessel::test::SamplesPng(PNG_COLOR_TYPE_RGB, 16, 4, samples));
+    dir.write("table.txt", std::string(""));
+    std::string error;
+    ASSERT_TRUE(BuildCmp(dir.file("areas.png"), dir.file("table.txt"), dir.file("room.cmp"), &error)) << error;
+    const auto bytes = tessel::test::readFileBytes(dir.file("room.cmp"));
+    CClickMap map;
+    ASSERT_TRUE(map.Load(bytes.data(), bytes.size()));
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(map.AreaAt(x, 0), areas[x]) << x;
 }
 
 TEST(CmpTool, CursorTablesAreChecked) {

@@ -124,6 +124,34 @@ TEST(MapHudGeometry, PopupAndWalkerCells) {
     EXPECT_EQ(GuideSourceRect(2), (RECT{0, 180, 120, 270}));
 }
 
+// The game's numbers may be any INT32: what lies past the coordinate range is empty at its edge,
+// what fits stays exact.
+TEST(MapHudGeometry, TheGamesExtremeNumbersGiveRectanglesInsideTheRange) {
+    constexpr LONG kMin = INT32_MIN, kMax = INT32_MAX;
+    const SIZE pad{120, 80}, balloon{80, 100}, sheet{140, 80};
+    struct Case {
+        const char* call;
+        RECT got, want;
+    } cases[] = {
+        {"pad, width -2^31", ArrowPadRect(SIZE{kMin, 480}, pad), {kMin, 370, kMin, 450}},
+        {"pad, width -2^31 + 1", ArrowPadRect(SIZE{kMin + 1, 480}, pad), {kMin, 370, kMin, 450}},
+        {"pad, height -2^31", ArrowPadRect(SIZE{640, kMin}, pad), {492, kMin, 612, kMin}},
+        {"pad, largest screen", ArrowPadRect(SIZE{kMax, kMax}, pad), {kMax - 148, kMax - 110, kMax - 28, kMax - 30}},
+        {"guide 30000000", GuideSourceRect(30000000), {0, kMax, 120, kMax}},
+        {"guide -2^31", GuideSourceRect(kMin), {0, kMin, 120, kMin}},
+        {"guide 2^31 - 1", GuideSourceRect(kMax), {0, kMax, 120, kMax}},
+        {"guide -1", GuideSourceRect(-1), {0, -90, 120, 0}},
+        {"pop-up 2^31 - 1", PopupSourceRect(balloon, kMax), {kMax, 40, kMax, 60}},
+        {"pop-up -2^31 + 1", PopupSourceRect(balloon, kMin + 1), {kMin, -40, kMin, -20}},
+        {"pop-up -2^31", PopupSourceRect(balloon, kMin), {kMin, -60, kMin, -40}},
+        {"walker row -2^31", WalkerSourceRect(sheet, 5, kMin), {100, kMin, 120, kMin}},
+        {"walker row 2^31 - 1", WalkerSourceRect(sheet, 5, kMax), {100, kMax, 120, kMax}},
+        {"walker, width -2^31", WalkerDestRect(SIZE{kMin, 480}, sheet), {-1073741834, 360, -1073741814, 400}},
+        {"walker, largest width", WalkerDestRect(SIZE{kMax, 480}, sheet), {1073741813, 360, 1073741833, 400}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.call;
+}
+
 TEST_F(MapHud, PlayerADrawsWithTheGuideOutsideAnimationsPlayerBAlways) {
     FakeHudPlayer a(RECT{500, 40, 520, 60}, RGB(1, 200, 1)), b(RECT{20, 300, 40, 320}, RGB(200, 1, 1));
     map.m_pHudAnimA = &a;

@@ -2,6 +2,7 @@
 // labels, and what happens while an animation runs.
 #include "tests/townmapview/TownMapFixture.h"
 
+#include "host/EngineConfig.h"
 #include "host/EngineGlobals.h"
 #include "script/view/Queries.h"
 #include "townmap/view/MapEvents.h"
@@ -120,6 +121,23 @@ TEST_F(MapInput, PadZonesLieOverTheDrawnPadAndExcludeTheirFarEdges) {
         MapLButtonDown(*v, c.pt);
         EXPECT_EQ(Now(), c.after) << c.pt.x << ", " << c.pt.y;
     }
+}
+
+// A screen size in "aecfg" that pushes the pad past the coordinate range: no click reaches a zone.
+TEST_F(MapInput, APadPushedPastTheCoordinateRangeTakesNoClick) {
+    StartAt({3, 3, 0});
+    const SIZE screens[] = {{INT32_MIN, 480}, {INT32_MIN + 1, 480}, {640, INT32_MIN}, {INT32_MAX, INT32_MAX}};
+    for (const SIZE& screen : screens) {
+        g_nScreenWidth = screen.cx;
+        g_nScreenHeight = screen.cy;
+        for (POINT pt : {POINT{552, 390}, POINT{0, 0}, POINT{639, 479}}) {
+            PlaceWalker({3, 3, 0});
+            MapLButtonDown(*v, pt);
+            EXPECT_EQ(Now(), (Place{3, 3, 0})) << screen.cx << " x " << screen.cy << " at " << pt.x << ", " << pt.y;
+        }
+    }
+    g_nScreenWidth = 640;
+    g_nScreenHeight = 480;
 }
 
 TEST_F(MapInput, APadClickStepsOntoKindFiveWhichTheKeyRefuses) {

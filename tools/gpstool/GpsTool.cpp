@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/BmpFormat.h"
+#include "tools/gpstool/PngPixels.h"
 #include "tools/support/ToolFiles.h"
 
 namespace {
@@ -109,61 +110,6 @@ bool DepthFromText(const std::string& text, GpsDepth& depth) {
     return false;
 }
 
-// Pixels whose alpha is below the full value of the file's own depth, counted on a read of their
-// own so that the picture keeps the pixels libpng's BGR read mixes. The read keeps 16 bits a
-// channel (an 8-bit alpha reads as 257 times itself): at 8 bits, 16-bit alphas from 65407 up
-// would round to full.
-bool CountNotOpaque(const std::vector<BYTE>& file, unsigned long long& count, std::string* pError) {
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) {
-        *pError = image.message;
-        return false;
-    }
-    image.format = PNG_FORMAT_LINEAR_Y_ALPHA;
-    std::vector<png_uint_16> pixels(PNG_IMAGE_SIZE(image) / sizeof(png_uint_16));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        *pError = image.message;
-        return false;
-    }
-    count = 0;
-    for (size_t i = 1; i < pixels.size(); i += 2) count += pixels[i] != 65535;
-    return true;
-}
-
-// A 24-bit picture; *pNotOpaque, when asked for, counts the pixels mixed onto black.
-bool ReadPng(const std::vector<BYTE>& file, CDibImage& out, unsigned long long* pNotOpaque, std::string* pError) {
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) {
-        *pError = image.message;
-        return false;
-    }
-    const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    image.format = PNG_FORMAT_BGR;
-    if (!out.Create(static_cast<int>(image.width), static_cast<int>(image.height), 24)) {
-        png_image_free(&image);
-        *pError = "picture too large";
-        return false;
-    }
-    // A negative stride tells libpng the buffer holds its rows bottom-up.
-    if (!png_image_finish_read(&image, nullptr, out.GetBits(), -out.GetStride(), nullptr)) {
-        *pError = image.message;
-        out.Free();
-        return false;
-    }
-    if (pNotOpaque) {
-        *pNotOpaque = 0;
-        if (alpha && !CountNotOpaque(file, *pNotOpaque, pError)) {
-            out.Free();
-            return false;
-        }
-    }
-    return true;
-}
-
 // The picture at the depth its file gives (a PNG's is 24 bits), and what a PNG keeps.
 bool ReadSource(const std::string& path, CDibImage& picture, PngKept* pKept, unsigned long long* pNotOpaque,
                 std::string* pError) {
@@ -174,7 +120,7 @@ bool ReadSource(const std::string& path, CDibImage& picture, PngKept* pKept, uns
         *pError = path + ": not a 16, 24 or 32-bit BMP file";
         return false;
     }
-    if (!ReadPng(file, picture, pNotOpaque, pError)) {
+    if (!ReadPngPixels(file, picture, pNotOpaque, pError)) {
         *pError = path + ": " + *pError;
         return false;
     }

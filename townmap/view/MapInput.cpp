@@ -24,8 +24,9 @@ PadZone HitPadZone(const CTownMapPart& map, POINT pt) {
     if (!map.m_pArrowPad) return PAD_NONE;
     const SIZE size{map.m_pArrowPad->Width(), map.m_pArrowPad->Height()};
     const RECT pad = ArrowPadRect(SIZE{g_nScreenWidth, g_nScreenHeight}, size);
-    const LONG x = pt.x - pad.left;
-    const LONG y = pt.y - pad.top;
+    // Taken wide: a pad pushed off by the screen size of "aecfg" lies at the edge of the range.
+    const long long x = static_cast<long long>(pt.x) - pad.left;
+    const long long y = static_cast<long long>(pt.y) - pad.top;
     auto in = [x, y](LONG l, LONG t, LONG r, LONG b) { return x >= l && x < r && y >= t && y < b; };
     if (in(40, 0, 80, 40)) return PAD_UP;
     if (in(40, 40, 80, 80)) return PAD_DOWN;
