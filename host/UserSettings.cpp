@@ -39,6 +39,7 @@ void SetDefaultSettings(CVornithView& v) {
 
 void LoadSettings(CVornithView& v) {
     TraceStep("LoadSettings");
+    RemoveLeftoverSettingsTemporaries(kSettingsKey);
     if (!ReadSetting(kSettingsKey, kFields[0].name)) {
         SetDefaultSettings(v);
     } else {
