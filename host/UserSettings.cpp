@@ -39,6 +39,7 @@ void SetDefaultSettings(CVornithView& v) {
 
 void LoadSettings(CVornithView& v) {
     TraceStep("LoadSettings");
+    RemoveLeftoverSettingsTemporaries(kSettingsKey);
     SettingValues stored;
     CFileException error(CFileException::none, CString());
     // A file there that cannot be read is told; the defaults hold for the run, and the file is kept.

@@ -6,7 +6,8 @@ class CVornithView;
 // The key path of the settings.
 inline constexpr const char kSettingsKey[] = "Software\\Velkaro\\Tessel";
 
-// Reads the settings into the view (each kept within its range), then applies the volumes. A
+// Removes the temporary files that writes of the key killed before their rename left, reads the
+// settings into the view (each kept within its range), then applies the volumes. A
 // missing key, or a key without "wait_novel", gives every setting its default; a single missing
 // value keeps the view's start value. A file that is there but cannot be read shows the read box
 // with the file and the cause, and gives the defaults.

@@ -1,9 +1,9 @@
 #include "save/SaveFolder.h"
 
 #include <climits>
-#include <filesystem>
 #include <string>
 
+#include "platform/core/AtomicFileLeftovers.h"
 #include "platform/core/Encoding.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/File.h"
@@ -18,14 +18,10 @@ bool AllDigits(std::string_view s) {
     return true;
 }
 
-// ".<slot>.sav.tmp<digits>", the name CAtomicFile gives the temporary file of "<slot>.sav".
-bool IsSaveTemporary(const std::string& name) {
-    constexpr std::string_view kMiddle = ".sav.tmp";
-    if (name.size() < 2 || name[0] != '.') return false;
-    const size_t middle = name.find(kMiddle);
-    if (middle == std::string::npos) return false;
-    const std::string_view slot = std::string_view(name).substr(1, middle - 1);
-    return AllDigits(slot) && AllDigits(std::string_view(name).substr(middle + kMiddle.size()));
+// "<slot>.sav", a slot save's file or the system file.
+bool IsSaveFileName(std::string_view name) {
+    constexpr std::string_view kSav = ".sav";
+    return name.ends_with(kSav) && AllDigits(name.substr(0, name.size() - kSav.size()));
 }
 
 // Up to nMax bytes; with bWhole a file longer than that is not read.
@@ -91,10 +87,5 @@ FileRead ReadFileStart(const char* enginePath, size_t nMax) { return ReadBytes(e
 FileRead ReadWholeFile(const char* enginePath, size_t nMax) { return ReadBytes(enginePath, nMax, true); }
 
 void RemoveLeftoverSaveTemporaries(const CString& strSaveDir) {
-    std::error_code ec;
-    const std::filesystem::path folder(ToNativePath(strSaveDir));
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (IsSaveTemporary(name) && it->is_regular_file(ec)) std::filesystem::remove(it->path(), ec);
-    }
+    RemoveLeftoverTemporaries(ToNativePath(strSaveDir), IsSaveFileName);
 }

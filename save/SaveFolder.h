@@ -32,5 +32,6 @@ FileRead ReadFileStart(const char* enginePath, size_t nMax);
 FileRead ReadWholeFile(const char* enginePath, size_t nMax);
 
 // Deletes what writes killed before their rename left in the folder: the temporary files of
-// slot saves and of the system file (".<slot>.sav.tmp<digits>"); nothing else is touched.
+// slot saves and of the system file (".<slot>.sav.tmp<digits>", plain files only); nothing else
+// is touched.
 void RemoveLeftoverSaveTemporaries(const CString& strSaveDir);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/core/Archive.h"
+#include "platform/core/EndingSignalActions.h"
 #include "platform/core/Paths.h"
 #include "platform/core/TemporaryFiles.h"
 
@@ -47,8 +48,11 @@ BOOL CBacklog::Create(const CString& strPath) {
     m_nBacklogCount = 0;
     UnlistTemporaryFile(m_nListed);
     m_nListed = -1;
+    const std::string native = ToNativePath(strPath);
+    // Made and listed as one, so that an end by signal in any thread cannot fall in between.
+    const CMakingTemporaryFile making;
     if (!m_fileBacklog.CreateNew(strPath)) return FALSE;
-    m_nListed = ListTemporaryFile(ToNativePath(strPath));
+    m_nListed = ListTemporaryFile(native);
     return TRUE;
 }
 

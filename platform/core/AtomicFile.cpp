@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,32 +46,12 @@ bool keepAttributes(int fd, const struct stat& old) {
     return ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 
-// Holds back the signals that end a program (in the calling thread) for as long as it lives.
-class EndingSignalsHeld {
-public:
-    EndingSignalsHeld() {
-        const sigset_t ending = EndingSignalSet();
-        pthread_sigmask(SIG_BLOCK, &ending, &m_previous);
-    }
-    ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
-    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-
-private:
-    sigset_t m_previous;
-};
-
-// Creates the temporary file and lists it with the ending signals held back, so that a handler
-// removing the listed files cannot run in between and miss it; -1 with errno on failure.
+// Creates the temporary file and lists it as one making, so that an end by signal in any thread
+// cannot fall in between and miss it; -1 with errno on failure.
 int createListed(const std::string& path, int oflags, int& slot) {
-    int fd, err;
-    {
-        EndingSignalsHeld held;
-        fd = ::open(path.c_str(), oflags, 0666);
-        err = errno;
-        slot = fd >= 0 ? ListTemporaryFile(path) : -1;
-    }
-    errno = err;
+    const CMakingTemporaryFile making;
+    const int fd = ::open(path.c_str(), oflags, 0666);
+    slot = fd >= 0 ? ListTemporaryFile(path) : -1;
     return fd;
 }
 

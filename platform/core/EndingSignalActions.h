@@ -22,5 +22,18 @@ void RestoreEndingSignals(const EndingSignalActions& actions);
 
 // For a handler that ends the program at once: removes the listed temporary files
 // (TemporaryFiles.h) and raises the signal with its default action back, which ends the program
-// as the signal would have once the handler returns. Async-signal-safe.
+// as the signal would have once the handler returns. While a temporary file is being made (a
+// CMakingTemporaryFile lives) in any thread, it only notes the signal and returns: the maker ends
+// the program so once its file is listed. Async-signal-safe.
 void RemoveTemporaryFilesAndEndBy(int signal);
+
+// Lives from just before a temporary file is created until it is listed (or its creation has
+// failed), so that an end by signal, whatever thread the signal reaches, never falls in between
+// and leaves the file behind. The last one to go performs an end noted meanwhile.
+class CMakingTemporaryFile {
+public:
+    CMakingTemporaryFile();
+    ~CMakingTemporaryFile();
+    CMakingTemporaryFile(const CMakingTemporaryFile&) = delete;
+    CMakingTemporaryFile& operator=(const CMakingTemporaryFile&) = delete;
+};

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/AtomicFileLeftovers.h"
 #include "platform/core/File.h"
 #include "platform/core/Paths.h"
 
@@ -185,6 +186,14 @@ std::string SettingsFilePath(const char* keyPath) {
     }
     if (name.empty() || name.size() > kMaxFileNameLength) return std::string();
     return folder + name + ".conf";
+}
+
+void RemoveLeftoverSettingsTemporaries(const char* keyPath) {
+    const std::string path = SettingsFilePath(keyPath);
+    if (path.empty()) return;
+    const std::string folder = SettingsFolder();
+    const std::string name = path.substr(folder.size());
+    RemoveLeftoverTemporaries(folder, [&](std::string_view target) { return target == name; });
 }
 
 bool ReadSettings(const char* keyPath, SettingValues& values, CFileException* error) {

@@ -46,3 +46,7 @@ std::string FormatSettingsText(const SettingValues& values);
 std::string SettingsFolder();
 // The file that holds a key path (native path); empty when the key path names nothing usable.
 std::string SettingsFilePath(const char* keyPath);
+// Deletes from the settings folder what writes of the key's file killed before their rename left:
+// its temporary files (".NAME.tmp<digits>" beside the file NAME, plain files only). Nothing else
+// is touched, in the folder or outside it.
+void RemoveLeftoverSettingsTemporaries(const char* keyPath);

@@ -16,10 +16,12 @@ struct TemporarySlot {
 static_assert(std::atomic<int>::is_always_lock_free);
 constexpr int kTemporarySlots = 16;
 TemporarySlot g_temporaries[kTemporarySlots];
+std::atomic<void (*)()> g_listingHook{nullptr};
 
 }  // namespace
 
 int ListTemporaryFile(const std::string& path) {
+    if (const auto hook = g_listingHook.load()) hook();
     if (path.size() >= PATH_MAX) return -1;
     for (int i = 0; i < kTemporarySlots; ++i) {
         int expected = slotFree;
@@ -40,3 +42,5 @@ void RemoveTemporaryFiles() {
     for (TemporarySlot& slot : g_temporaries)
         if (slot.state.load(std::memory_order_acquire) == slotHeld) ::unlink(slot.path);
 }
+
+void SetListingHookForTests(void (*hook)()) { g_listingHook = hook; }

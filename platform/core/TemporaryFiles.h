@@ -12,3 +12,7 @@ void UnlistTemporaryFile(int slot);
 // Removes every listed file. Async-signal-safe: a fixed table of lock-free slots, read while any
 // thread lists or unlists.
 void RemoveTemporaryFiles();
+
+// Test hook: called at the start of every listing, where the file is made but not listed yet;
+// null for none.
+void SetListingHookForTests(void (*hook)());

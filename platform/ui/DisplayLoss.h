@@ -2,8 +2,8 @@
 // What happens when the X display the engine shows on goes away (its server killed, the session
 // ended, a remote display dropped): the process ends at once with status 1, touching the display
 // no more. Xlib's own handler would call exit(), whose static destructors talk to the dead display
-// (the backend closing its window) or wait for a thread that is stuck in it (the timer thread,
-// which wakes the event wait through SDL): the engine would never end.
+// (the backend closing its window) or wait for a thread that is stuck in it: the engine would
+// never end.
 // Installs the handler for every X connection of the process, SDL's among them (one libX11 in the
 // process: SDL's X11 driver opens the same shared library). Before SDL opens its display, so that
 // the handler is there from the connection's first request.

@@ -62,9 +62,6 @@ Uint32 EventWindowId(const SDL_Event& e) {
 }
 
 CSdlBackend::CSdlBackend() : m_p(std::make_unique<Impl>()) {
-    // Registered once here: the waker reads it from other threads.
-    m_p->wakeEvent = SDL_RegisterEvents(1);
-    if (m_p->wakeEvent == static_cast<Uint32>(-1)) m_p->wakeEvent = 0;
     m_p->frame.assign(static_cast<size_t>(kClientWidth) * kClientHeight, 0);
 }
 
@@ -107,6 +104,7 @@ bool CSdlBackend::CreateMainWindow(const char* caption) {
         DestroyMainWindow();
         return false;
     }
+    m_p->wait.Watch(m_p->window);
     return true;
 }
 
@@ -117,6 +115,7 @@ void CSdlBackend::ShowMainWindow() {
 }
 
 void CSdlBackend::DestroyMainWindow() {
+    m_p->wait.Watch(nullptr);
     if (m_p->window) SDL_DestroyWindow(m_p->window);
     m_p->window = nullptr;
 }
@@ -286,15 +285,10 @@ void CSdlBackend::WaitEvents(DWORD maxMs) {
     const DWORD now = GetTickCount();
     DWORD ms = m_p->ctrlRepeat.MsToNext(now, maxMs);
     ms = m_p->pointer.MsToNextStep(now, ms);
-    if (ms > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+    if (ms > 0) m_p->wait.Wait(static_cast<int>(ms));
 }
 
-void CSdlBackend::WakeWait() {
-    if (!m_p->wakeEvent || !SDL_WasInit(SDL_INIT_VIDEO)) return;
-    SDL_Event e{};
-    e.type = m_p->wakeEvent;
-    SDL_PushEvent(&e);
-}
+void CSdlBackend::WakeWait() { m_p->wait.Wake(); }
 
 HWND CSdlBackend::Impl::Frame() const {
     if (CWnd* view = CWnd::FromHandle(target))

@@ -6,6 +6,7 @@
 
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/SdlBackend.h"
+#include "platform/ui/SdlEventWait.h"
 
 class ISdlModalWindow;
 struct CursorShape;
@@ -37,7 +38,7 @@ struct CSdlBackend::Impl {
     int ctrlKeys = 0;           // Ctrl keys held (left and right)
     CKeyRepeat ctrlRepeat;
     bool ctrlUpPending = false;  // a Ctrl release the view has not been told of yet
-    Uint32 wakeEvent = 0;        // our event type that ends a wait
+    CSdlEventWait wait;          // the wait for input and its waker, on the main window's display
     ISdlModalWindow* box = nullptr;  // the box or dialog that is up, if any
     CSdlPointer pointer;
 

@@ -46,6 +46,11 @@ TEST_F(SettingsStore, MissingKeysAndValuesAndValuesOutOfRange) {
     for (const Case& c : cases) {
         std::filesystem::remove(StorePath());
         if (c.store) WriteStore(c.store);
+        // What a write killed before its rename left goes at start.
+        const std::filesystem::path store(StorePath());
+        const std::filesystem::path leftover = store.parent_path() / ("." + store.filename().string() + ".tmp42");
+        std::filesystem::create_directories(leftover.parent_path());
+        std::ofstream(leftover) << "wait_novel=2\n";
         view->m_host.ResetStartValues();
         platform->steps.clear();
         LoadSettings(*view);
@@ -53,6 +58,7 @@ TEST_F(SettingsStore, MissingKeysAndValuesAndValuesOutOfRange) {
         EXPECT_EQ(Count("UpdateVolumes"), 1);
         // Reading never writes the key.
         EXPECT_EQ(StoreExists(), c.store != nullptr);
+        EXPECT_FALSE(std::filesystem::exists(leftover));
     }
 }
 

@@ -41,11 +41,15 @@ TEST(SaveFolder, LeftoverTemporariesOfSavesGoAndNothingElse) {
     for (const char* name : {".1.sav.tmp123456", ".0.sav.tmp5", ".12.sav.tmp0"}) dir.write(std::string("save/") + name, "x");
     for (const char* name : {"1.sav", "0.sav", ".notes.tmp1", ".1.sav.tmpx", ".sav.tmp1", ".a.sav.tmp1", "1.sav.tmp1"})
         dir.write(std::string("save/") + name, "x");
+    // A link of a leftover's name is no file of a write: it stays, and so does what it points to.
+    std::filesystem::create_symlink(dir.write("outside", "x"), dir.path() / "save/.2.sav.tmp1");
     RemoveLeftoverSaveTemporaries(CString((dir.path().string() + "/save/").c_str()));
     std::vector<std::string> left;
     for (const auto& e : std::filesystem::directory_iterator(dir.path() / "save")) left.push_back(e.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{".1.sav.tmpx", ".a.sav.tmp1", ".notes.tmp1", ".sav.tmp1", "0.sav", "1.sav", "1.sav.tmp1"}));
+    EXPECT_EQ(left, (std::vector<std::string>{".1.sav.tmpx", ".2.sav.tmp1", ".a.sav.tmp1", ".notes.tmp1", ".sav.tmp1", "0.sav",
+                                              "1.sav", "1.sav.tmp1"}));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "outside"));
 }
 
 TEST(SaveFolder, ReadsAreBounded) {

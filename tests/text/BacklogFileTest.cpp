@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/core/Paths.h"
+#include "tests/support/SecondEndingSignal.h"
 #include "tests/support/TempDir.h"
 #include "tests/text/TextTestSupport.h"
 #include "platform/core/TemporaryFiles.h"
@@ -15,6 +16,7 @@
 
 namespace {
 
+using tessel::test::ExpectASecondSignalInAnotherThreadWhileMaking;
 using tessel::test::ReadArchiveStrings;
 using tessel::test::TempDir;
 
@@ -86,6 +88,17 @@ TEST_F(Backlog, TheFileIsATemporaryFileOfTheRunUntilDeleted) {
     dir.write(kBacklogFileName, "not the backlog's");
     RemoveTemporaryFiles();
     EXPECT_TRUE(std::filesystem::exists(dir.file(kBacklogFileName)));
+}
+
+// A second ending signal that lands in another thread while the file is made but not listed yet
+// still removes it.
+TEST(BacklogFile, ASecondSignalInAnotherThreadWhileTheFileIsMadeLeavesNoFile) {
+    TempDir dir;
+    ExpectASecondSignalInAnotherThreadWhileMaking(SIGTERM, [&] {
+        CBacklog backlog;
+        backlog.Create(PathIn(dir));
+    });
+    EXPECT_FALSE(std::filesystem::exists(dir.file(kBacklogFileName)));
 }
 
 TEST_F(Backlog, AFileShorterThanItsCountShowsWhatItHolds) {

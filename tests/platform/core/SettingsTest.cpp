@@ -110,6 +110,29 @@ TEST_F(SettingsStore, KeyPathsNeverLeaveTheFolder) {
     EXPECT_EQ(SettingsFilePath("\\\\"), "");
 }
 
+// What killed writes of the key's file left goes; the files of other keys, other names, and what
+// a link of a leftover's name points to stay.
+TEST_F(SettingsStore, LeftoverTemporariesOfTheKeysFileGoAndNothingElse) {
+    const std::string outside = m_dir.write("outside", "not the store's");
+    for (const char* name : {".software.velkaro.tessel.conf.tmp123456", ".software.velkaro.tessel.conf.tmp0"})
+        m_dir.write(std::string("tessel/") + name, "x");
+    const std::vector<std::string> kept = {
+        ".software.other.conf.tmp1", ".software.velkaro.tessel.conf.tmpx", ".software.velkaro.tessel.conf.tmp",
+        "software.velkaro.tessel.conf", "software.velkaro.tessel.conf.tmp1", "sub/.software.velkaro.tessel.conf.tmp1"};
+    for (const std::string& name : kept) m_dir.write("tessel/" + name, "x");
+    std::filesystem::create_symlink(outside, m_dir.path() / "tessel/.software.velkaro.tessel.conf.tmp7");
+    RemoveLeftoverSettingsTemporaries(kKey);
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(m_dir.path() / "tessel"))
+        if (!e.is_directory()) left.push_back(e.path().lexically_relative(m_dir.path() / "tessel"));
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = kept;
+    expected.push_back(".software.velkaro.tessel.conf.tmp7");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(tessel::test::readFileText(outside), "not the store's");
+}
+
 TEST_F(SettingsStore, UnusableNamesAndFoldersFail) {
     const char* names[] = {"", "a=b", "line\nbreak", "#comment", " padded"};
     for (const char* name : names) EXPECT_FALSE(WriteSetting(kKey, name, 1)) << name;

@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/TemporaryFiles.h"
 #include "platform/msg/EndRequest.h"
 #include "platform/msg/EndingSignals.h"
+#include "tests/support/SecondEndingSignal.h"
 #include "tests/support/TempDir.h"
 
 namespace tessel::test {
@@ -47,6 +49,20 @@ TEST_P(EndingSignalsTest, TheFirstAsksToEndAndTheSecondEndsAtOnceWithoutTheTempo
         },
         ::testing::KilledBySignal(GetParam()), "");
     EXPECT_FALSE(std::filesystem::exists(temporary));
+}
+
+// The second lands in another thread while the atomic writer has made its temporary file and
+// not listed it yet: the end waits for the listing, and the file goes with it.
+TEST_P(EndingSignalsTest, TheSecondInAnotherThreadWhileATemporaryFileIsMadeEndsWithoutIt) {
+    TempDir dir;
+    const std::string target = dir.write("0.sav", "old");
+    ExpectASecondSignalInAnotherThreadWhileMaking(GetParam(), [&] {
+        CAtomicFile file;
+        file.OpenNative(target);
+    });
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"0.sav"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalsTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),

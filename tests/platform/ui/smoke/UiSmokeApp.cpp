@@ -1,8 +1,12 @@
 // A small program on the SDL backend for the smoke test: opens the frame, presents a known
 // picture (also written as expected.png into the folder given as argument), shows a box on the
-// first click and ends after the box is answered. A second copy ends at once with code 3.
+// first click and ends after the box is answered. A second copy ends at once with code 3. With
+// "--windows N" it makes and destroys its main window N times instead.
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Encoding.h"
@@ -119,9 +123,39 @@ public:
     }
 };
 
+// The main window made and destroyed again and again right after waits for input, while another
+// thread wakes the wait every millisecond, as the clock's ticks do: nothing may reach a window
+// once it is destroyed (an X error would end the program with 1). Says how many were made; 2
+// without a display.
+int MakeAndDestroyWindows(int count) {
+    if (!CSdlBackend::VideoAvailable()) return 2;
+    CSdlBackend backend;
+    std::atomic<bool> done{false};
+    std::thread waker([&] {
+        while (!done) {
+            backend.WakeWait();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    int made = 0;
+    for (; made < count && backend.CreateMainWindow("Tessel"); ++made) {
+        backend.ShowMainWindow();
+        for (int wait = 0; wait < 3; ++wait) {
+            backend.WaitEvents(2);
+            backend.PollEvents();
+        }
+        backend.DestroyMainWindow();
+    }
+    done = true;
+    waker.join();
+    Say("windows made and destroyed " + std::to_string(made));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 && std::string(argv[1]) == "--windows") return MakeAndDestroyWindows(std::stoi(argv[2]));
     SmokeApp app;
     return app.Main(argc, argv);
 }

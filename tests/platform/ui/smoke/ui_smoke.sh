@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Drives the SDL backend's test program on a real X display: window size and caption, a second
-# copy, a message box closed by a synthetic click, and a screenshot against the presented frame.
+# copy, a message box closed by a synthetic click, a screenshot against the presented frame, and
+# windows destroyed while the wait for input is woken.
 # Usage: ui_smoke.sh APP WORKDIR
 set -u
 source "$(dirname "$0")/../../../support/smoke_common.sh"
@@ -113,4 +114,11 @@ for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "the program did not end on SIGTERM with a box up"
 wait "$pid"
 grep -q '^box-result 2$' "$log" || fail "the box did not answer Cancel"
+# Nothing that wakes the wait for input reaches a window once it is destroyed, however soon after
+# a wait that is: a thousand windows made and destroyed while another thread wakes the wait.
+pid=""
+"$app" --windows 1000 >"$log" 2>&1
+code=$?
+[[ $code == 0 ]] || fail "making and destroying windows ended with $code"
+grep -q '^windows made and destroyed 1000$' "$log" || fail "not every window was made"
 echo "smoke test passed"
