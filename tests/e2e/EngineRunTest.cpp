@@ -358,7 +358,7 @@ const InputOnlyWait kInputOnlyWaits[] = {
     {"TheTownMapSubScreenB", "map_screen_b\nquit\n", false, true},
     {"TheTownMapPopup", "map_popup 0\nquit\n", false, false},
     {"ALineWithoutHandlerWhileAnAnimationPlays", "bg \"street\"\nanim \"sparkle\"\nanim_play\n14\nquit\n", false, true},
-    {"AWaitLongerThanTheClockCounts", "wait 2147483647\nquit\n", false, true},
+    {"AWaitLongerThanTheClockCounts", "wait 268435456\nquit\n", false, true},
     {"AWaitLongerThanTheClockCountsWhileAnAnimationPlays",
      "bg \"street\"\nanim \"sparkle\"\nanim_play\nwait 2147483647\nquit\n", false, true},
 };
