@@ -20,6 +20,7 @@
 #include "platform/msg/Window.h"
 #include "save/view/Save.h"
 #include "scene/view/SceneLifetime.h"
+#include "script/view/ScriptCommands.h"
 #include "sound/view/Movie.h"
 #include "sound/view/Sound.h"
 #include "text/view/Backlog.h"
@@ -47,9 +48,26 @@ void OpenDataArchives() {
     SetImageArchive(&g_arcImage);
 }
 
-// The waits that only the player's input ends: a message's click wait, a choice, a click map.
-bool WaitsForInputOnly() {
-    return !g_bShutdown && (g_nGameState == GS_WAIT_CLICK || g_nGameState == GS_CHOICE || g_nGameState == GS_REGION_SELECT);
+// The waits that only the player's input ends: a message's click wait, a choice, a click map,
+// the town map's walk with its sub-screens and pop-up, a line whose command has no handler (the
+// run loop stands still on it until a load or the title moves it on), and a wait longer than the
+// clock counts, which no run lives to see end.
+bool WaitsForInputOnly(CVornithView& v) {
+    if (g_bShutdown) return false;
+    switch (g_nGameState) {
+        case GS_WAIT_CLICK:
+        case GS_CHOICE:
+        case GS_REGION_SELECT:
+        case GS_MAP_WALK:
+        case GS_MAP_SCREEN_A:
+        case GS_MAP_SCREEN_B:
+        case GS_MAP_POPUP:
+            return true;
+        case GS_RUN:
+            return v.m_script.m_bBadOpcode || WaitOutlastsTheClock(v);
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -106,7 +124,7 @@ void CVornithView::OnInitialUpdate() {
     if (CFrameWnd* frame = GetParentFrame()) frame->SetWindowText(kAppTitle);
     m_host.m_bDisplayReady = TRUE;
     Invalidate();
-    SetInputWaitQuery(WaitsForInputOnly);
+    SetInputWaitQuery([this] { return WaitsForInputOnly(*this); });
     TraceStep("StartTimer40");
     StartTimer(*this, TMR_STARTUP, 1);
 }

@@ -18,7 +18,7 @@ mkdir -p out
 echo "No display: running under Xvfb for 8 seconds and saving out/screenshot.png"
 # A machine without a display rarely has a sound device: SDL's dummy driver stands in for it.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c "
+scripts/xserver.sh bash -c "
   \"$exe\" \"$game\" & pid=\$!
   sleep 8
   win=\$(xdotool search --name '^Tessel\$' 2>/dev/null | head -n1)

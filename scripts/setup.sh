@@ -7,7 +7,7 @@ PACKAGES=(
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
   zlib1g-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils xdotool imagemagick pngcheck sox ffmpeg
+  xvfb x11-utils xdotool imagemagick pngcheck sox ffmpeg
 )
 
 missing=()

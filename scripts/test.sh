@@ -35,18 +35,19 @@ ctest_args="--output-on-failure --no-tests=error"
 echo "== plain build"
 phase "plain build"
 scripts/build.sh build/release -DTESSEL_WERROR=ON -DTESSEL_TESTS=ON -DTESSEL_BENCH=ON
-# Smoke tests look for their windows on one X display, so they run one after another.
+# Every ctest run below has an X server of its own (scripts/xserver.sh). Smoke tests look for their
+# windows on one X display, so they run one after another.
 phase "plain tests"
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c "cd build/release && ctest $ctest_args -j$jobs -LE smoke"
+scripts/xserver.sh bash -c "cd build/release && ctest $ctest_args -j$jobs -LE smoke"
 phase "plain smoke tests"
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c "cd build/release && ctest $ctest_args -L smoke"
+scripts/xserver.sh bash -c "cd build/release && ctest $ctest_args -L smoke"
 
 echo "== sanitizer build"
 phase "sanitizer build"
 scripts/build.sh build/asan -DTESSEL_SANITIZE=ON -DTESSEL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 phase "sanitizer tests"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  xvfb-run -a -s "-screen 0 1024x768x24" bash -c "cd build/asan && ctest $ctest_args -j$jobs -LE smoke"
+  scripts/xserver.sh bash -c "cd build/asan && ctest $ctest_args -j$jobs -LE smoke"
 
 # ThreadSanitizer on the programs that run threads: timers and events, audio, movies, and the
 # engine's own (the event-wait thread among them).
@@ -57,7 +58,7 @@ scripts/build.sh build/tsan -DTESSEL_TSAN=ON -DTESSEL_BENCH=OFF --target "${tsan
 phase "thread sanitizer tests"
 tsan_only="^($(IFS='|'; echo "${tsan_programs[*]}"))(\\.|\$)"
 TSAN_OPTIONS=second_deadlock_stack=1 \
-  xvfb-run -a -s "-screen 0 1024x768x24" bash -c "cd build/tsan && ctest $ctest_args -j$jobs -R '$tsan_only'"
+  scripts/xserver.sh bash -c "cd build/tsan && ctest $ctest_args -j$jobs -R '$tsan_only'"
 
 phase "fuzzing"
 echo "== fuzzing"

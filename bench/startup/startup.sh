@@ -18,5 +18,5 @@ echo "targets: first frame ratio <= 1.5, engine peak RSS < 40 MB"
 if [[ -n ${DISPLAY:-} ]]; then
   "${probe[@]}"
 else
-  xvfb-run -a -s "-screen 0 1024x768x24" "${probe[@]}"
+  "$(dirname "$0")/../../scripts/xserver.sh" "${probe[@]}"
 fi

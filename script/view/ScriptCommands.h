@@ -57,3 +57,6 @@ int ClockCarry(CVornithView& v, const CScriptLine& line);
 int DaysInMonth(int nMonth);
 // Slot 2: the end of the wait command.
 void WaitJob(CVornithView& v, int slot);
+// Whether the script is paused on a wait longer than the clock counts in its 32 bits of
+// milliseconds (a value of 268435456 or more, past 49.7 days): it ends in no run.
+bool WaitOutlastsTheClock(CVornithView& v);

@@ -1,6 +1,7 @@
 // Commands on variables and on the interpreter's switches: let, dim, dim_clear, at_clear, wait,
 // skip_on/off, flag_on/off and clock.
 #include <algorithm>
+#include <climits>
 
 #include "display/view/Display.h"
 #include "host/TimerTable.h"
@@ -66,6 +67,11 @@ void WaitJob(CVornithView& v, int) {
     StopTimer(v, TMR_WAIT);
     v.m_script.m_bPaused = FALSE;
     ResumeScript(v, TRUE);
+}
+
+bool WaitOutlastsTheClock(CVornithView& v) {
+    // Every wait is a multiple of 16 ms: SkipScaled gives UINT_MAX only for one it had to cut.
+    return v.m_script.m_bPaused && IsTimerRunning(TMR_WAIT) && v.m_host.m_nSlotPeriod[TMR_WAIT] == UINT_MAX;
 }
 
 int CmdSkipOn(CVornithView& v, const CScriptLine&) {

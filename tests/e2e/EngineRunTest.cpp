@@ -340,13 +340,41 @@ double ProcessCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// With nothing driving the run (no run limit, no idle source), a click wait that only input can
-// end waits at the real clock's pace: its icon keeps its timer, yet the process burns no processor
-// time and virtual time runs no faster than real time; a click posted from another thread ends
-// the wait, and the script goes on to its end. The bounds are loose so that a loaded machine
-// passes; a wait that spins uses the whole second measured.
-TEST_F(EngineRun, AClickWaitThatOnlyInputEndsWaitsWithoutSpinning) {
-    CopySampleGameWithScript("mes \"click\\c\"\nquit\n");
+// A wait that only input can end; what ends it in the row: a click at the middle of the view (the
+// script then goes on to its quit), or else the end request (the game closes, no box shown); and
+// whether a timer runs through the wait (an icon, a sub-screen, an animation, the wait's own).
+struct InputOnlyWait {
+    const char* name;
+    const char* script;
+    bool clickEnds;
+    bool timerRuns;
+};
+void PrintTo(const InputOnlyWait& w, std::ostream* os) { *os << w.name; }
+
+// The rows with an animation play the animation layer of the sample's street on its own timer.
+const InputOnlyWait kInputOnlyWaits[] = {
+    {"AClickWait", "mes \"click\\c\"\nquit\n", true, true},
+    {"TheTownMapWalk", "map_start \"town\" 3 3 0 0\nquit\n", false, false},
+    {"TheTownMapSubScreenA", "map_screen_a\nquit\n", false, true},
+    {"TheTownMapSubScreenB", "map_screen_b\nquit\n", false, true},
+    {"TheTownMapPopup", "map_popup 0\nquit\n", false, false},
+    {"ALineWithoutHandlerWhileAnAnimationPlays", "bg \"street\"\nanim \"sparkle\"\nanim_play\n14\nquit\n", false, true},
+    {"AWaitLongerThanTheClockCounts", "wait 268435456\nquit\n", false, true},
+    {"AWaitLongerThanTheClockCountsWhileAnAnimationPlays",
+     "bg \"street\"\nanim \"sparkle\"\nanim_play\nwait 2147483647\nquit\n", false, true},
+};
+
+class InputOnlyWaitRun : public EngineRun, public ::testing::WithParamInterface<InputOnlyWait> {};
+
+// With nothing driving the run (no run limit, no idle source), a wait that only input can end
+// waits at the real clock's pace: timers keep their pace, yet the process burns no processor time
+// and virtual time runs no faster than real time; input posted from another thread ends the wait.
+// The bounds are loose so that a loaded machine passes; a wait that spins runs virtual time far
+// ahead of real time and burns what processor time it gets, and one that ends by itself is never
+// seen waiting.
+TEST_P(InputOnlyWaitRun, WaitsWithoutSpinning) {
+    const InputOnlyWait& row = GetParam();
+    CopySampleGameWithScript(row.script);
 
     std::atomic<HWND> view{0};
     std::atomic<bool> waiting{false};
@@ -360,7 +388,7 @@ TEST_F(EngineRun, AClickWaitThatOnlyInputEndsWaitsWithoutSpinning) {
     double cpuSeconds = 0, realMs = 0;
     DWORD virtualMs = 0;
     int timersRunning = -1;
-    std::thread clicker([&] {
+    std::thread player([&] {
         using Clock = std::chrono::steady_clock;
         const auto giveUp = Clock::now() + std::chrono::seconds(3);
         while (!waiting && Clock::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -372,19 +400,28 @@ TEST_F(EngineRun, AClickWaitThatOnlyInputEndsWaitsWithoutSpinning) {
         virtualMs = GetTickCount() - tickStart;
         realMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         timersRunning = RunningTimerCount();
-        PostMessage(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(320, 240));
-        PostMessage(view, WM_LBUTTONUP, 0, MAKELPARAM(320, 240));
+        if (row.clickEnds) {
+            PostMessage(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(320, 240));
+            PostMessage(view, WM_LBUTTONUP, 0, MAKELPARAM(320, 240));
+        } else {
+            RequestProgramEnd();
+        }
     });
     const int code = Run(options);
-    clicker.join();
+    player.join();
 
     EXPECT_TRUE(waiting);
     EXPECT_LT(cpuSeconds, 0.5) << "the wait spun";
     EXPECT_LE(virtualMs, realMs + 100) << "virtual time raced ahead";
-    EXPECT_GE(timersRunning, 1);
+    if (row.timerRuns) {
+        EXPECT_GE(timersRunning, 1);
+    }
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(BoxTexts(), std::vector<CString>{kMsgQuitConfirm});
+    EXPECT_EQ(BoxTexts(), row.clickEnds ? std::vector<CString>{kMsgQuitConfirm} : std::vector<CString>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(Waits, InputOnlyWaitRun, ::testing::ValuesIn(kInputOnlyWaits),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // When a case's signal goes: once the engine waits for input alone; in the first line that shows
 // the screen (which lets no message through); or 100 ms of virtual time after the start-up load,

@@ -6,7 +6,7 @@
 # Usage: box_focus.sh TESSEL SAMPLE_GAME ACDASM ARCTOOL GPSTOOL BOX_SCRIPT WORKDIR
 set -u
 source "$(dirname "$0")/../support/smoke_common.sh"
-smoke_require xvfb-run
+smoke_require Xvfb
 smoke_own_display TESSEL_BOX_FOCUS_DISPLAY "$@"
 exe=$1 sample=$2 acdasm=$3 arctool=$4 gpstool=$5 scripts=$6 work=$7
 smoke_require xdotool xwininfo identify

@@ -10,8 +10,8 @@ source "$(dirname "$0")/../support/smoke_common.sh"
 exe=$1 sample=$2 acdasm=$3 box_script=$4 work=$5
 smoke_require Xvfb xdotool
 rm -rf "$work" && mkdir -p "$work"
-pid="" xpid=""
-trap '[[ -n $pid ]] && kill -9 "$pid" 2>/dev/null; [[ -n $xpid ]] && kill -9 "$xpid" 2>/dev/null' EXIT
+pid=""
+trap '[[ -n $pid ]] && kill -9 "$pid" 2>/dev/null; xserver_stop KILL' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 cp -r "$sample"/. "$work/tour"/ || fail "no sample game at $sample"
@@ -27,25 +27,17 @@ try() {
   local dir=$work/try$tries
   tries=$((tries + 1))
   mkdir -p "$dir/run"
-  # No reset when the last client goes: xdotool's search, done before the engine connected, would
-  # have the engine find no server.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
-  xpid=$!
-  for _ in $(seq 50); do [[ -s $dir/display ]] && break; sleep 0.1; done
-  [[ -s $dir/display ]] || fail "Xvfb did not start: $(cat "$dir/xvfb.log")"
-  display=:$(<"$dir/display")
-  DISPLAY=$display XDG_RUNTIME_DIR=$dir/run XDG_CONFIG_HOME=$dir/config SDL_AUDIODRIVER=dummy \
+  xserver_start || fail "no X server"
+  XDG_RUNTIME_DIR=$dir/run XDG_CONFIG_HOME=$dir/config SDL_AUDIODRIVER=dummy \
     "$exe" "$work/$game" >"$dir/run.log" 2>&1 &
   pid=$!
   case $moment in
-    play) DISPLAY=$display smoke_windows_up 1 || fail "$game: no window: $(cat "$dir/run.log")" ;;
-    box) DISPLAY=$display smoke_windows_up 2 || fail "$game: no box: $(cat "$dir/run.log")" ;;
+    play) smoke_windows_up 1 || fail "$game: no window: $(cat "$dir/run.log")" ;;
+    box) smoke_windows_up 2 || fail "$game: no box: $(cat "$dir/run.log")" ;;
   esac
   sleep "$delay"
   kill -0 "$pid" 2>/dev/null || fail "$game: the engine ended before the display: $(cat "$dir/run.log")"
-  kill "-$signal" "$xpid"
-  wait "$xpid" 2>/dev/null
-  xpid=""
+  xserver_stop "$signal"
   local ended=0 code
   for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || { ended=1; break; }; sleep 0.1; done
   local what="$game, SIG$signal to the server $delay s after the $moment"

@@ -3,7 +3,7 @@
 # show the room (wall, floor, lamp, the window's sky) with the two figures in it, or give up.
 set -euo pipefail
 exe=$1 sample=$2
-if [[ -z ${DISPLAY:-} ]]; then echo "no display: run under xvfb-run"; exit 1; fi
+if [[ -z ${DISPLAY:-} ]]; then echo "no display: run under scripts/xserver.sh"; exit 1; fi
 
 game=$(mktemp -d)
 pid=""

@@ -4,7 +4,7 @@
 # copy's client area is 640x480 and its caption "Tessel".
 set -euo pipefail
 exe=$1 sample=$2
-if [[ -z ${DISPLAY:-} ]]; then echo "no display: run under xvfb-run"; exit 1; fi
+if [[ -z ${DISPLAY:-} ]]; then echo "no display: run under scripts/xserver.sh"; exit 1; fi
 
 game=$(mktemp -d)
 first=""

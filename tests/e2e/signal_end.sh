@@ -7,7 +7,7 @@
 # Usage: signal_end.sh TESSEL SAMPLE_GAME ACDASM BOX_SCRIPT WORKDIR
 set -u
 source "$(dirname "$0")/../support/smoke_common.sh"
-smoke_require xvfb-run
+smoke_require Xvfb
 smoke_own_display TESSEL_SIGNAL_END_DISPLAY "$@"
 exe=$1 sample=$2 acdasm=$3 box_script=$4 work=$5
 smoke_require xdotool prlimit

@@ -1,13 +1,17 @@
 # What the SDL smoke scripts share; sourced by them.
 
+# The X servers of the tests (xserver_start, xserver_stop; scripts/xserver.sh).
+smoke_xserver=$(dirname "${BASH_SOURCE[0]}")/../../scripts/xserver.sh
+source "$smoke_xserver"
+
 # Runs the calling script again on an X display of its own (other smoke tests may run at the same
 # time on a shared one, and their windows would cover ours). marker names the variable that marks
 # the inner run; the script's arguments follow.
 smoke_own_display() {
   local marker=$1
   shift
-  if [[ -z ${!marker:-} ]] && command -v xvfb-run >/dev/null; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" env "$marker=1" bash "$0" "$@"
+  if [[ -z ${!marker:-} ]] && command -v Xvfb >/dev/null; then
+    exec "$smoke_xserver" env "$marker=1" bash "$0" "$@"
   fi
 }
 

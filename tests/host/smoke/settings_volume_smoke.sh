@@ -8,7 +8,7 @@
 # Usage: settings_volume_smoke.sh TESSEL SAMPLE_GAME ACDASM ARCTOOL GPSTOOL GEOMETRY SCRIPT_FOLDER WORKDIR
 set -u
 source "$(dirname "$0")/../../support/smoke_common.sh"
-smoke_require xvfb-run
+smoke_require Xvfb
 smoke_own_display TESSEL_SETTINGS_SMOKE_DISPLAY "$@"
 exe=$1 sample=$2 acdasm=$3 arctool=$4 gpstool=$5 geometry=$6 scripts=$7 work=$8
 smoke_require xdotool xwininfo import convert compare identify sox

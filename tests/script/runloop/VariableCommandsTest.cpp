@@ -160,6 +160,21 @@ TEST_P(Wait, PausesOnSlotTwo) {
 INSTANTIATE_TEST_SUITE_P(Commands, Wait, ::testing::ValuesIn(kWaits),
                          [](const auto& info) { return info.param.name; });
 
+// A wait of units of 16 ms past what the clock counts in 32 bits of milliseconds is one that no run
+// sees end; one unit less is a timed wait still.
+class WaitLength : public ScriptRun, public ::testing::WithParamInterface<std::pair<const char*, bool>> {};
+
+TEST_P(WaitLength, OutlastsTheClockFromTwoToTheThirtySecondMilliseconds) {
+    Run(std::string("wait ") + GetParam().first + "\n14\n", 1);
+    ASSERT_TRUE(view->m_script.m_bPaused);
+    EXPECT_EQ(WaitOutlastsTheClock(*view), GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, WaitLength,
+                         ::testing::Values(std::pair{"10", false}, std::pair{"268435455", false},
+                                           std::pair{"268435456", true}, std::pair{"2147483647", true}),
+                         [](const auto& info) { return std::string("Units") + info.param.first; });
+
 TEST_F(ScriptRun, AtClearZeroesTheRangeWhicheverBoundComesFirst) {
     Run("let \"@1\" 3\nlet \"@2\" 3\nlet \"@5\" 3\nlet \"@6\" 3\nlet \"@9\" 3\nat_clear 5 2\nat_clear 9 9\n14\n");
     ASSERT_TRUE(Halted());
