@@ -17,6 +17,8 @@
 #include "host/HostMessages.h"
 #include "host/TesselMain.h"
 #include "platform/core/ShownText.h"
+#include "platform/msg/EndRequest.h"
+#include "platform/msg/Window.h"
 #include "save/SaveMessages.h"
 #include "tests/host/HostFixture.h"
 #include "tests/sound/SoundFixtures.h"
@@ -218,8 +220,8 @@ const HostileGameCase kHostileGames[] = {
          WriteGameWithScript(game, "map_start \"nosuch\\x1b]0;PWNED\\x07\\x1b[31mRED\"\nquit\n");
      },
      0, kMsgMmpOpenFailed, 0, nullptr, "nosuch\\x1b]0;PWNED\\x07\\x1b[31mRED"},
-    // The town map draws with the game's numbers at any INT32; each run ends, status 0, once
-    // nothing is left to run but a wait for input.
+    // The town map draws with the game's numbers at any INT32; each run waits for input at last,
+    // and is ended there.
     {"TownMapOnAScreenWidthOfMinusTwoToThe31",
      [](const TempDir& game, const fs::path&) {
          SampleGameWith(game, WithScreenWidth(INT32_MIN), "map_start \"town\" 3 3 0 0\n");
@@ -243,10 +245,20 @@ class HostileGame : public ::testing::TestWithParam<HostileGameCase> {
 protected:
     HostileGame() : platform(game) {}
 
+    // Runs the engine on the game; once it waits for input alone, it is asked to end, as a
+    // player's Ctrl-C would.
     int Run() {
         TesselRunOptions options;
         options.useSdl = false;
         options.clock = ClockKind::Virtual;
+        options.onStarted = [](CVornithApp&) {
+            InputWaitQuery engine = SetInputWaitQuery({});
+            SetInputWaitQuery([engine] {
+                if (!engine || !engine()) return false;
+                RequestProgramEnd();
+                return true;
+            });
+        };
         std::string exe = "tessel", folder = game.path().string();
         char* argv[] = {exe.data(), folder.data(), nullptr};
         return TesselMain(2, argv, options);
