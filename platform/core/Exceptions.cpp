@@ -25,6 +25,7 @@ CFileException::Cause CFileException::OsErrorToException(int osError) {
     switch (osError) {
         case 0: return none;
         case kFileErrorLinkInPlace: case kFileErrorOutsideFolder: return accessDenied;
+        case kFileErrorTooLarge: return invalidFile;
         case ENOENT: return fileNotFound;
         case EACCES: case EPERM: case EROFS: case EISDIR: case EBADF: return accessDenied;
         case ENAMETOOLONG: case ENOTDIR: case ELOOP: return badPath;

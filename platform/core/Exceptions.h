@@ -14,6 +14,9 @@ public:
 inline constexpr int kFileErrorLinkInPlace = -1;
 // The file's folder leads outside the folder the file must stay in.
 inline constexpr int kFileErrorOutsideFolder = -2;
+// The file is larger than its reader takes: read, it would be cut, and written, it would lose what
+// it holds past that.
+inline constexpr int kFileErrorTooLarge = -3;
 
 class CFileException : public CException {
 public:

@@ -84,10 +84,10 @@ void setEntry(SettingValues& entries, std::string_view name, DWORD value) {
     entries.emplace_back(CString(name), value);
 }
 
-// The readable entries of a file (none without it); a file far too large for a settings file holds
-// none. False, with the file and the cause in error, when something stands at the path that
-// cannot be read: no permission, an I/O error, a link to nowhere, a folder, a FIFO or a device
-// (none of which is read, or replaced by a write, either).
+// The readable entries of a file (none without it). False, with the file and the cause in error,
+// when something stands at the path that cannot be read: no permission, an I/O error, a link to
+// nowhere, a folder, a FIFO or a device, or a file far too large for a settings file (none of which
+// is read, or replaced by a write, either).
 bool readEntries(const std::string& path, SettingValues& entries, CFileException& error) {
     entries.clear();
     CFile file;
@@ -107,7 +107,11 @@ bool readEntries(const std::string& path, SettingValues& entries, CFileException
         error = e;
         return false;
     }
-    if (text.size() <= kMaxFileSize) entries = ParseSettingsText(text);
+    if (text.size() > kMaxFileSize) {
+        error = CFileException(CFileException::invalidFile, FromNativePath(path), kFileErrorTooLarge);
+        return false;
+    }
+    entries = ParseSettingsText(text);
     return true;
 }
 

@@ -18,6 +18,7 @@ const char* causeText(const CFileException& e, Access access) {
     if (e.m_lOsError == EISDIR) return kMsgWriteFailedFolder;  // a folder where the file goes
     if (e.m_lOsError == kFileErrorLinkInPlace) return kMsgWriteFailedLink;
     if (e.m_lOsError == kFileErrorOutsideFolder) return kMsgWriteFailedOutside;
+    if (e.m_lOsError == kFileErrorTooLarge) return kMsgFileTooLarge;
     switch (e.m_cause) {
         case CFileException::accessDenied: return read ? kMsgReadFailedDenied : kMsgWriteFailedDenied;
         // A read misses its file only behind a link to nowhere: a missing one is no fault.

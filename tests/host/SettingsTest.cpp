@@ -190,6 +190,9 @@ TEST_F(SettingsDialog, AStoreThatCannotBeWrittenIsToldAndTheChosenSettingsStay) 
              fs::create_symlink(file.filename(), file);
          },
          kMsgWriteFailedBadPath, false, kMsgWriteFailedBadPath},
+        {"a file far larger than settings",
+         [&] { WriteStore("wait_novel=2\nother_key=7\n#" + std::string(64 * 1024, 'x') + "\n"); },
+         kMsgFileTooLarge, false, kMsgFileTooLarge},
         {"a file-size limit",
          [&] {
              WriteStore(StoreOf(kDefaults));

@@ -147,7 +147,8 @@ TEST_F(SettingsStore, UnusableNamesAndFoldersFail) {
 
 // What stands in the settings file's place and cannot be read (a FIFO, a device: made by mistake,
 // or a link to /dev/null to keep nothing; a folder, a link to nowhere, a file the user may not
-// read) reads as no settings, is told as unreadable and is never written through or replaced.
+// read, one far larger than a settings file) reads as no settings, is told as unreadable and is
+// never written through or replaced.
 // Each case runs in a child process that an alarm ends, so that a blocking open fails the test
 // instead of hanging it.
 TEST_F(SettingsStore, SomethingThatCannotBeReadIsLeftAlone) {
@@ -168,11 +169,17 @@ TEST_F(SettingsStore, SomethingThatCannotBeReadIsLeftAlone) {
              ASSERT_TRUE(GiveToOrdinaryUser(m_dir.path()));
          },
          true},
+        {"file larger than a settings file can be",
+         [&] {
+             m_dir.write("tessel/" + fs::path(path).filename().string(),
+                         "wait_novel=2\nother_key=7\n#" + std::string(64 * 1024, 'x') + "\n");
+         }},
     };
     for (const auto& c : cases) {
         fs::remove_all(path);
         c.make();
         const fs::file_type kind = fs::symlink_status(path).type();
+        const std::string held = kind == fs::file_type::regular ? readFileText(path) : std::string();
         const std::vector<fs::path> files = allFiles();
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
@@ -198,7 +205,7 @@ TEST_F(SettingsStore, SomethingThatCannotBeReadIsLeftAlone) {
         EXPECT_EQ(fs::symlink_status(path).type(), kind) << c.name << ": replaced";
         EXPECT_EQ(allFiles(), files) << c.name;
         if (kind == fs::file_type::regular) {
-            EXPECT_EQ(readFileText(path), "wait_novel=2\nother_key=7\n") << c.name;
+            EXPECT_EQ(readFileText(path), held) << c.name;
         }
     }
 }
