@@ -1,11 +1,10 @@
 #pragma once
-// The save folder's files as the save commands reach them: slot names, bounded reads and the
-// temporary files an interrupted write leaves.
+// The save folder's files as the save commands reach them: slot names, bounded reads
+// (FileRead.h) and the temporary files an interrupted write leaves.
 #include <optional>
-#include <vector>
 
 #include "platform/core/CString.h"
-#include "platform/core/Exceptions.h"
+#include "platform/core/FileRead.h"
 
 // The slot of a slot text: its canonical decimal form (no sign, blank or leading zero) of a
 // number from 1 up. Slot 0 is the system file's name; "07" names no slot.
@@ -14,22 +13,6 @@ std::optional<int> CanonicalSlot(const CString& strText);
 // The text of save_delete, taken as written ("A", "07"), names a file of the save folder: not
 // empty, no separator, not "..", no NUL, and not "0", the system file's name.
 bool NamesDeletableSlotFile(const CString& strText);
-
-enum class FileReadStatus {
-    read,
-    absent,      // nothing stands at the path (PathAbsent): no file, which is no fault
-    unreadable,  // there but not read: no permission, an I/O error, a folder, a link to nowhere
-    tooLarge,    // longer than the limit of a whole read: not read
-};
-struct FileRead {
-    FileReadStatus status = FileReadStatus::absent;
-    std::vector<BYTE> bytes;
-    CFileException error{CFileException::none, CString()};  // when unreadable: the file and the cause
-};
-// The first nMax bytes of a file (less when it is shorter).
-FileRead ReadFileStart(const char* enginePath, size_t nMax);
-// The whole file when it holds no more than nMax bytes.
-FileRead ReadWholeFile(const char* enginePath, size_t nMax);
 
 // Deletes what writes killed before their rename left in the folder: the temporary files of
 // slot saves and of the system file (".<slot>.sav.tmp<digits>", plain files only); nothing else

@@ -1,11 +1,8 @@
 #include "townmap/MapWalk.h"
 
-#include <algorithm>
 #include <climits>
-#include <vector>
 
-#include "platform/core/Exceptions.h"
-#include "platform/core/File.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/Paths.h"
 #include "platform/ui/WindowBackend.h"
 #include "townmap/MapEventLabel.h"
@@ -25,33 +22,6 @@ public:
 
 int NormalFacing(int nFacing) { return (nFacing % 4 + 4) % 4; }
 
-// The file's bytes, at most nMax of them: false when it does not open or holds more. A file that
-// says it is larger is refused unread; the rest is read as the bytes come, so that no size the
-// file only states is allocated.
-bool ReadFileUpTo(const CString& strPath, size_t nMax, std::vector<BYTE>& bytes) {
-    CFile file;
-    if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyWrite)) return false;
-    constexpr size_t kPiece = 1u << 20;
-    try {
-        if (file.GetLength() > static_cast<long long>(nMax)) {
-            file.Close();
-            return false;
-        }
-        while (bytes.size() <= nMax) {
-            const size_t at = bytes.size();
-            bytes.resize(at + std::min(kPiece, nMax + 1 - at));
-            const UINT n = file.Read(bytes.data() + at, static_cast<UINT>(bytes.size() - at));
-            bytes.resize(at + n);
-            if (n == 0) break;
-        }
-        file.Close();
-    } catch (const CException&) {
-        file.Abort();
-        return false;
-    }
-    return bytes.size() <= nMax;
-}
-
 }  // namespace
 
 CMapWalk::CMapWalk() = default;
@@ -68,11 +38,11 @@ BOOL CMapWalk::LoadMap(const CString& strName) {
     // The name is taken before the file is opened: it names the script of the map's events.
     m_strMapName = strName;
     // A name that leaves the data folder, or a file larger than any map, opens nothing.
-    std::vector<BYTE> bytes;
-    if (!StaysInsideFolder(strName) || !ReadFileUpTo(Host().GetDataDir() + strName + ".mmp", MaxMapFileSize(), bytes))
-        return FALSE;
+    if (!StaysInsideFolder(strName)) return FALSE;
+    const FileRead file = ReadWholeFile(Host().GetDataDir() + strName + ".mmp", MaxMapFileSize());
+    if (file.status != FileReadStatus::read) return FALSE;
     MapFileData map;
-    switch (ParseMapFile(bytes.data(), bytes.size(), &map)) {
+    switch (ParseMapFile(file.bytes.data(), file.bytes.size(), &map)) {
         case MMP_OK: break;
         case MMP_BAD_MAGIC: return TRUE;  // no map file: the previous grid and size stay
         default: return FALSE;            // a map file cut short or broken: the previous grid stays

@@ -43,15 +43,7 @@ protected:
         return TesselMain(2, argv, options);
     }
     // The built sample game, without saves, its start script replaced by the given text.
-    void CopySampleGameWithScript(const char* autorun) {
-        const char* binary = std::getenv("TESSEL_BINARY_DIR");
-        ASSERT_TRUE(binary);
-        std::filesystem::copy(std::filesystem::path(binary) / "sample" / "game", dir.path(),
-                              std::filesystem::copy_options::recursive);
-        std::filesystem::remove_all(dir.path() / "save");
-        const std::vector<BYTE> scripts = BuildScriptArchive({AcdSource{"autorun.acd", autorun}});
-        dir.write("script/01", std::vector<unsigned char>(scripts.begin(), scripts.end()));
-    }
+    void CopySampleGameWithScript(const char* autorun) { test::CopySampleGameWithScript(dir, autorun); }
     // Closes the main frame as the close box does, once the start-up load has run.
     void CloseAfterStartupLoad() {
         platform.onStep = [](const std::string& step) {

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -64,13 +63,9 @@ void WritePlayerFiles(const TempDir& home) {
 
 // The built sample game (pictures, the town map, sounds) with the given settings and start script.
 void SampleGameWith(const TempDir& game, const EngineConfig& cfg, const char* autorun) {
-    const char* binary = std::getenv("TESSEL_BINARY_DIR");
-    ASSERT_TRUE(binary) << "TESSEL_BINARY_DIR is not set";
-    fs::copy(fs::path(binary) / "sample" / "game", game.path(), fs::copy_options::recursive);
+    CopySampleGameWithScript(game, autorun);
     const std::vector<BYTE> aecfg = EncodeEngineConfig(cfg);
     game.write("aecfg", std::vector<unsigned char>(aecfg.begin(), aecfg.end()));
-    const std::vector<BYTE> scripts = BuildScriptArchive({AcdSource{"autorun.acd", autorun}});
-    game.write("script/01", std::vector<unsigned char>(scripts.begin(), scripts.end()));
 }
 
 EngineConfig WithScreenWidth(int width) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +75,18 @@ inline bool InOrder(const std::vector<std::string>& steps, const std::vector<std
         ++it;
     }
     return true;
+}
+
+// The built sample game (TESSEL_BINARY_DIR) copied into the folder without its saves, its start
+// script replaced by the given text.
+inline void CopySampleGameWithScript(const TempDir& dir, const std::string& autorun) {
+    const char* binary = std::getenv("TESSEL_BINARY_DIR");
+    ASSERT_TRUE(binary) << "TESSEL_BINARY_DIR is not set";
+    std::filesystem::copy(std::filesystem::path(binary) / "sample" / "game", dir.path(),
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(dir.path() / "save");
+    const std::vector<BYTE> scripts = BuildScriptArchive({AcdSource{"autorun.acd", autorun}});
+    dir.write("script/01", std::vector<unsigned char>(scripts.begin(), scripts.end()));
 }
 
 // The platform layer set up for one in-process run, undone afterwards.
